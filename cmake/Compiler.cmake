@@ -1,0 +1,28 @@
+# Language level, warnings and sanitizers, the same for every target.
+
+set(CMAKE_CXX_STANDARD 20)
+set(CMAKE_CXX_STANDARD_REQUIRED ON)
+set(CMAKE_CXX_EXTENSIONS OFF)
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+
+if(NOT CMAKE_BUILD_TYPE AND NOT WH_SANITIZE)
+    set(CMAKE_BUILD_TYPE Release)
+endif()
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+
+find_program(CMAKE_CXX_COMPILER_LAUNCHER ccache)
+
+add_compile_options(-Wall -Wextra -Wno-missing-field-initializers $<$<BOOL:${WH_WERROR}>:-Werror>)
+
+if(WH_SANITIZE STREQUAL "address")
+    set(sanitizers -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all)
+elseif(WH_SANITIZE STREQUAL "thread")
+    set(sanitizers -fsanitize=thread)
+elseif(WH_SANITIZE)
+    message(FATAL_ERROR "WH_SANITIZE is '${WH_SANITIZE}'; it takes address or thread")
+endif()
+if(WH_SANITIZE)
+    add_compile_options(${sanitizers} -Og -g1 -fno-omit-frame-pointer -D_GLIBCXX_ASSERTIONS)
+    add_link_options(${sanitizers})
+endif()
