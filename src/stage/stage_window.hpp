@@ -1,0 +1,45 @@
+// What the stage needs of the window that holds it.
+#pragma once
+
+#include "model/model.hpp"
+#include "stage/theme.hpp"
+
+#include <godot_cpp/variant/string.hpp>
+#include <godot_cpp/variant/vector2.hpp>
+
+#include <cstdint>
+#include <optional>
+
+namespace wh {
+
+/// What a temporary text entry edits. The stage opens the last two kinds.
+enum TempLineEditKind : int32_t {
+    TempLineEdit_PageName,
+    TempLineEdit_GlobalTempo,
+    TempLineEdit_GlobalTimeSignature,
+    TempLineEdit_TempoChange,
+    TempLineEdit_TimeSignatureChange,
+};
+
+class StageWindow {
+public:
+    virtual const Theme& theme() const = 0;
+
+    /// The pitch class (0 to 11) under the pointer on either ring of the pitch-guide wheel.
+    virtual std::optional<int32_t> wheel_hovered_pitch_class() const = 0;
+
+    /// The change that the pitch-guide editor last showed; 0 for the song's global guide.
+    virtual EntityId edited_pitch_guide_change() const = 0;
+
+    virtual void request_redraw() = 0;
+
+    /// Opens a text entry at `position` (window coordinates). The window applies what is submitted to the
+    /// record `id`.
+    virtual void open_text_entry(TempLineEditKind kind, EntityId id, godot::Vector2 position,
+                                 const godot::String& text) = 0;
+
+protected:
+    ~StageWindow() = default;
+};
+
+} // namespace wh
