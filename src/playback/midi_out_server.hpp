@@ -1,0 +1,82 @@
+// The one door through which every MIDI message leaves: to the synthesizer while there is one, else to the
+// open Windows MIDI output device. A message that its route can't carry, such as a key above 127, is dropped.
+//
+// The main thread may send at any time, another thread while it holds the reader side of the song's gate.
+#pragma once
+
+#include "playback/midi_device.hpp"
+
+#include <godot_cpp/classes/input_event_midi.hpp>
+#include <godot_cpp/classes/object.hpp>
+#include <godot_cpp/classes/ref.hpp>
+#include <godot_cpp/core/class_db.hpp>
+#include <godot_cpp/variant/string.hpp>
+
+#include <cstdint>
+
+namespace wh {
+
+class Synth;
+class Synthesizer;
+struct EditRecord;
+
+class MIDIOutServer : public godot::Object {
+    GDCLASS(MIDIOutServer, godot::Object)
+
+public:
+    /// Opens device 0, if there is one.
+    MIDIOutServer();
+
+    /// These two also keep the stage's piano keys up to date.
+    void note_off(int64_t channel, int64_t key, int64_t velocity);
+    void note_on(int64_t channel, int64_t key, int64_t velocity);
+
+    /// Reaches the synthesizer only.
+    void bank_select(int64_t channel, int64_t bank);
+    void program_change(int64_t channel, int64_t program);
+    void channel_volume(int64_t channel, int64_t volume);
+    void channel_pan(int64_t channel, int64_t pan);
+    /// From 0 to 16383; 8192 is the centre.
+    void channel_pitch_wheel(int64_t channel, int64_t pitch_wheel);
+    void channel_control_change(int64_t channel, int64_t controller, int64_t amount);
+
+    /// Passes on a note, a control change or a pitch bend, and nothing else.
+    void process_input_event(const godot::Ref<godot::InputEventMIDI>& event);
+
+    /// On the channel of every instrument.
+    void reset_controllers();
+
+    /// The device last asked for, whether or not it opened.
+    int32_t get_open_device_id() const;
+    int32_t get_output_device_count() const;
+    /// Empty for a device that does not exist.
+    godot::String get_output_device_name(int32_t device_id) const;
+    /// Returns the system's result code, which is 0 on success.
+    int32_t open_device(int32_t device_id);
+
+    /// Does nothing; scripts may call it.
+    void debug_print() {}
+
+    /// Linked at start-up. While it is null, every message goes to the device.
+    Synth* synth = nullptr;
+
+protected:
+    static void _bind_methods();
+
+private:
+    Synthesizer* synthesizer() const;
+
+    int32_t open_device_id = 0;
+    MidiDevice device_;
+};
+
+/// The singleton; null before the extension is initialised and after it is terminated.
+inline MIDIOutServer* midi_out_server = nullptr;
+
+/// The model's hook for an applied edit: sends a changed bank, program, volume or pan.
+void midi_out_apply_instrument_edit(const EditRecord& edit);
+
+/// The model's hook for a loaded song: sends those four of every instrument.
+void midi_out_send_instrument_states();
+
+} // namespace wh
