@@ -1,0 +1,17 @@
+// The base of what an `AudioStreamPlayer` plays.
+#pragma once
+
+#include <godot_cpp/classes/ref.hpp>
+#include <godot_cpp/classes/resource.hpp>
+#include <godot_cpp/core/class_db.hpp>
+
+namespace godot {
+
+class AudioStream : public Resource {
+    GDCLASS(AudioStream, Resource)
+
+protected:
+    static void _bind_methods() {}
+};
+
+} // namespace godot

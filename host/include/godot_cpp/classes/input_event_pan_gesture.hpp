@@ -1,0 +1,23 @@
+// A two-finger scroll.
+#pragma once
+
+#include <godot_cpp/classes/input_event_gesture.hpp>
+#include <godot_cpp/variant/vector2.hpp>
+
+namespace godot {
+
+class InputEventPanGesture : public InputEventGesture {
+    GDCLASS(InputEventPanGesture, InputEventGesture)
+
+public:
+    void set_delta(const Vector2& delta) { delta_ = delta; }
+    Vector2 get_delta() const { return delta_; }
+
+protected:
+    static void _bind_methods() {}
+
+private:
+    Vector2 delta_;
+};
+
+} // namespace godot

@@ -1,0 +1,58 @@
+// A one-line text field. It emits `text_changed`, `text_submitted` and `editing_toggled`.
+#pragma once
+
+#include <godot_cpp/classes/control.hpp>
+#include <godot_cpp/variant/string.hpp>
+
+namespace godot {
+
+class InputEventKey;
+
+class LineEdit : public Control {
+    GDCLASS(LineEdit, Control)
+
+public:
+    LineEdit();
+
+    /// Emits nothing, and puts the caret at the start.
+    void set_text(const String& text);
+    String get_text() const { return text_; }
+    void set_placeholder(const String& text);
+    String get_placeholder() const { return placeholder_; }
+    /// Emits `text_changed`.
+    void clear();
+
+    void set_caret_column(int32_t position);
+    int32_t get_caret_column() const { return caret_; }
+    void select(int32_t from = 0, int32_t to = -1);
+    void select_all() { select(); }
+    void deselect() { set_caret_column(caret_); }
+    bool has_selection() const { return anchor_ != caret_; }
+    int32_t get_selection_from_column() const { return anchor_ < caret_ ? anchor_ : caret_; }
+    int32_t get_selection_to_column() const { return anchor_ < caret_ ? caret_ : anchor_; }
+    /// Keys change the text only while this holds. Enter and Escape end it and leave the focus where it is.
+    bool is_editing() const { return editing_; }
+
+    Vector2 _get_minimum_size() const override;
+    void _gui_input(const Ref<InputEvent>& event) override;
+
+protected:
+    static void _bind_methods();
+    void _notification(int what);
+
+private:
+    void switch_editing(bool editing);
+    bool take_editing_key(const InputEventKey& key);
+    void move_caret_to(int32_t column, bool extend_selection);
+    void erase_towards(int32_t column);
+    void replace_selection_with(const String& text);
+
+    String text_;
+    String placeholder_;
+    int32_t caret_ = 0;
+    /// The other end of the selection.
+    int32_t anchor_ = 0;
+    bool editing_ = false;
+};
+
+} // namespace godot

@@ -1,0 +1,15 @@
+// The base of whatever the engine runs frame by frame.
+#pragma once
+
+#include <godot_cpp/core/class_db.hpp>
+
+namespace godot {
+
+class MainLoop : public Object {
+    GDCLASS(MainLoop, Object)
+
+protected:
+    static void _bind_methods() {}
+};
+
+} // namespace godot

@@ -1,0 +1,19 @@
+// There is no physics here: the server can only be switched off.
+#pragma once
+
+#include <godot_cpp/core/class_db.hpp>
+
+namespace godot {
+
+class PhysicsServer2D : public Object {
+    GDCLASS(PhysicsServer2D, Object)
+
+public:
+    static PhysicsServer2D* get_singleton();
+    void set_active(bool /*active*/) {}
+
+protected:
+    static void _bind_methods() {}
+};
+
+} // namespace godot

@@ -1,0 +1,19 @@
+// There is no physics here: the server can only be switched off.
+#pragma once
+
+#include <godot_cpp/core/class_db.hpp>
+
+namespace godot {
+
+class PhysicsServer3D : public Object {
+    GDCLASS(PhysicsServer3D, Object)
+
+public:
+    static PhysicsServer3D* get_singleton();
+    void set_active(bool /*active*/) {}
+
+protected:
+    static void _bind_methods() {}
+};
+
+} // namespace godot

@@ -1,0 +1,17 @@
+// The base of the textures.
+#pragma once
+
+#include <godot_cpp/classes/ref.hpp>
+#include <godot_cpp/classes/resource.hpp>
+#include <godot_cpp/core/class_db.hpp>
+
+namespace godot {
+
+class Texture : public Resource {
+    GDCLASS(Texture, Resource)
+
+protected:
+    static void _bind_methods() {}
+};
+
+} // namespace godot

@@ -1,0 +1,35 @@
+// A picture, loaded from an SVG or PNG file by `ResourceLoader`.
+#pragma once
+
+#include <godot_cpp/classes/texture.hpp>
+#include <godot_cpp/variant/rid.hpp>
+#include <godot_cpp/variant/vector2.hpp>
+
+namespace host {
+class Resources;
+} // namespace host
+
+namespace godot {
+
+class Texture2D : public Texture {
+    GDCLASS(Texture2D, Texture)
+
+public:
+    ~Texture2D() override;
+
+    int32_t get_width() const { return static_cast<int32_t>(size_.x); }
+    int32_t get_height() const { return static_cast<int32_t>(size_.y); }
+    Vector2 get_size() const { return size_; }
+    RID get_rid() const { return rid_; }
+
+protected:
+    static void _bind_methods() {}
+
+private:
+    friend class host::Resources;
+
+    RID rid_;
+    Vector2 size_;
+};
+
+} // namespace godot

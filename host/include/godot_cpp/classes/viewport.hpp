@@ -1,0 +1,31 @@
+// The surface that input is delivered through; it knows the pointer and the focused control.
+#pragma once
+
+#include <godot_cpp/classes/node.hpp>
+#include <godot_cpp/classes/ref.hpp>
+#include <godot_cpp/variant/rect2.hpp>
+#include <godot_cpp/variant/vector2.hpp>
+
+namespace godot {
+
+class Control;
+
+class Viewport : public Node {
+    GDCLASS(Viewport, Node)
+
+public:
+    Rect2 get_visible_rect() const;
+    Vector2 get_mouse_position() const;
+    void push_input(const Ref<InputEvent>& event, bool in_local_coords = false);
+    /// Stops the event that is being delivered from going any further.
+    void set_input_as_handled();
+    bool is_input_handled() const;
+    Control* gui_get_focus_owner() const;
+    Control* gui_get_hovered_control() const;
+    void gui_release_focus();
+
+protected:
+    static void _bind_methods();
+};
+
+} // namespace godot

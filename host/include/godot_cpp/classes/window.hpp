@@ -1,0 +1,50 @@
+// The root window, and the base of the pop-ups, which lie inside it and use its coordinates.
+#pragma once
+
+#include <godot_cpp/classes/viewport.hpp>
+#include <godot_cpp/variant/rect2i.hpp>
+#include <godot_cpp/variant/string.hpp>
+#include <godot_cpp/variant/vector2i.hpp>
+
+namespace godot {
+
+class Window : public Viewport {
+    GDCLASS(Window, Viewport)
+
+public:
+    static const int NOTIFICATION_VISIBILITY_CHANGED = 30;
+
+    void set_title(const String& title);
+    String get_title() const { return title_; }
+    void set_position(const Vector2i& position);
+    Vector2i get_position() const;
+    void set_size(const Vector2i& size);
+    Vector2i get_size() const { return size_; }
+    void set_min_size(const Vector2i& size);
+    Vector2i get_min_size() const { return min_size_; }
+    void reset_size() { set_size(Vector2i()); }
+
+    void set_visible(bool visible);
+    bool is_visible() const { return visible_; }
+    void show() { set_visible(true); }
+    void hide() { set_visible(false); }
+    /// Shows the window at `rect`, or where it is when that is all zero. It never gets smaller than its
+    /// contents.
+    void popup(const Rect2i& rect = Rect2i(0, 0, 0, 0));
+    void popup_on_parent(const Rect2i& parent_rect) { popup(parent_rect); }
+    void popup_centered(const Vector2i& min_size = Vector2i(0, 0));
+
+    virtual Vector2 _get_contents_minimum_size() const { return {}; }
+
+protected:
+    static void _bind_methods();
+
+private:
+    String title_;
+    Vector2i position_;
+    Vector2i size_;
+    Vector2i min_size_;
+    bool visible_ = true;
+};
+
+} // namespace godot
