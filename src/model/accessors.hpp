@@ -1,0 +1,74 @@
+// The functions that read and change the song: one for each row of fields.def and each of its operations.
+//
+//     int64_t  Note_pitch_get(EntityId id);
+//     void     Grid_snap_on_set(bool new_value);
+//     EntityId Page_tempo_changes_create_construct(EntityId id, int64_t song_pos, float bpm);
+//     void     InstrumentContents_selected_notes_append(EntityId instrument_id, EntityId page_id, EntityId);
+//     uint64_t pages_count();
+//
+// A missing owner or element, an index outside its list, and a call before `init` are reported; the accessor
+// then changes nothing and returns zero. `index_of` gives the count for an element that is not there. A
+// setter that announces its change does nothing when the value is already in place.
+//
+// Changes belong on the main thread. Other threads may read under a `ReadLock`.
+#pragma once
+
+#include "model/records.hpp"
+#include "model/signatures.hpp"
+
+namespace wh {
+
+#define WH_ACCESSOR(Result, suffix, operation, args, stem, Owner, T)                                         \
+    Result stem##_##suffix(WH_SIGNATURE(WH_AS_PARAMETER, Owner, args, T));
+#include "model/accessors.def"
+
+/// Moves editing to a page, clearing the inner loop and, unless playing, rewinding the playhead. It is the
+/// one wrapped setter that lives in the model, which needs it when the viewed page is removed.
+void editing_page_set_wrapped(EntityId new_value);
+
+/// Inserts a copy of `note` that keeps its id. Undoable.
+void InstrumentContents_notes_insert_value(EntityId instrument_id, EntityId page_id, const Note& note);
+
+// The same operations on a record of the song that the caller has already found.
+
+void note_set_pitch(Note& note, int64_t pitch);
+/// Announced but not recorded: for a note that is still being played in.
+void note_set_length_unrecorded(Note& note, int64_t length);
+void note_set_playing_direct(Note& note, bool playing);
+void note_set_started_playing_direct(Note& note, bool started_playing);
+
+void instrument_set_midi_channel(Instrument& instrument, uint64_t channel);
+void instrument_set_soundfont_bank(Instrument& instrument, uint64_t bank);
+void instrument_set_soundfont_program(Instrument& instrument, uint64_t program);
+void instrument_set_volume(Instrument& instrument, int64_t volume);
+void instrument_set_pan(Instrument& instrument, int64_t pan);
+void instrument_set_delay_send(Instrument& instrument, float send);
+
+void stage_group_set_y_pos(StageGroup& group, int64_t y_pos);
+void stage_group_set_y_midi_note_begin(StageGroup& group, int64_t key);
+void stage_group_set_y_midi_note_end(StageGroup& group, int64_t key);
+
+EntityId page_create_tempo_change(Page& page, int64_t song_pos, float bpm);
+EntityId page_create_time_signature_change(Page& page, int64_t song_pos, int64_t num, int64_t denom);
+EntityId page_create_pitch_guide_change(Page& page, int64_t song_pos, int64_t pitch_guide);
+void page_destroy_tempo_change(Page& page, EntityId change);
+void page_destroy_time_signature_change(Page& page, EntityId change);
+void page_destroy_pitch_guide_change(Page& page, EntityId change);
+
+EntityId instrument_contents_create_note(InstrumentContents& row, int64_t song_pos, int64_t pitch,
+                                         int64_t length, int64_t velocity, bool started_playing = false,
+                                         bool playing = false, float play_fade = 0, float grow_fade = 0);
+EntityId instrument_contents_create_recording_note(InstrumentContents& row, int64_t song_pos, int64_t pitch,
+                                                   int64_t length, int64_t velocity,
+                                                   bool started_playing = false, bool playing = false,
+                                                   float play_fade = 0, float grow_fade = 0);
+void instrument_contents_destroy_note(InstrumentContents& row, EntityId note);
+void instrument_contents_append_selected_notes(InstrumentContents& row, EntityId note);
+void instrument_contents_append_selected_notes_velocity_edit(InstrumentContents& row, EntityId note);
+
+EntityId control_change_graph_contents_create_change(ControlChangeGraphContents& row, int64_t song_pos,
+                                                     int64_t value, float play_fade = 0);
+void control_change_graph_contents_destroy_change(ControlChangeGraphContents& row, EntityId change);
+void control_change_graph_contents_append_selected_changes(ControlChangeGraphContents& row, EntityId change);
+
+} // namespace wh

@@ -1,0 +1,43 @@
+// The gate that keeps other threads out of the song while the main thread reshapes its lists.
+//
+// Only the main thread writes, so it reads without the gate. Neither side allocates or times out. While
+// holding the writer side, never wait for a thread that may be waiting to read, and never enter it while
+// holding a mutex that a reader takes.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+namespace wh {
+
+struct RwLock {
+    std::atomic<int32_t> readers = 0; ///< Threads inside the reader side.
+    std::atomic<int32_t> writers = 0; ///< Open writer spans, nested ones counted separately.
+};
+
+/// The writer side of the song's gate. Entering waits for the readers to leave; nesting costs next to
+/// nothing, so hold it once around a bulk change.
+void song_writing_begin();
+void song_writing_end();
+
+/// The reader side of the song's gate. It nests, and an end without a begin is ignored.
+void other_thread_reading_begin();
+void other_thread_reading_end();
+
+/// Enters the reader side only if no writer is there; when true, `other_thread_reading_end` must follow.
+bool other_thread_reading_try_begin();
+
+/// Calls `Begin` now and `End` at the end of the scope.
+template <void (*Begin)(), void (*End)()>
+class [[nodiscard]] Bracket {
+public:
+    Bracket() { Begin(); }
+    ~Bracket() { End(); }
+    Bracket(const Bracket&) = delete;
+    Bracket& operator=(const Bracket&) = delete;
+};
+
+using WriteLock = Bracket<song_writing_begin, song_writing_end>;
+using ReadLock = Bracket<other_thread_reading_begin, other_thread_reading_end>;
+
+} // namespace wh
