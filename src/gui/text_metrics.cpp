@@ -1,0 +1,42 @@
+#include "gui/text_metrics.hpp"
+
+#include <godot_cpp/classes/font.hpp>
+#include <godot_cpp/variant/string.hpp>
+
+#include <algorithm>
+#include <functional>
+#include <span>
+
+using namespace godot;
+
+namespace wh {
+namespace {
+
+// The hash of a text picks a set of entries, of which a new text replaces the oldest.
+constexpr size_t set_count = 512;
+constexpr size_t set_size = 4;
+
+Vector2 ask_font(const Font& font, int32_t font_size, std::string_view text) {
+    constexpr float no_width_limit = -1;
+    const String decoded = text.empty() ? String() : String::utf8(text.data(), static_cast<int>(text.size()));
+    return {font.get_string_size(decoded, HORIZONTAL_ALIGNMENT_LEFT, no_width_limit, font_size).x,
+            font.get_height(font_size)};
+}
+
+} // namespace
+
+Vector2 GuiTextMetrics::measure(const Font& font, int32_t font_size, std::string_view text) {
+    entries_.resize(set_count * set_size);
+    const size_t text_hash = std::hash<std::string_view>{}(text);
+    const auto set = std::span(entries_).subspan(text_hash % set_count * set_size, set_size);
+    for (const Entry& entry : set) {
+        if (entry.text_hash == text_hash && entry.font == &font && entry.font_size == font_size) {
+            return entry.size;
+        }
+    }
+    std::shift_right(set.begin(), set.end(), 1);
+    set.front() = {&font, font_size, text_hash, ask_font(font, font_size, text)};
+    return set.front().size;
+}
+
+} // namespace wh
