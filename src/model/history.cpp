@@ -1,0 +1,268 @@
+#include "model/history.hpp"
+
+#include "model/edit_log.hpp"
+#include "model/hooks.hpp"
+#include "model/records.hpp"
+
+#include <vector>
+
+namespace wh {
+namespace {
+
+struct OpenGroup {
+    EditTag begin_tag;
+    bool is_silent;           ///< Opened while nothing was recorded: it has no markers at all.
+    bool is_on_stack = false; ///< Its BEGIN has been recorded, which waits for the group's first edit.
+};
+
+constinit ModelState song;
+constinit EditContext context;
+constinit Relaxed<bool> is_ready;
+constinit std::vector<OpenGroup> open_groups;
+bool is_replaying = false;
+
+void notify_history_changed() {
+    hooks().emit_on_debug_undo_stack_cursor_changed();
+    hooks().my_gui_update_undo_redo_items();
+}
+
+bool is_recording() {
+    return is_ready && !context.recording_suppressed && !is_replaying;
+}
+
+size_t cursor() {
+    return static_cast<size_t>(context.undo_cursor);
+}
+
+void push(EditRecord edit) {
+    while (context.undo_stack.size() > cursor()) {
+        context.undo_stack.remove_at(context.undo_stack.size() - 1);
+    }
+    context.undo_stack.push_back(std::move(edit));
+    ++context.undo_cursor;
+}
+
+void push_inside_open_groups(EditRecord edit) {
+    for (OpenGroup& group : open_groups) {
+        if (!group.is_silent && !std::exchange(group.is_on_stack, true)) {
+            push({group.begin_tag});
+        }
+    }
+    push(std::move(edit));
+}
+
+void undo_group_begin(EditTag begin_tag) {
+    const bool is_silent = !is_ready || context.recording_suppressed;
+    open_groups.push_back({begin_tag, is_silent});
+    if (!is_silent) {
+        apply_edit({begin_tag});
+        notify_history_changed();
+    }
+}
+
+void undo_group_end() {
+    if (open_groups.empty()) {
+        if (!context.recording_suppressed) {
+            report_error("did not call undo_group_begin()");
+        }
+        return;
+    }
+    const OpenGroup group = open_groups.back();
+    open_groups.pop_back();
+    if (group.is_silent) {
+        return;
+    }
+    const EditRecord end = invert_edit({group.begin_tag});
+    if (group.is_on_stack) {
+        push(end);
+    }
+    apply_edit(end);
+    notify_history_changed();
+    if (!group.is_on_stack) {
+        // Listeners were told of both markers; this tells them that neither stayed.
+        notify_history_changed();
+    }
+}
+
+/// How applying `tag` changes the depth of groups.
+int nesting_of(EditTag tag) {
+    switch (tag) {
+    case WH_EDIT_TAG_SHORT_UNDO_GROUP_BEGIN:
+    case WH_EDIT_TAG_LONG_UNDO_GROUP_BEGIN:
+        return 1;
+    case WH_EDIT_TAG_SHORT_UNDO_GROUP_END:
+    case WH_EDIT_TAG_LONG_UNDO_GROUP_END:
+        return -1;
+    default:
+        return 0;
+    }
+}
+
+// The two below work on a copy of the record and look at the stack again after each call out, because a
+// listener may replace the song. Nothing else changes the stack while a step is replayed.
+
+/// Returns the tag applied, or nothing at the bottom of the stack.
+std::optional<EditTag> undo_one_record() {
+    if (cursor() == 0) {
+        return std::nullopt;
+    }
+    --context.undo_cursor;
+    const EditRecord inverse = invert_edit(context.undo_stack[cursor()]);
+    notify_history_changed();
+    if (!context.undo_stack.empty()) {
+        apply_edit(inverse);
+    }
+    return inverse.tag;
+}
+
+/// Returns the tag applied, or nothing at the top of the stack.
+std::optional<EditTag> redo_one_record() {
+    if (cursor() == context.undo_stack.size()) {
+        return std::nullopt;
+    }
+    const EditRecord edit = context.undo_stack[cursor()];
+    apply_edit(edit);
+    if (!context.undo_stack.empty()) {
+        ++context.undo_cursor;
+        notify_history_changed();
+    }
+    return edit.tag;
+}
+
+void replay_step(std::optional<EditTag> (*replay_one_record)()) {
+    if (is_replaying || undo_group_is_open()) {
+        return;
+    }
+    is_replaying = true;
+    int depth = 0;
+    while (const std::optional<EditTag> tag = replay_one_record()) {
+        depth += nesting_of(*tag);
+        if (depth == 0) {
+            break;
+        }
+    }
+    is_replaying = false;
+}
+
+void free_song_and_history() {
+    const WriteLock lock;
+    abandon_short_groups();
+    open_groups.clear();
+    context.undo_stack = {};
+    context.undo_cursor = 0;
+    clear_pending_commits();
+    song = {};
+    free_retired_stores();
+}
+
+} // namespace
+
+ModelState& model_state() {
+    return song;
+}
+
+EditContext& edit_context() {
+    return context;
+}
+
+EntityId new_entity_id() {
+    // Counted as unsigned, as a file can leave the counter at any value.
+    context.id_gen = static_cast<int64_t>(static_cast<uint64_t>(context.id_gen) + 1);
+    return static_cast<EntityId>(static_cast<int32_t>(context.id_gen));
+}
+
+void init() {
+    free_song_and_history();
+    context.id_gen = 0;
+    context.recording_suppressed = false;
+    context.has_unsaved_changes = false;
+    is_ready = true;
+    notify_history_changed();
+}
+
+void deinit() {
+    is_ready = false;
+    free_song_and_history();
+}
+
+bool model_is_ready() {
+    return is_ready;
+}
+
+void record_edit(EditRecord edit) {
+    if (is_recording()) {
+        push_inside_open_groups(std::move(edit));
+        notify_history_changed();
+    }
+}
+
+void apply_and_record_edit(const EditRecord& edit) {
+    if (!write_edit(edit)) {
+        return;
+    }
+    const bool is_recorded = is_recording();
+    if (is_recorded) {
+        push_inside_open_groups(edit);
+    }
+    announce_edit(edit);
+    if (is_recorded) {
+        notify_history_changed();
+    }
+}
+
+void undo() {
+    replay_step(undo_one_record);
+}
+
+void redo() {
+    replay_step(redo_one_record);
+}
+
+void short_undo_group_begin() {
+    undo_group_begin(WH_EDIT_TAG_SHORT_UNDO_GROUP_BEGIN);
+}
+
+void short_undo_group_end() {
+    undo_group_end();
+}
+
+void long_undo_group_begin() {
+    undo_group_begin(WH_EDIT_TAG_LONG_UNDO_GROUP_BEGIN);
+}
+
+void long_undo_group_end() {
+    undo_group_end();
+}
+
+bool undo_group_is_open() {
+    return !open_groups.empty();
+}
+
+void mark_saved() {
+    context.has_unsaved_changes = false;
+    hooks().emit_on_save();
+    hooks().my_gui_request_title_update();
+}
+
+bool has_unsaved_changes() {
+    return context.has_unsaved_changes;
+}
+
+int32_t debug_edits_count() {
+    return static_cast<int32_t>(context.undo_stack.size());
+}
+
+int32_t debug_undo_stack_cursor() {
+    return static_cast<int32_t>(context.undo_cursor);
+}
+
+const char* wh_debug_stored_edit_at(int32_t row) {
+    const auto index = static_cast<size_t>(row);
+    if (index >= context.undo_stack.size()) {
+        report_error("wh_debug_stored_edit_at: index is beyond undo stack len");
+        return "ERROR";
+    }
+    return edit_tag_info(context.undo_stack[index].tag).name;
+}
+
+} // namespace wh

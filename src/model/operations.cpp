@@ -1,0 +1,31 @@
+#include "model/operations.hpp"
+
+#include "model/hooks.hpp"
+
+namespace wh {
+namespace {
+
+void report(const Attempt& attempt, std::string problem) {
+    problem.append(" (trying to ").append(attempt.operation).append(" ").append(attempt.field).append(")");
+    report_error(problem);
+}
+
+} // namespace
+
+void Attempt::report_not_ready() const {
+    report(*this, "the song model is not initialised");
+}
+
+void Attempt::report_missing_owner() const {
+    report(*this, std::string("cannot find ").append(owner));
+}
+
+void Attempt::report_missing_element() const {
+    report(*this, "the list has no such element");
+}
+
+void Attempt::report_bad_index(uint64_t index) const {
+    report(*this, "index " + std::to_string(static_cast<int64_t>(index)) + " is outside the list");
+}
+
+} // namespace wh

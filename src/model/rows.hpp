@@ -1,0 +1,121 @@
+// The rows of fields.def as types, for the templates that apply edits and implement the accessors.
+// Private to the model.
+#pragma once
+
+#include "model/edit_record.hpp"
+#include "model/lookup.hpp"
+
+#include <optional>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+
+namespace wh {
+
+enum class WritePath { Undoable, Applied, Direct };
+
+namespace rows {
+
+using Synth = SynthState;
+using Song = ModelState;
+
+#define WH_ROW(stem, OwnerName, field, FieldType, Operations, Path, first_tag, unsaved)                      \
+    struct stem {                                                                                            \
+        using Owner = OwnerName;                                                                             \
+        using Type = FieldType;                                                                              \
+        static constexpr auto member = &Owner::field;                                                        \
+        static constexpr std::string_view owner_name = #OwnerName;                                           \
+        static constexpr std::string_view name = #field;                                                     \
+        static constexpr WritePath path = WritePath::Path;                                                   \
+        static constexpr EditTag tag = EditTag{first_tag};                                                   \
+    };
+#include "model/fields.def"
+
+} // namespace rows
+
+/// A list's tags follow each other in this order, from the one in its row.
+enum ListTagOffset { insert_offset, remove_offset, move_offset };
+
+constexpr EditTag operator+(EditTag tag, ListTagOffset offset) {
+    return static_cast<EditTag>(static_cast<int32_t>(tag) + static_cast<int32_t>(offset));
+}
+
+template <class T>
+concept HasId = requires(T record) {
+    record.id;
+};
+
+template <class T>
+concept IsContentsRow = requires(T record) {
+    record.page_id;
+};
+
+template <class T>
+concept IsRecord = HasId<T> || IsContentsRow<T>;
+
+/// Whether edits keep the row's list in order of `song_pos`.
+template <class Row>
+concept IsSortedList = Row::path != WritePath::Direct&& requires(typename Row::Type event) {
+    event.song_pos;
+};
+
+/// What an `ElementChange` of a list of records points to. Empty while the record is in the song.
+template <class Record>
+using Parcel = std::optional<Record>;
+
+template <class T>
+RecordKey key_of(const T& element) {
+    if constexpr (HasId<T>) {
+        return {element.id};
+    } else if constexpr (std::is_same_v<T, InstrumentContents>) {
+        return {element.instrument_id, element.page_id};
+    } else if constexpr (std::is_same_v<T, ControlChangeGraphContents>) {
+        return {element.control_change_graph_id, element.page_id};
+    } else {
+        return {static_cast<EntityId>(element)};
+    }
+}
+
+/// The index of the element with that key, or `list.size()`. Only ids are sure to be unique, so anything else
+/// is searched from the front.
+template <class T>
+size_t index_of_key(const ModelList<T>& list, RecordKey key) {
+    if constexpr (HasId<T>) {
+        return index_of_id(list, key.id);
+    } else {
+        return list.find_first([key](const T& element) { return key_of(element) == key; });
+    }
+}
+
+/// The record, contents row or block with that key. A miss is reported.
+template <class Owner>
+Owner* find_owner(RecordKey key) {
+    ModelState& song = model_state();
+    if constexpr (HasId<Owner>) {
+        return find<Owner>(key.id);
+    } else if constexpr (std::is_same_v<Owner, InstrumentContents>) {
+        return find_instrument_contents(key.id, key.page_id);
+    } else if constexpr (std::is_same_v<Owner, ControlChangeGraphContents>) {
+        return find_control_change_graph_contents(key.id, key.page_id);
+    } else {
+        const std::tuple blocks{&song,       &song.player,           &song.grid,    &song.selection_copy,
+                                &song.synth, &song.synth.delay_unit, &song.pan_zoom};
+        return std::get<Owner*>(blocks);
+    }
+}
+
+/// Where a record stands.
+template <class Record>
+struct Location {
+    ModelList<Record>* list = nullptr; ///< Null when there is no such record.
+    size_t index = 0;
+    bool is_sorted = false; ///< False for the lists whose order by `song_pos` cannot be relied on.
+
+    Record* record() const { return list ? &(*list)[index] : nullptr; }
+};
+
+/// As `find`, with the list that holds the record.
+template <class Record>
+Location<Record> find_with_list(EntityId id);
+
+} // namespace wh

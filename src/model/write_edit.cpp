@@ -1,0 +1,184 @@
+// Writes an edit into the song: one template for each kind of edit, instantiated for every tag.
+#include "model/edit_log.hpp"
+#include "model/hooks.hpp"
+#include "model/rows.hpp"
+#include "model/rw_lock.hpp"
+
+namespace wh {
+namespace {
+
+int open_short_groups = 0;
+
+bool reject(const EditRecord& edit) {
+    report_error(std::string(edit_tag_info(edit.tag).name) + " does not fit the song");
+    return false;
+}
+
+bool write_marker(const EditRecord& edit) {
+    if (edit.tag == WH_EDIT_TAG_SHORT_UNDO_GROUP_BEGIN) {
+        ++open_short_groups;
+        song_writing_begin();
+    } else if (edit.tag == WH_EDIT_TAG_SHORT_UNDO_GROUP_END && open_short_groups > 0) {
+        --open_short_groups;
+        song_writing_end();
+    }
+    return true;
+}
+
+/// The index of the first element but `moving` that lies at or after `song_pos`.
+template <class Event>
+size_t first_other_at_or_after(const ModelList<Event>& list, int64_t song_pos,
+                               const Event* moving = nullptr) {
+    return list.find_first(
+        [=](const Event& other) { return &other != moving && other.song_pos >= song_pos; });
+}
+
+/// Sets an event's position and puts it before the first other event that is not earlier.
+template <class Event>
+bool write_song_pos(EntityId id, int64_t song_pos) {
+    const Location<Event> found = find_with_list<Event>(id);
+    Event* event = found.record();
+    if (!event) {
+        return false;
+    }
+    ModelList<Event>& list = *found.list;
+    const size_t successor =
+        found.is_sorted ? first_at_or_after(list, song_pos) : first_other_at_or_after(list, song_pos, event);
+    const size_t index = successor > found.index ? successor - 1 : successor;
+    if (index == found.index) {
+        event->song_pos = song_pos;
+        return true;
+    }
+    const WriteLock lock;
+    event->song_pos = song_pos;
+    list.move(found.index, index);
+    return true;
+}
+
+template <class Row>
+bool write_field(const EditRecord& edit) {
+    using Owner = typename Row::Owner;
+    const auto& value = edit.new_value<typename Row::Type>();
+    if constexpr (Row::name == "song_pos") {
+        return write_song_pos<Owner>(edit.owner.id, value);
+    } else {
+        Owner* owner = find_owner<Owner>(edit.owner);
+        if (!owner) {
+            return false;
+        }
+        std::optional<WriteLock> lock;
+        if constexpr (std::is_same_v<typename Row::Type, Text>) {
+            lock.emplace();
+        }
+        owner->*Row::member = value;
+        return true;
+    }
+}
+
+template <class Record>
+Parcel<Record>& parcel_of(const ElementChange& change) {
+    return *static_cast<Parcel<Record>*>(change.parcel.get());
+}
+
+template <class Row, class Record>
+size_t insertion_index(const ModelList<Record>& list, const Record& record, size_t wanted) {
+    if constexpr (!IsSortedList<Row>) {
+        return wanted;
+    } else if constexpr (std::is_same_v<typename Row::Owner, SelectionCopy>) {
+        // Moves and direct writes can leave the clipboard's lists out of order.
+        return first_other_at_or_after(list, record.song_pos);
+    } else {
+        return first_at_or_after(list, record.song_pos);
+    }
+}
+
+template <class Row, class T>
+bool insert_element(ModelList<T>& list, const ElementChange& change) {
+    Parcel<T> plain;
+    if constexpr (!IsRecord<T>) {
+        plain = change.key.id;
+    }
+    Parcel<T>& parcel = IsRecord<T> ? parcel_of<T>(change) : plain;
+    if (!parcel) {
+        return false;
+    }
+    const size_t index = insertion_index<Row>(list, *parcel, change.index);
+    if (index > list.size()) {
+        return false;
+    }
+    const WriteLock lock;
+    list.insert(index, std::move(*parcel));
+    list.hint(index);
+    parcel.reset();
+    return true;
+}
+
+template <class T>
+bool remove_element(ModelList<T>& list, const ElementChange& change) {
+    size_t index = change.index;
+    if (IsRecord<T> && (index >= list.size() || key_of(list[index]) != change.key)) {
+        list.hint(index);
+        index = index_of_key(list, change.key);
+    }
+    if (index >= list.size()) {
+        return false;
+    }
+    const WriteLock lock;
+    T element = list.remove_at(index);
+    if constexpr (IsRecord<T>) {
+        parcel_of<T>(change) = std::move(element);
+    }
+    return true;
+}
+
+template <class T>
+bool move_element(ModelList<T>& list, const ElementMove& move) {
+    if (move.src_index >= list.size() || move.dst_index >= list.size()) {
+        return false;
+    }
+    const WriteLock lock;
+    list.move(move.src_index, move.dst_index);
+    return true;
+}
+
+template <class Row, EditKind kind>
+bool write(const EditRecord& edit) {
+    if constexpr (kind == EditKind::Field) {
+        return write_field<Row>(edit);
+    } else {
+        auto* owner = find_owner<typename Row::Owner>(edit.owner);
+        if (!owner) {
+            return false;
+        }
+        auto& list = owner->*Row::member;
+        if constexpr (kind == EditKind::Insert) {
+            return insert_element<Row>(list, std::get<ElementChange>(edit.payload)) || reject(edit);
+        } else if constexpr (kind == EditKind::Remove) {
+            return remove_element(list, std::get<ElementChange>(edit.payload)) || reject(edit);
+        } else {
+            return move_element(list, std::get<ElementMove>(edit.payload)) || reject(edit);
+        }
+    }
+}
+
+using Writer = bool (*)(const EditRecord&);
+
+constexpr Writer writers[edit_tag_count] = {
+#define WH_MARKER_TAG(...) write_marker,
+#define WH_TAG(name, value, Kind, stem, ...) write<rows::stem, EditKind::Kind>,
+#include "model/edit_tags.def"
+};
+
+} // namespace
+
+bool write_edit(const EditRecord& edit) {
+    return edit.tag < 0 || edit.tag >= edit_tag_count || writers[edit.tag](edit);
+}
+
+void abandon_short_groups() {
+    for (; open_short_groups > 0; --open_short_groups) {
+        song_writing_end();
+    }
+}
+
+} // namespace wh
