@@ -1,0 +1,71 @@
+// Instruments, their controller lanes and the stage groups that show them.
+//
+// These operations keep every instrument in exactly one group, give every instrument and lane a row on every
+// page, destroy a group that loses its last member and keep the groups stacked. Main thread only, unless
+// said.
+#pragma once
+
+#include "model/model.hpp"
+
+#include <cstdint>
+
+namespace wh {
+
+constexpr uint64_t percussion_channel = 9;
+
+/// The synthesizer has channels 0 to this one.
+constexpr uint64_t last_midi_channel = 127;
+
+/// What a meter shows for silence, in decibels.
+constexpr float meter_floor_db = -80.0f;
+
+/// The height of one controller lane on the stage, in rows.
+constexpr int32_t rows_per_lane = 10;
+
+/// An instrument on the lowest free channel (or the last channel if none is free) with its rows, in no group.
+/// Opens no undo group.
+EntityId create_default_instrument();
+
+/// A default instrument at the end of the first group, which is created if need be. One undo step.
+EntityId add_instrument(bool make_editing);
+
+/// The same for a given group. A missing group is reported, and the first one stands in.
+EntityId add_instrument_to_group(EntityId group, bool make_editing);
+
+/// Destroys the instrument with its lanes and all their rows. One undo step.
+void destroy_instrument(EntityId instrument);
+
+/// Returns the new lane, or 0 if the instrument does not exist. One undo step.
+EntityId add_controller_lane(EntityId instrument, uint64_t controller);
+
+/// One undo step.
+void destroy_controller_lane(EntityId instrument, EntityId lane);
+
+/// Moves the instrument to `index` of the group, unless it is a member already. One undo step.
+void stage_group_add_instrument(EntityId instrument, EntityId group, int32_t index, bool make_editing);
+
+/// `index` is the instrument's place in the group. Opens no undo group.
+void stage_group_remove_instrument_at(EntityId group, EntityId instrument, size_t index);
+
+/// An empty group, for the caller to fill within its own undo group.
+EntityId add_stage_group();
+EntityId add_stage_group_at(size_t index);
+
+/// Stacks the later groups under the one at `index`, which stays where it is.
+void layout_stage_groups_from(int32_t index);
+
+bool any_instrument_is_soloed();
+
+/// Whether the group shows the lanes of `member`, one of its instruments.
+bool stage_group_shows_lanes_of(const StageGroup& group, const Instrument& member);
+
+/// The number of controller lanes that the group shows.
+int32_t stage_group_graph_rows(const StageGroup& group);
+
+/// The group of the first instrument on the channel, or null. Any thread that holds the reader side.
+StageGroup* stage_group_of_midi_channel(int64_t channel);
+
+/// The first instrument on the channel, or 0.
+EntityId instrument_by_midi_channel(int32_t channel);
+
+} // namespace wh

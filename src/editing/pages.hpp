@@ -1,0 +1,42 @@
+// Pages and the arrangement. Every page has a row for each instrument and each controller lane; these
+// operations create and destroy the rows with the page. Main thread only.
+#pragma once
+
+#include "model/model.hpp"
+
+#include <cstdint>
+#include <string>
+
+namespace wh {
+
+/// A named page of sixteen beats that no arrangement entry shows yet. One undo step.
+EntityId add_page();
+
+/// Opens no undo group.
+void create_page_contents(EntityId page);
+
+/// The first of "Page 1", "Page 2", ... that no page bears.
+std::string new_page_name();
+
+/// A copy under a new name, without selections and in no entry; 0 if the page does not exist. One undo step.
+EntityId duplicate_page(EntityId page);
+
+/// Also destroys the entry's page if no other entry shows it. One undo step.
+void page_arrangement_remove_entry(EntityId entry);
+
+/// For a page that no entry shows. Opens no undo group.
+void destroy_page(EntityId page);
+
+/// Fills the empty page `target` with `first` followed by `second`. Opens no undo group.
+void join_pages(EntityId first, EntityId second, EntityId target);
+
+/// Replace the entry and its neighbour by one entry of a new, joined page, as one undo step. They return that
+/// entry, or 0 if there is no neighbour, and leave viewing it to the caller.
+EntityId join_with_previous_page(EntityId entry);
+EntityId join_with_next_page(EntityId entry);
+
+/// Ends the page at `song_pos` and moves everything from there on to a new page, whose tick 0 is the next bar
+/// line. The new page follows the viewed entry, or is archived if no entry is viewed. One undo step.
+void split_page(EntityId page, int64_t song_pos);
+
+} // namespace wh
