@@ -2,6 +2,9 @@
 // Every public method is for the main thread, which may hold the writer side of the song's gate meanwhile.
 #pragma once
 
+#include "model/types.hpp"
+#include "playback/recorder.hpp"
+
 #include <godot_cpp/classes/input_event_midi.hpp>
 #include <godot_cpp/classes/mutex.hpp>
 #include <godot_cpp/classes/object.hpp>
@@ -15,10 +18,12 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace wh {
 
 class MIDIOutServer;
+class PlayRun;
 
 class MIDIOutPlayer : public godot::Object {
     GDCLASS(MIDIOutPlayer, godot::Object)
@@ -61,6 +66,50 @@ public:
 
 protected:
     static void _bind_methods();
+
+private:
+    void finish();
+    void follow_playing_entry();
+    void send_program_changes();
+    PlayPosition position();
+
+    void start_thread();
+    void thread_main();
+    void run_playback();
+    /// Makes a pass if the gate is open. Returns when the next one is due, or nothing once the run is over.
+    std::optional<int64_t> try_pass();
+    void rest_until(int64_t due_usec) const;
+
+    /// Off the main thread these need the reader side of the gate. The first needs `run_mutex_` and a run.
+    void make_pass();
+    void end_run();
+
+    // Hand-over between the two threads; all atomic.
+    std::atomic<bool> stop_requested = false;
+    std::atomic<bool> shutdown_requested = false;
+    std::atomic<bool> finished = false;
+    /// The entry that the run has moved on to and the view has not followed yet, or 0.
+    std::atomic<EntityId> pending_viewing_entry = 0;
+    std::atomic<int64_t> usec_into_page = 0;
+
+    godot::Ref<godot::Thread> playback_thread;
+    godot::Ref<godot::Semaphore> playback_semaphore;
+
+    /// Recursive; guards the next two. The playback thread holds it for one pass and never waits for the
+    /// gate, so the main thread can always take it and end a run itself.
+    godot::Ref<godot::Mutex> run_mutex_;
+    /// Null between runs.
+    std::unique_ptr<PlayRun> run_;
+    /// Where the last pass stood; it outlasts the run until the finish step.
+    PlayPosition position_;
+
+    Recorder recorder_;
+
+    godot::Ref<godot::SceneTreeTimer> preview_timer;
+    godot::Callable preview_note_off_callable;
+    int64_t preview_channel = 0;
+    int64_t preview_key = 0;
+    int64_t preview_velocity = 0;
 };
 
 /// The singleton; null before the extension is initialised and after it is terminated.

@@ -3,6 +3,7 @@
 // said.
 #pragma once
 
+#include <godot_cpp/classes/audio_stream_generator_playback.hpp>
 #include <godot_cpp/classes/audio_stream_player.hpp>
 #include <godot_cpp/classes/audio_stream_wav.hpp>
 #include <godot_cpp/classes/mutex.hpp>
@@ -19,7 +20,7 @@
 
 namespace wh {
 
-class AudioOutput;
+class LiveMix;
 class Synthesizer;
 
 class Synth : public godot::Object {
@@ -74,18 +75,22 @@ protected:
 
 private:
     void audio_thread_loop();
+    /// One pass of the audio thread; false ends it.
+    bool feed_stream();
     bool has_soundfont() const;
 
     int32_t gm_program_counter = -1;
     godot::String current_loaded_soundfont_file_path;
     std::unique_ptr<Synthesizer> fluid_synth;
+    std::unique_ptr<LiveMix> live_mix_;
 
-    /// The node's instance id, as the scene frees it before the window shuts us down.
+    /// The scene frees the node before the window shuts us down, so we keep its instance id, and the audio
+    /// thread only ever sees its stream.
     uint64_t stream_player = 0;
-    std::unique_ptr<AudioOutput> output_;
+    godot::Ref<godot::AudioStreamGeneratorPlayback> stream_;
 
     godot::Ref<godot::Thread> audio_thread;
-    /// Held by the audio thread for each block and by the render throughout. It guards `quit` and the stream.
+    /// Held by the audio thread for each block and by the render throughout. It guards `quit` and `stream_`.
     godot::Ref<godot::Mutex> synth_mutex;
     bool quit = false;
 };

@@ -1,0 +1,35 @@
+// The shapes in which audio passes from the synthesizer through the mix to the stream or a file.
+#pragma once
+
+#include <array>
+#include <bitset>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace wh {
+
+/// FluidSynth's default, and the rate at which the project's stream and its click must run.
+constexpr int32_t frames_per_second = 44100;
+
+constexpr size_t synth_channel_count = 128;
+using ChannelSet = std::bitset<synth_channel_count>;
+
+/// Full scale is 1.
+struct StereoFrame {
+    float left = 0.0f;
+    float right = 0.0f;
+
+    bool operator==(const StereoFrame&) const = default;
+};
+
+/// One MIDI channel's block: its dry sound, reverb and chorus added together.
+struct ChannelBlock {
+    std::vector<float> left;
+    std::vector<float> right;
+};
+
+/// By MIDI channel. A channel that was not asked for is empty.
+using ChannelBlocks = std::array<ChannelBlock, synth_channel_count>;
+
+} // namespace wh

@@ -1,0 +1,195 @@
+#include "playback/midi_out_server.hpp"
+
+#include "editing/instruments.hpp"
+#include "model/model.hpp"
+#include "playback/instrument_midi.hpp"
+#include "playback/synth.hpp"
+#include "playback/synthesizer.hpp"
+
+using namespace godot;
+
+namespace wh {
+
+namespace {
+
+constexpr int64_t reset_all_controller = 121;
+constexpr int data_byte_bits = 7;
+constexpr int64_t data_byte_mask = 0x7F;
+
+void set_key_down(int64_t channel, int64_t key, bool down) {
+    if (key < 0 || key >= midi_key_count) {
+        return;
+    }
+    if (StageGroup* group = stage_group_of_midi_channel(channel)) {
+        group->key_down[static_cast<size_t>(key)] = down;
+    }
+}
+
+template <class Value>
+void send_edited_value(const EditRecord& edit, void (MIDIOutServer::*send)(int64_t, int64_t)) {
+    if (const Instrument* instrument = find_instrument(edit.owner.id)) {
+        (midi_out_server->*send)(channel_of(*instrument), static_cast<int64_t>(edit.new_value<Value>()));
+    }
+}
+
+} // namespace
+
+void MIDIOutServer::_bind_methods() {
+    ClassDB::bind_method(D_METHOD("note_off", "channel", "key", "velocity"), &MIDIOutServer::note_off);
+    ClassDB::bind_method(D_METHOD("note_on", "channel", "key", "velocity"), &MIDIOutServer::note_on);
+    ClassDB::bind_method(D_METHOD("bank_select", "channel", "bank"), &MIDIOutServer::bank_select);
+    ClassDB::bind_method(D_METHOD("program_change", "channel", "program"), &MIDIOutServer::program_change);
+    ClassDB::bind_method(D_METHOD("channel_volume", "channel", "volume"), &MIDIOutServer::channel_volume);
+    ClassDB::bind_method(D_METHOD("channel_pan", "channel", "pan"), &MIDIOutServer::channel_pan);
+    ClassDB::bind_method(D_METHOD("channel_pitch_wheel", "channel", "pitch_wheel"),
+                         &MIDIOutServer::channel_pitch_wheel);
+    ClassDB::bind_method(D_METHOD("channel_control_change", "channel", "controller", "amount"),
+                         &MIDIOutServer::channel_control_change);
+    ClassDB::bind_method(D_METHOD("get_open_device_id"), &MIDIOutServer::get_open_device_id);
+    ClassDB::bind_method(D_METHOD("get_output_device_count"), &MIDIOutServer::get_output_device_count);
+    ClassDB::bind_method(D_METHOD("get_output_device_name"), &MIDIOutServer::get_output_device_name);
+    ClassDB::bind_method(D_METHOD("open_device"), &MIDIOutServer::open_device);
+    ClassDB::bind_method(D_METHOD("process_input_event", "event"), &MIDIOutServer::process_input_event);
+    ClassDB::bind_method(D_METHOD("debug_print"), &MIDIOutServer::debug_print);
+    ClassDB::bind_method(D_METHOD("reset_controllers"), &MIDIOutServer::reset_controllers);
+}
+
+MIDIOutServer::MIDIOutServer() {
+    open_device(0);
+}
+
+Synthesizer* MIDIOutServer::synthesizer() const {
+    return synth ? synth->synthesizer() : nullptr;
+}
+
+void MIDIOutServer::note_off(int64_t channel, int64_t key, int64_t velocity) {
+    set_key_down(channel, key, false);
+    if (Synthesizer* target = synthesizer()) {
+        target->note_off(channel, key);
+    } else {
+        device_.send(MidiStatus::NoteOff, channel, key, velocity);
+    }
+}
+
+void MIDIOutServer::note_on(int64_t channel, int64_t key, int64_t velocity) {
+    set_key_down(channel, key, velocity > 0);
+    if (Synthesizer* target = synthesizer()) {
+        target->note_on(channel, key, velocity);
+    } else {
+        device_.send(MidiStatus::NoteOn, channel, key, velocity);
+    }
+}
+
+void MIDIOutServer::bank_select(int64_t channel, int64_t bank) {
+    if (Synthesizer* target = synthesizer()) {
+        target->bank_select(channel, bank);
+    }
+}
+
+void MIDIOutServer::program_change(int64_t channel, int64_t program) {
+    if (Synthesizer* target = synthesizer()) {
+        target->program_change(channel, program);
+    } else {
+        device_.send(MidiStatus::ProgramChange, channel, program, 0);
+    }
+}
+
+void MIDIOutServer::channel_volume(int64_t channel, int64_t volume) {
+    channel_control_change(channel, volume_controller, volume);
+}
+
+void MIDIOutServer::channel_pan(int64_t channel, int64_t pan) {
+    channel_control_change(channel, pan_controller, pan);
+}
+
+void MIDIOutServer::channel_pitch_wheel(int64_t channel, int64_t pitch_wheel) {
+    if (Synthesizer* target = synthesizer()) {
+        target->pitch_bend(channel, pitch_wheel);
+    } else {
+        device_.send(MidiStatus::PitchWheel, channel, pitch_wheel & data_byte_mask,
+                     pitch_wheel >> data_byte_bits);
+    }
+}
+
+void MIDIOutServer::channel_control_change(int64_t channel, int64_t controller, int64_t amount) {
+    if (Synthesizer* target = synthesizer()) {
+        target->control_change(channel, controller, amount);
+    } else {
+        device_.send(MidiStatus::ControlChange, channel, controller, amount);
+    }
+}
+
+void MIDIOutServer::process_input_event(const Ref<InputEventMIDI>& event) {
+    if (event.is_null()) {
+        return;
+    }
+    const int64_t channel = event->get_channel();
+    switch (event->get_message()) {
+    case MIDI_MESSAGE_NOTE_OFF:
+        return note_off(channel, event->get_pitch(), event->get_velocity());
+    case MIDI_MESSAGE_NOTE_ON:
+        return note_on(channel, event->get_pitch(), event->get_velocity());
+    case MIDI_MESSAGE_CONTROL_CHANGE:
+        return channel_control_change(channel, event->get_controller_number(), event->get_controller_value());
+    case MIDI_MESSAGE_PITCH_BEND:
+        return channel_pitch_wheel(channel, event->get_pitch());
+    default:
+        return;
+    }
+}
+
+void MIDIOutServer::reset_controllers() {
+    for (const Instrument& instrument : model_state().instruments) {
+        channel_control_change(channel_of(instrument), reset_all_controller, 0);
+    }
+}
+
+int32_t MIDIOutServer::get_open_device_id() const {
+    return open_device_id;
+}
+
+int32_t MIDIOutServer::get_output_device_count() const {
+    return MidiDevice::count();
+}
+
+String MIDIOutServer::get_output_device_name(int32_t device_id) const {
+    return MidiDevice::name(device_id).c_str();
+}
+
+int32_t MIDIOutServer::open_device(int32_t device_id) {
+    open_device_id = device_id;
+    return device_.open(device_id);
+}
+
+void midi_out_apply_instrument_edit(const EditRecord& edit) {
+    if (!midi_out_server) {
+        return;
+    }
+    switch (edit.tag) {
+    case WH_EDIT_TAG_Instrument_soundfont_bank:
+        return send_edited_value<uint64_t>(edit, &MIDIOutServer::bank_select);
+    case WH_EDIT_TAG_Instrument_soundfont_program:
+        return send_edited_value<uint64_t>(edit, &MIDIOutServer::program_change);
+    case WH_EDIT_TAG_Instrument_volume:
+        return send_edited_value<int64_t>(edit, &MIDIOutServer::channel_volume);
+    case WH_EDIT_TAG_Instrument_pan:
+        return send_edited_value<int64_t>(edit, &MIDIOutServer::channel_pan);
+    default:
+        return;
+    }
+}
+
+void midi_out_send_instrument_states() {
+    if (!midi_out_server) {
+        return;
+    }
+    for (const Instrument& instrument : model_state().instruments) {
+        const int64_t channel = channel_of(instrument);
+        midi_out_server->bank_select(channel, bank_of(instrument));
+        midi_out_server->program_change(channel, program_of(instrument));
+        midi_out_server->channel_volume(channel, instrument.volume);
+        midi_out_server->channel_pan(channel, instrument.pan);
+    }
+}
+
+} // namespace wh

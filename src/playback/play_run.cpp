@@ -1,0 +1,305 @@
+#include "playback/play_run.hpp"
+
+#include "editing/arithmetic.hpp"
+#include "editing/instruments.hpp"
+#include "editing/musical_time.hpp"
+#include "playback/instrument_midi.hpp"
+#include "playback/midi_out_server.hpp"
+
+#include <algorithm>
+#include <utility>
+
+namespace wh {
+
+namespace {
+
+constexpr int64_t count_in_beats = 4;
+
+/// Bounds the search for a tick, whatever the tempo. At an ordinary one it lies ninety years out.
+constexpr int64_t farthest_tick = int64_t{1} << 40;
+
+int64_t clock_at(const PlayPageState& state, const Page& page, int64_t ticks) {
+    return saturating_add(state.start_usec, page_ticks_to_usec(page, ticks));
+}
+
+/// The first tick from the state's next one that is not yet due at `clock_usec`. It gallops over the tempo
+/// map because `usec_to_ticks` is too coarse to agree with the times of the events.
+int64_t first_tick_after(const PlayPageState& state, const Page& page, int64_t clock_usec) {
+    int64_t tick = state.next_tick;
+    for (int64_t step = 1; step > 0 && tick < farthest_tick;) {
+        if (clock_at(state, page, tick + step - 1) <= clock_usec) {
+            tick += step;
+            step = std::min(2 * step, farthest_tick);
+        } else {
+            step /= 2;
+        }
+    }
+    return tick;
+}
+
+/// Calls `send` for the events from `begin` up to `end`, and returns the position of the one after them.
+template <class Event>
+int64_t send_between(ModelList<Event>& events, int64_t begin, int64_t end, auto send) {
+    for (size_t i = first_at_or_after(events, begin); i < events.size(); ++i) {
+        if (events[i].song_pos >= end) {
+            return events[i].song_pos;
+        }
+        send(events[i]);
+    }
+    return farthest_tick;
+}
+
+/// A beat before tick 0 begins one tick late.
+int64_t beat_at(int64_t ticks) {
+    return saturating_sub(ticks / usable_ticks_per_beat(), ticks < 0 ? 1 : 0);
+}
+
+int64_t outro_end(const Page& page) {
+    return saturating_add(page.length, page.outro_length);
+}
+
+bool inner_loop_lies_ahead() {
+    const Player& player = model_state().player;
+    return player.inner_loop_end_ticks != player.inner_loop_start_ticks &&
+           player.playhead_start_ticks < player.inner_loop_end_ticks;
+}
+
+bool in_single_page_mode() {
+    const Player& player = model_state().player;
+    return inner_loop_lies_ahead() || player.playing_arrange_entry == 0 || player.solo_page;
+}
+
+const PageArrangeEntry* player_next_arrange_entry() {
+    const ModelState& song = model_state();
+    const auto& entries = song.page_arrangement;
+    const auto is_played = [](const PageArrangeEntry& entry) { return !entry.skip; };
+    const size_t after =
+        std::min(index_of_id(entries, song.player.playing_arrange_entry) + 1, entries.size());
+    const PageArrangeEntry* next = std::find_if(entries.begin() + after, entries.end(), is_played);
+    if (next == entries.end() && song.player.loop) {
+        next = std::find_if(entries.begin(), entries.end(), is_played);
+    }
+    return next == entries.end() ? nullptr : next;
+}
+
+/// Looks in the row that it was started from before searching the whole song.
+Note* find_sounding_note(const PendingNoteOff& pending) {
+    InstrumentContents* row = try_find_instrument_contents(pending.row.id, pending.row.page_id);
+    Note* note = row ? find_in(row->notes, pending.note) : nullptr;
+    return note ? note : try_find_note(pending.note);
+}
+
+} // namespace
+
+PlayRun::PlayRun(MIDIOutServer& server, EntityId page) : server_(server), main_state{.page = page} {}
+
+bool PlayRun::pass(int64_t now_usec) {
+    const Page* page = try_find<Page>(main_state.page);
+    if (!page) {
+        return false;
+    }
+    const bool is_first = !has_started();
+    clock_usec = now_usec;
+    next_due_usec_ = highest_int64;
+    if (is_first) {
+        start(*page);
+    }
+    drop_ended_overlaps();
+    if (!follow_page_end(*page)) {
+        return false;
+    }
+
+    // Note-offs go first, so that a key can end and start again on one tick.
+    send_due_note_offs();
+    signal_beat();
+    send_due_events(main_state);
+    if (pre_roll_state) {
+        send_due_events(*pre_roll_state);
+    }
+    for (PlayOverlapState& state : finishing_states) {
+        send_due_events(state);
+    }
+    if (!note_off_queue.empty()) {
+        expect(note_off_queue.begin()->first);
+    }
+    return true;
+}
+
+void PlayRun::flush() {
+    for (const auto& [off_usec, pending] : std::exchange(note_off_queue, {})) {
+        send_note_off(pending);
+    }
+}
+
+EntityId PlayRun::take_new_entry() {
+    return std::exchange(new_entry_, 0);
+}
+
+void PlayRun::start(const Page& page) {
+    const Player& player = model_state().player;
+    inner_loop_at_start = inner_loop_lies_ahead();
+    const int64_t count_in =
+        player.arm_record && player.count_in ? count_in_beats * usable_ticks_per_beat() : 0;
+    seek(page, saturating_sub(player.playhead_start_ticks, count_in));
+}
+
+void PlayRun::seek(const Page& page, int64_t ticks) {
+    server_.reset_controllers();
+    main_state = {page.id, saturating_sub(clock_usec, page_ticks_to_usec(page, ticks)), ticks};
+    // A seek onto a beat signals that beat; one between beats waits for the next.
+    last_beat = saturating_sub(beat_at(ticks), ticks % usable_ticks_per_beat() == 0 ? 1 : 0);
+    pre_roll_state.reset();
+    if (!in_single_page_mode()) {
+        start_pre_roll(page);
+    }
+}
+
+// The next page's tick 0 falls on the end of this one, and there the main state takes it over.
+void PlayRun::start_pre_roll(const Page& page) {
+    const PageArrangeEntry* next = player_next_arrange_entry();
+    const Page* next_page = next ? try_find<Page>(next->page) : nullptr;
+    if (!next_page || next_page->intro_length == 0) {
+        return;
+    }
+    const int64_t end_usec = clock_at(main_state, page, page.length);
+    PlayPageState intro{next_page->id, saturating_sub(end_usec, page_ticks_to_usec(*next_page, 0)),
+                        -farthest_tick};
+    intro.next_tick = first_tick_after(intro, *next_page, clock_usec - 1);
+    pre_roll_state = {intro, end_usec};
+}
+
+void PlayRun::drop_ended_overlaps() {
+    const auto has_ended = [this](const PlayOverlapState& state) { return clock_usec >= state.end_usec; };
+    std::erase_if(finishing_states, has_ended);
+    if (pre_roll_state && has_ended(*pre_roll_state)) {
+        pre_roll_state.reset();
+    }
+}
+
+bool PlayRun::follow_page_end(const Page& page) {
+    if (!in_single_page_mode()) {
+        const PageArrangeEntry* next = player_next_arrange_entry();
+        if (next) {
+            return !has_reached(page, page.length) || advance(page, *next);
+        }
+        return !has_reached(page, outro_end(page));
+    }
+
+    const Player& player = model_state().player;
+    const int64_t inner_start = player.inner_loop_start_ticks;
+    const int64_t inner_end = player.inner_loop_end_ticks;
+    // An inner loop that was cleared during the run would otherwise restart on every pass.
+    const bool in_inner_loop = inner_loop_at_start && inner_start < inner_end;
+    if (!in_inner_loop && !player.loop) {
+        return !has_reached(page, outro_end(page));
+    }
+    if (has_reached(page, in_inner_loop ? inner_end : page.length.get())) {
+        seek(page, in_inner_loop ? inner_start : 0);
+    }
+    return true;
+}
+
+bool PlayRun::advance(const Page& page, const PageArrangeEntry& next) {
+    const Page* next_page = try_find<Page>(next.page);
+    if (!next_page) {
+        return false;
+    }
+    model_state().player.playing_arrange_entry = new_entry_ = next.id;
+    if (page.outro_length > 0) {
+        finishing_states.push_back({main_state, clock_at(main_state, page, outro_end(page))});
+    }
+    seek(*next_page, 0);
+    return true;
+}
+
+bool PlayRun::has_reached(const Page& page, int64_t ticks) {
+    const int64_t due_usec = clock_at(main_state, page, ticks);
+    if (clock_usec < due_usec) {
+        expect(due_usec);
+    }
+    return clock_usec >= due_usec;
+}
+
+void PlayRun::expect(int64_t due_usec) {
+    next_due_usec_ = std::min(next_due_usec_, due_usec);
+}
+
+void PlayRun::send_due_note_offs() {
+    while (!note_off_queue.empty() && note_off_queue.begin()->first <= clock_usec) {
+        send_note_off(note_off_queue.begin()->second);
+        note_off_queue.erase(note_off_queue.begin());
+    }
+}
+
+void PlayRun::send_note_off(const PendingNoteOff& pending) {
+    if (Note* note = find_sounding_note(pending)) {
+        note_set_playing_direct(*note, false);
+    }
+    server_.note_off(pending.channel, pending.key, pending.velocity);
+}
+
+void PlayRun::signal_beat() {
+    const int64_t beat =
+        beat_at(usec_to_ticks(main_state.page, saturating_sub(clock_usec, main_state.start_usec)));
+    if (beat <= last_beat) {
+        return;
+    }
+    last_beat = beat;
+    if (Player& player = model_state().player; player.metronome) {
+        player.signal_play_metronome = true;
+    }
+}
+
+void PlayRun::send_due_events(PlayPageState& state) {
+    const Page* page = try_find<Page>(state.page);
+    if (!page) {
+        return;
+    }
+    const int64_t begin = state.next_tick;
+    state.next_tick = first_tick_after(state, *page, clock_usec);
+    int64_t upcoming = farthest_tick;
+    const auto send_due = [&](auto& events, auto send) {
+        upcoming = std::min(upcoming, send_between(events, begin, state.next_tick, send));
+    };
+
+    const bool any_solo = any_instrument_is_soloed();
+    for (const Instrument& instrument : model_state().instruments) {
+        if (instrument.mute || (any_solo && !instrument.solo)) {
+            continue;
+        }
+        if (InstrumentContents* row = try_find_instrument_contents(instrument.id, page->id)) {
+            send_due(row->notes, [&](Note& note) { start_note(state, *page, instrument, note); });
+        }
+        for (const ControlChangeGraph& lane : instrument.control_change_graphs) {
+            if (ControlChangeGraphContents* row = try_find_control_change_graph_contents(lane.id, page->id)) {
+                send_due(row->changes,
+                         [&](const ControlChange& change) { send_change(instrument, lane, change); });
+            }
+        }
+    }
+    expect(clock_at(state, *page, upcoming));
+}
+
+void PlayRun::start_note(const PlayPageState& state, const Page& page, const Instrument& instrument,
+                         Note& note) {
+    // The main thread may change these at any moment, and the note-off has to match the note-on.
+    const PendingNoteOff pending{
+        note.id, {instrument.id, page.id}, channel_of(instrument), note.pitch, note.velocity};
+    note_set_started_playing_direct(note, true);
+    note_set_playing_direct(note, true);
+    server_.note_on(pending.channel, pending.key, pending.velocity);
+    note_off_queue.emplace(clock_at(state, page, saturating_add(note.song_pos, note.length)), pending);
+}
+
+void PlayRun::send_change(const Instrument& instrument, const ControlChangeGraph& lane,
+                          const ControlChange& change) {
+    const uint64_t controller = lane.controller;
+    if (controller == pitch_wheel_controller) {
+        server_.channel_pitch_wheel(channel_of(instrument), lane_value_to_pitch_wheel(change.value));
+    } else {
+        server_.channel_control_change(channel_of(instrument), static_cast<int64_t>(controller),
+                                       change.value);
+    }
+}
+
+} // namespace wh

@@ -1,0 +1,97 @@
+// One run of playback, from play to its end: pages, loops, the arrangement, notes, controllers and the beat.
+//
+// It has no thread and no clock of its own; whoever owns it calls `pass` with the time. Between passes it
+// keeps only ids and, for each page that sounds, the first tick that is still to come. So whatever is edited
+// in the meantime, the next pass plays the song as it is then, and no tick twice.
+#pragma once
+
+#include "model/model.hpp"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace wh {
+
+class MIDIOutServer;
+
+struct PlayPageState {
+    EntityId page = 0;
+    /// The clock's value at the page's time 0.
+    int64_t start_usec = 0;
+    /// Events before this position have had their turn.
+    int64_t next_tick = 0;
+};
+
+/// A page that sounds beside the main one: the next page's intro or an earlier page's outro.
+struct PlayOverlapState : PlayPageState {
+    /// The clock's value at which it is dropped.
+    int64_t end_usec = 0;
+};
+
+struct PendingNoteOff {
+    EntityId note = 0;
+    RecordKey row;
+    int64_t channel = 0;
+    int64_t key = 0;
+    int64_t velocity = 0;
+};
+
+/// Off the main thread, `pass` and `flush` need the reader side of the gate.
+class PlayRun {
+public:
+    /// The first pass starts `page` at the playhead.
+    PlayRun(MIDIOutServer& server, EntityId page);
+
+    /// Sends what has come due by `now_usec`, which must not go back. False once the song has ended.
+    bool pass(int64_t now_usec);
+
+    /// Ends every note that still sounds.
+    void flush();
+
+    bool has_started() const { return clock_usec >= 0; }
+    const PlayPageState& main_page() const { return main_state; }
+
+    /// The clock's value at the next event, as far as the last pass could see.
+    int64_t next_due_usec() const { return next_due_usec_; }
+
+    /// The entry that the arrangement has moved on to since the last call, or 0.
+    EntityId take_new_entry();
+
+private:
+    void start(const Page& page);
+    void seek(const Page& page, int64_t ticks);
+    void start_pre_roll(const Page& page);
+    void drop_ended_overlaps();
+
+    bool follow_page_end(const Page& page);
+    bool advance(const Page& page, const PageArrangeEntry& next);
+    /// If the main page has not, the time at which it will counts as the next event.
+    bool has_reached(const Page& page, int64_t ticks);
+    void expect(int64_t due_usec);
+
+    void send_due_note_offs();
+    void send_note_off(const PendingNoteOff& pending);
+    void signal_beat();
+    void send_due_events(PlayPageState& state);
+    void start_note(const PlayPageState& state, const Page& page, const Instrument& instrument, Note& note);
+    void send_change(const Instrument& instrument, const ControlChangeGraph& lane,
+                     const ControlChange& change);
+
+    MIDIOutServer& server_;
+    /// -1 before the first pass.
+    int64_t clock_usec = -1;
+    int64_t next_due_usec_ = 0;
+    int64_t last_beat = -1;
+    bool inner_loop_at_start = false;
+    EntityId new_entry_ = 0;
+
+    PlayPageState main_state;
+    std::optional<PlayOverlapState> pre_roll_state;
+    std::vector<PlayOverlapState> finishing_states;
+    /// By the clock's value; equal times keep their order of arrival.
+    std::multimap<int64_t, PendingNoteOff> note_off_queue;
+};
+
+} // namespace wh

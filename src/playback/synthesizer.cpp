@@ -1,0 +1,193 @@
+#include "playback/synthesizer.hpp"
+
+#include "editing/arithmetic.hpp"
+
+#include <godot_cpp/variant/string.hpp>
+#include <godot_cpp/variant/utility_functions.hpp>
+
+#include <fluidsynth.h>
+
+using namespace godot;
+
+namespace wh {
+
+namespace {
+
+constexpr float unity_gain = 1.0f;
+constexpr int reset_presets = 1;
+
+/// Left and right.
+constexpr size_t outputs_per_group = 2;
+/// Left and right of the reverb, then of the chorus.
+constexpr size_t effects_per_group = 4;
+
+/// A value beyond `int` has to stay out of range instead of wrapping into it.
+int narrow(int64_t value) {
+    return saturating_cast<int>(value);
+}
+
+bool share_a_group(const ChannelSet& channels, size_t groups) {
+    ChannelSet taken;
+    for (size_t channel = 0; channel < channels.size(); ++channel) {
+        if (channels[channel]) {
+            taken.set(channel % groups);
+        }
+    }
+    return taken.count() < channels.count();
+}
+
+void synth_fluid_log(int level, const char* message, void*) {
+    UtilityFunctions::print("[fluidsynth] [level=", level, "] ", String::utf8(message));
+}
+
+} // namespace
+
+void install_fluid_log() {
+    for (int level = FLUID_PANIC; level <= FLUID_DBG; ++level) {
+        fluid_set_log_function(level, synth_fluid_log, nullptr);
+    }
+}
+
+void Synthesizer::Deleter::operator()(fluid_settings_t* settings) const {
+    delete_fluid_settings(settings);
+}
+
+void Synthesizer::Deleter::operator()(fluid_synth_t* synth) const {
+    delete_fluid_synth(synth);
+}
+
+Synthesizer::Synthesizer() : settings_(new_fluid_settings()) {}
+
+std::unique_ptr<Synthesizer> Synthesizer::create_live() {
+    std::unique_ptr<Synthesizer> live(new Synthesizer);
+    return live->start(synth_channel_count) ? std::move(live) : nullptr;
+}
+
+std::unique_ptr<Synthesizer> Synthesizer::create_offline(const ChannelSet& channels) {
+    // Renumbering the channels would need fewer groups still, but FluidSynth treats 0 and 9 specially.
+    size_t groups = 1;
+    while (share_a_group(channels, groups)) {
+        ++groups;
+    }
+    std::unique_ptr<Synthesizer> offline(new Synthesizer);
+    fluid_settings_setstr(offline->settings_.get(), "player.timing-source", "sample");
+    fluid_settings_setint(offline->settings_.get(), "synth.lock-memory", 0);
+    return offline->start(groups) ? std::move(offline) : nullptr;
+}
+
+bool Synthesizer::start(size_t groups) {
+    if (!settings_) {
+        return false;
+    }
+    groups_ = groups;
+    fluid_settings_setint(settings_.get(), "synth.audio-channels", static_cast<int>(groups));
+    fluid_settings_setint(settings_.get(), "synth.audio-groups", static_cast<int>(groups));
+    fluid_settings_setint(settings_.get(), "synth.midi-channels", static_cast<int>(synth_channel_count));
+    fluid_settings_setint(settings_.get(), "synth.effects-groups", static_cast<int>(groups));
+    synth_.reset(new_fluid_synth(settings_.get()));
+    if (!synth_) {
+        return false;
+    }
+    fluid_synth_set_gain(handle(), unity_gain);
+    for (size_t group = 0; group < groups; ++group) {
+        switch_effects(group, false);
+    }
+    return true;
+}
+
+bool Synthesizer::load_soundfont(const char* path) {
+    const int id = fluid_synth_sfload(handle(), path, reset_presets);
+    if (id == FLUID_FAILED) {
+        return false;
+    }
+    if (soundfont_) {
+        fluid_synth_sfunload(handle(), fluid_sfont_get_id(soundfont_), reset_presets);
+    }
+    soundfont_ = fluid_synth_get_sfont_by_id(handle(), id);
+    return true;
+}
+
+const char* Synthesizer::preset_name(int64_t bank, int64_t program) const {
+    fluid_preset_t* preset = fluid_sfont_get_preset(soundfont_, narrow(bank), narrow(program));
+    return preset ? fluid_preset_get_name(preset) : nullptr;
+}
+
+void Synthesizer::start_presets() {
+    fluid_sfont_iteration_start(soundfont_);
+}
+
+std::optional<PresetNumber> Synthesizer::next_preset() {
+    fluid_preset_t* preset = fluid_sfont_iteration_next(soundfont_);
+    if (!preset) {
+        return std::nullopt;
+    }
+    return PresetNumber{fluid_preset_get_banknum(preset), fluid_preset_get_num(preset)};
+}
+
+void Synthesizer::note_on(int64_t channel, int64_t key, int64_t velocity) {
+    fluid_synth_noteon(handle(), narrow(channel), narrow(key), narrow(velocity));
+}
+
+void Synthesizer::note_off(int64_t channel, int64_t key) {
+    fluid_synth_noteoff(handle(), narrow(channel), narrow(key));
+}
+
+void Synthesizer::bank_select(int64_t channel, int64_t bank) {
+    fluid_synth_bank_select(handle(), narrow(channel), narrow(bank));
+}
+
+void Synthesizer::program_change(int64_t channel, int64_t program) {
+    fluid_synth_program_change(handle(), narrow(channel), narrow(program));
+}
+
+void Synthesizer::control_change(int64_t channel, int64_t controller, int64_t value) {
+    fluid_synth_cc(handle(), narrow(channel), narrow(controller), narrow(value));
+}
+
+void Synthesizer::pitch_bend(int64_t channel, int64_t value) {
+    fluid_synth_pitch_bend(handle(), narrow(channel), narrow(value));
+}
+
+void Synthesizer::switch_effects(size_t group, bool on) {
+    fluid_synth_reverb_on(handle(), static_cast<int>(group), on);
+    fluid_synth_chorus_on(handle(), static_cast<int>(group), on);
+}
+
+// An effects group costs as much when it is silent as when it sounds, and all 128 take a fifth of a core.
+void Synthesizer::use_effects_for(const ChannelSet& channels) {
+    for (size_t channel = 0; channel < channels.size(); ++channel) {
+        if (channels[channel] != channels_with_effects_[channel]) {
+            switch_effects(channel % groups_, channels[channel]);
+        }
+    }
+    channels_with_effects_ = channels;
+}
+
+bool Synthesizer::render(const ChannelSet& channels, size_t frames, ChannelBlocks& blocks) {
+    use_effects_for(channels);
+
+    // FluidSynth adds to the buffers that it is given and passes over null ones, so a channel's dry sound and
+    // its effects can share one pair.
+    std::array<float*, outputs_per_group * synth_channel_count> outputs{};
+    std::array<float*, effects_per_group * synth_channel_count> effects{};
+    for (size_t channel = 0; channel < channels.size(); ++channel) {
+        ChannelBlock& block = blocks[channel];
+        block.left.assign(channels[channel] ? frames : 0, 0.0f);
+        block.right.assign(block.left.size(), 0.0f);
+        if (channels[channel]) {
+            float** output = &outputs[outputs_per_group * (channel % groups_)];
+            float** effect = &effects[effects_per_group * (channel % groups_)];
+            output[0] = effect[0] = effect[2] = block.left.data();
+            output[1] = effect[1] = effect[3] = block.right.data();
+        }
+    }
+    if (fluid_synth_process(handle(), static_cast<int>(frames), static_cast<int>(effects_per_group * groups_),
+                            effects.data(), static_cast<int>(outputs_per_group * groups_),
+                            outputs.data()) != FLUID_OK) {
+        UtilityFunctions::print("render error");
+        return false;
+    }
+    return true;
+}
+
+} // namespace wh

@@ -1,0 +1,77 @@
+// One FluidSynth synthesizer with its settings and its soundfont, which renders each MIDI channel apart.
+//
+// FluidSynth serialises the messages, so any thread may send them, and it drops those that are out of range.
+// One thread at a time may render, and one at a time may load or look into the soundfont.
+#pragma once
+
+#include "playback/audio.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+struct _fluid_hashtable_t;
+struct _fluid_sfont_t;
+struct _fluid_synth_t;
+
+namespace wh {
+
+struct PresetNumber {
+    int32_t bank = 0;
+    int32_t program = 0;
+};
+
+class Synthesizer {
+public:
+    /// One that can render any channel. Null if FluidSynth can't create it.
+    static std::unique_ptr<Synthesizer> create_live();
+    /// One that is only as large as `channels` need, and faster for it. No other channel may sound.
+    static std::unique_ptr<Synthesizer> create_offline(const ChannelSet& channels);
+
+    /// `path` is the system's, in UTF-8. The new soundfont replaces the old one only once it has loaded.
+    bool load_soundfont(const char* path);
+    bool has_soundfont() const { return soundfont_ != nullptr; }
+
+    /// These three need a soundfont. The name is null for a preset that it lacks.
+    const char* preset_name(int64_t bank, int64_t program) const;
+    void start_presets();
+    std::optional<PresetNumber> next_preset();
+
+    void note_on(int64_t channel, int64_t key, int64_t velocity);
+    void note_off(int64_t channel, int64_t key);
+    void bank_select(int64_t channel, int64_t bank);
+    void program_change(int64_t channel, int64_t program);
+    void control_change(int64_t channel, int64_t controller, int64_t value);
+    void pitch_bend(int64_t channel, int64_t value);
+
+    /// Renders the next `frames` of `channels` into `blocks`. Reverb and chorus run for those channels only.
+    /// Prints "render error" when it fails.
+    bool render(const ChannelSet& channels, size_t frames, ChannelBlocks& blocks);
+
+    _fluid_synth_t* handle() const { return synth_.get(); }
+
+private:
+    struct Deleter {
+        void operator()(_fluid_hashtable_t* settings) const;
+        void operator()(_fluid_synth_t* synth) const;
+    };
+
+    Synthesizer();
+    bool start(size_t groups);
+    void switch_effects(size_t group, bool on);
+    void use_effects_for(const ChannelSet& channels);
+
+    // In this order, as the settings must outlive the synthesizer.
+    std::unique_ptr<_fluid_hashtable_t, Deleter> settings_;
+    std::unique_ptr<_fluid_synth_t, Deleter> synth_;
+    _fluid_sfont_t* soundfont_ = nullptr;
+
+    /// Channel c sounds in output and effects group c modulo this.
+    size_t groups_ = 0;
+    ChannelSet channels_with_effects_;
+};
+
+/// Sends FluidSynth's messages, which are process-wide, to the engine's output.
+void install_fluid_log();
+
+} // namespace wh

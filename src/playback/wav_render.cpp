@@ -1,0 +1,164 @@
+#include "playback/wav_render.hpp"
+
+#include "editing/arithmetic.hpp"
+#include "editing/event_cursor.hpp"
+#include "editing/musical_time.hpp"
+#include "model/model.hpp"
+#include "playback/instrument_midi.hpp"
+#include "playback/mix.hpp"
+#include "playback/sequencer.hpp"
+#include "playback/synthesizer.hpp"
+#include "playback/wav_writer.hpp"
+
+#include <godot_cpp/variant/utility_functions.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+using namespace godot;
+
+namespace wh {
+
+namespace {
+
+constexpr int64_t block_frames = frames_per_second / 4;
+constexpr double usec_per_second = 1e6;
+
+void report(const String& path, const char* reason) {
+    UtilityFunctions::push_error("Can't render ", path, ": ", reason);
+}
+
+/// The arrangement's pages laid end to end.
+class Timeline {
+public:
+    /// The arrangement must not be empty.
+    Timeline() {
+        const auto& entries = model_state().page_arrangement;
+        const EntityId first = entries.front().page;
+        end_usec_ = saturating_sub(0, ticks_to_usec(first, saturating_sub(0, Page_intro_length_get(first))));
+        for (const PageArrangeEntry& entry : entries) {
+            pages_.push_back({entry.page, end_usec_});
+            end_usec_ = saturating_add(end_usec_, ticks_to_usec(entry.page, Page_length_get(entry.page)));
+        }
+    }
+
+    int64_t frame_count() const {
+        return std::max<int64_t>(1, saturating_cast<int64_t>(std::ceil(to_frames(end_usec_))));
+    }
+
+    /// What lies before the file is moved to its start.
+    int64_t frame_at(int32_t entry_index, int64_t song_pos) const {
+        const PlacedPage& placed = pages_[static_cast<size_t>(entry_index)];
+        const int64_t usec = saturating_add(placed.start_usec, ticks_to_usec(placed.page, song_pos));
+        return std::clamp<int64_t>(saturating_round(to_frames(usec)), 0, frame_count());
+    }
+
+private:
+    struct PlacedPage {
+        EntityId page;
+        int64_t start_usec;
+    };
+
+    static double to_frames(int64_t usec) {
+        return static_cast<double>(usec) / usec_per_second * frames_per_second;
+    }
+
+    std::vector<PlacedPage> pages_;
+    int64_t end_usec_ = 0;
+};
+
+void send_state(Synthesizer& synthesizer, const Instrument& instrument) {
+    const int64_t channel = channel_of(instrument);
+    synthesizer.bank_select(channel, bank_of(instrument));
+    synthesizer.program_change(channel, program_of(instrument));
+    synthesizer.control_change(channel, volume_controller, instrument.volume);
+    synthesizer.control_change(channel, pan_controller, instrument.pan);
+}
+
+// Of events on one frame the sequencer sends note-ons last and the rest in any order. But the order of
+// controller changes can matter, so each is followed by a gap of one frame, and so is every note-on.
+void schedule_events(Sequencer& sequencer, const Timeline& timeline, const Instrument& instrument) {
+    const int64_t channel = channel_of(instrument);
+    InstrumentEventCursor event;
+    instrument_event_cursor_init(event, instrument);
+    int64_t frame = -1;
+    int64_t changes_on_frame = 0;
+    while (instrument_event_cursor_next(event)) {
+        const int64_t song_pos = event.kind == EventKind::Note ? event.note.song_pos : event.change.song_pos;
+        if (const int64_t next = timeline.frame_at(event.entry_index, song_pos); next != frame) {
+            frame = next;
+            changes_on_frame = 0;
+        }
+        const int64_t at = frame + changes_on_frame;
+        if (event.kind == EventKind::Note) {
+            const int64_t end =
+                timeline.frame_at(event.entry_index, saturating_add(song_pos, event.note.length));
+            sequencer.note_on(at, channel, event.note.pitch, event.note.velocity);
+            sequencer.note_off(std::max(end, at + 1), channel, event.note.pitch);
+            continue;
+        }
+        if (event.controller == static_cast<int32_t>(pitch_wheel_controller)) {
+            sequencer.pitch_bend(at, channel, lane_value_to_pitch_wheel(event.change.value));
+        } else {
+            sequencer.control_change(at, channel, event.controller, event.change.value);
+        }
+        ++changes_on_frame;
+    }
+}
+
+bool render_blocks(Synthesizer& synthesizer, const MixSettings& settings, int64_t frames, WavWriter& file) {
+    Mixer mixer;
+    mixer.positions = DelayPositions::at_start(settings.delay_time);
+    ChannelBlocks blocks;
+    for (int64_t done = 0; done < frames; done += block_frames) {
+        const auto count = static_cast<size_t>(std::min(block_frames, frames - done));
+        if (!synthesizer.render(settings.channels, count, blocks)) {
+            return false;
+        }
+        file.write(mixer.mix(settings, blocks, count));
+    }
+    return true;
+}
+
+bool synthesize(const Timeline& timeline, const char* soundfont, WavWriter& file) {
+    MixSettings settings;
+    settings.read_song();
+    const std::unique_ptr<Synthesizer> synthesizer = Synthesizer::create_offline(settings.channels);
+    if (!synthesizer) {
+        return false;
+    }
+    if (soundfont) {
+        synthesizer->load_soundfont(soundfont);
+    }
+    Sequencer sequencer(*synthesizer);
+    for (const Instrument& instrument : model_state().instruments) {
+        send_state(*synthesizer, instrument);
+        schedule_events(sequencer, timeline, instrument);
+    }
+    return render_blocks(*synthesizer, settings, timeline.frame_count(), file);
+}
+
+} // namespace
+
+void render_wav(const String& path, const char* soundfont) {
+    if (model_state().page_arrangement.empty()) {
+        return report(path, "the arrangement is empty");
+    }
+    const Timeline timeline;
+    if (timeline.frame_count() > WavWriter::most_frames) {
+        return report(path, "the song is too long for a WAV file");
+    }
+    WavWriter file(path, timeline.frame_count());
+    if (!file.is_open()) {
+        return report(path, "the file can't be opened for writing");
+    }
+    if (!synthesize(timeline, soundfont, file)) {
+        return report(path, "the synthesizer failed");
+    }
+    if (!file.finish()) {
+        report(path, "the file could not be written completely");
+    }
+}
+
+} // namespace wh
