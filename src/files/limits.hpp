@@ -1,0 +1,51 @@
+// The numbers that a file may put into a song. The ranges are wider than anything that editing produces, so
+// they change only what is damaged.
+#pragma once
+
+#include "editing/editing.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+namespace wh::limits {
+
+/// A whole number outside its range becomes the nearer end.
+struct Whole {
+    int64_t low = lowest_int64;
+    int64_t high = highest_int64;
+
+    int64_t admit(int64_t value) const { return std::clamp(value, low, high); }
+};
+
+/// A real number outside its range, or NaN, gives way to a fallback: the nearer end would be deafening as a
+/// gain and a standstill as a tempo.
+struct Real {
+    double low = 0;
+    double high = 0;
+
+    bool contains(double value) const { return value >= low && value <= high; }
+};
+
+constexpr int64_t highest_int32 = std::numeric_limits<int32_t>::max();
+
+constexpr Whole position{-highest_int32, highest_int32};
+constexpr Whole length{0, highest_int32};
+constexpr Whole count{1, highest_int32};
+constexpr Whole pitch{-0x8000, 0x7FFF}; ///< Transposing can take a note off the keyboard, and back.
+constexpr Whole key{0, midi_key_count - 1};
+constexpr Whole midi_value{0, 127};
+constexpr Whole channel{0, last_midi_channel};
+constexpr Whole bank{0, 0x3FFF};
+constexpr Whole controller{-2, 127}; ///< -1 is the pitch wheel, -2 pressure.
+constexpr Whole row{-1'000'000, 1'000'000};
+
+constexpr Real bpm{std::numeric_limits<float>::min(), std::numeric_limits<float>::max()};
+constexpr Real fraction{0, 1};
+constexpr Real gain{0, 16};
+constexpr Real delay_seconds{0, 10};
+constexpr Real zoom{-100, 100}; ///< Fitting a long song into the view goes beyond the wheel's range.
+constexpr Real offset{-1e12, 1e12};
+constexpr Real size{0, 1e6};
+
+} // namespace wh::limits

@@ -1,0 +1,29 @@
+// A song as the engine dictionary that a .wh file holds, in the current layout and in the older one.
+//
+// Reading can't fail: check_song_dictionary decides beforehand, while the open song is still there. The
+// readers fill a song that has just been reset, under the caller's WriteLock, and load no soundfont. Main
+// thread only.
+#pragma once
+
+#include "files/disk.hpp"
+
+#include <godot_cpp/variant/dictionary.hpp>
+
+namespace wh {
+
+/// Fills an empty dictionary with the open song.
+void write_song_dictionary(godot::Dictionary& dictionary);
+
+/// Refuses what holds no usable song: an unknown version, no page, or ticks per beat that are not positive.
+[[nodiscard]] Failure check_song_dictionary(const godot::Dictionary& dictionary);
+
+/// Older files have no version.
+bool is_legacy_song_dictionary(const godot::Dictionary& dictionary);
+
+/// Keeps the file's ids and id counter.
+void read_song_dictionary(const godot::Dictionary& dictionary);
+
+/// Gives every record a new id, and rescales notes and controller changes to the song's ticks per beat.
+void read_song_dictionary_legacy(const godot::Dictionary& dictionary);
+
+} // namespace wh

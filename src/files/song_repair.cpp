@@ -1,0 +1,237 @@
+#include "files/song_repair.hpp"
+
+#include "editing/editing.hpp"
+
+#include <map>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+namespace wh {
+namespace {
+
+using RowKey = std::pair<EntityId, EntityId>;
+
+void for_each_event_list(ModelState& song, auto visit) {
+    for (Page& page : song.pages) {
+        for_each_change_list(page, visit);
+    }
+    for (InstrumentContents& row : song.instrument_contents) {
+        visit(row.notes);
+    }
+    for (ControlChangeGraphContents& row : song.control_change_graph_contents) {
+        visit(row.changes);
+    }
+}
+
+/// Visits the elements in order, and keeps those for which `keep` is true.
+template <class Element>
+void keep_if(ModelList<Element>& list, auto keep) {
+    ModelList<Element> kept;
+    for (Element& element : list) {
+        if (keep(element)) {
+            kept.push_back(std::move(element));
+        }
+    }
+    list = std::move(kept);
+}
+
+/// What the file's ids of one kind of record have become. Of two records with one id, the first is meant.
+class Renaming {
+public:
+    void add(EntityId stored, EntityId id) { ids_.emplace(stored, id); }
+
+    /// 0 if the file has no such record.
+    EntityId operator[](EntityId stored) const {
+        const auto found = ids_.find(stored);
+        return found == ids_.end() ? 0 : found->second;
+    }
+
+private:
+    std::unordered_map<EntityId, EntityId> ids_;
+};
+
+struct Renamings {
+    Renaming pages;
+    Renaming entries;
+    Renaming instruments;
+    Renaming lanes;
+};
+
+/// Calls `visit(record, renaming)` for every record with an id, first those that others refer to. The
+/// renaming is null for the rest.
+void for_each_record(ModelState& song, Renamings& renamings, auto visit) {
+    const auto visit_all = [&](auto& records, Renaming* renaming = nullptr) {
+        for (auto& record : records) {
+            visit(record, renaming);
+        }
+    };
+    visit_all(song.pages, &renamings.pages);
+    visit_all(song.page_arrangement, &renamings.entries);
+    visit_all(song.instruments, &renamings.instruments);
+    for (Instrument& instrument : song.instruments) {
+        visit_all(instrument.control_change_graphs, &renamings.lanes);
+    }
+    visit_all(song.stage_groups);
+    for_each_event_list(song, visit_all);
+}
+
+Renamings make_ids_unique(ModelState& song) {
+    Renamings renamings;
+    int64_t& counter = edit_context().id_gen;
+    if (!is_storable_id(static_cast<EntityId>(counter))) {
+        counter = 0;
+    }
+    size_t record_count = 0;
+    for_each_record(song, renamings, [&](const auto& record, Renaming*) {
+        ++record_count;
+        if (is_storable_id(record.id)) {
+            counter = std::max(counter, static_cast<int64_t>(record.id));
+        }
+    });
+
+    std::unordered_set<EntityId> taken(record_count);
+    for_each_record(song, renamings, [&](auto& record, Renaming* renaming) {
+        const EntityId stored = record.id;
+        if (!is_storable_id(stored) || !taken.insert(stored).second) {
+            record.id = new_entity_id();
+        }
+        if (renaming != nullptr) {
+            renaming->add(stored, record.id);
+        }
+    });
+    return renamings;
+}
+
+/// Drops the rows that belong to nothing, and moves the events of a repeated row into the first.
+template <class Row, class Event>
+void repair_rows(ModelList<Row>& rows, EntityId Row::*owner, ModelList<Event> Row::*events,
+                 const Renaming& owners, const Renaming& pages) {
+    ModelList<Row> kept;
+    std::map<RowKey, size_t> index_of;
+    for (Row& row : rows) {
+        row.*owner = owners[row.*owner];
+        row.page_id = pages[row.page_id];
+        if (row.*owner == 0 || row.page_id == 0) {
+            continue;
+        }
+        const auto [first, is_new] = index_of.emplace(RowKey{row.*owner, row.page_id}, kept.size());
+        if (is_new) {
+            kept.push_back(std::move(row));
+            continue;
+        }
+        for (const Event& event : row.*events) {
+            (kept[first->second].*events).push_back(event);
+        }
+    }
+    rows = std::move(kept);
+}
+
+template <class Row>
+void add_missing_rows(ModelList<Row>& rows, EntityId Row::*owner, const IdList& owners) {
+    std::set<RowKey> present;
+    for (const Row& row : rows) {
+        present.emplace(row.*owner, row.page_id);
+    }
+    for (const EntityId owner_id : owners) {
+        for (const Page& page : model_state().pages) {
+            if (!present.contains({owner_id, page.id})) {
+                rows.push_back({owner_id, page.id});
+            }
+        }
+    }
+}
+
+void repair_arrangement(ModelState& song, const Renamings& renamings) {
+    keep_if(song.page_arrangement, [&](PageArrangeEntry& entry) {
+        entry.page = renamings.pages[entry.page];
+        return entry.page != 0;
+    });
+
+    EntityId entry = renamings.entries[song.viewing_page_entry];
+    if (find_in(song.page_arrangement, entry) == nullptr) {
+        entry = 0;
+    }
+    EntityId page = entry == 0 ? renamings.pages[song.viewing_archived_page] : 0;
+    if (entry == 0 && page == 0) {
+        if (song.page_arrangement.empty()) {
+            page = song.pages.front().id;
+        } else {
+            entry = song.page_arrangement.front().id;
+        }
+    }
+    song.viewing_page_entry = entry;
+    song.viewing_archived_page = page;
+}
+
+void repair_groups(ModelState& song, const Renaming& instruments) {
+    std::unordered_set<EntityId> grouped;
+    const size_t stored_count = song.stage_groups.size();
+    keep_if(song.stage_groups, [&](StageGroup& group) {
+        keep_if(group.instruments, [&](EntityId& member) {
+            member = instruments[member];
+            return member != 0 && grouped.insert(member).second;
+        });
+        if (group.instruments.empty()) {
+            return false;
+        }
+        const auto editing = std::ranges::find(group.instruments, instruments[group.editing_instrument]);
+        group.editing_instrument = editing != group.instruments.end() ? *editing : group.instruments.front();
+        group.y_midi_note_end = std::max(group.y_midi_note_begin.get(), group.y_midi_note_end.get());
+        return true;
+    });
+    if (song.stage_groups.size() != stored_count) {
+        layout_stage_groups_from(0);
+    }
+}
+
+void group_stray_instruments(ModelState& song, const IdList& instruments) {
+    std::unordered_set<EntityId> grouped;
+    for (const StageGroup& group : song.stage_groups) {
+        grouped.insert(group.instruments.begin(), group.instruments.end());
+    }
+    for (const EntityId instrument : instruments) {
+        if (grouped.contains(instrument)) {
+            continue;
+        }
+        if (song.stage_groups.empty()) {
+            add_stage_group();
+            song.stage_groups.front().editing_instrument = instrument;
+        }
+        song.stage_groups.front().instruments.push_back(instrument);
+    }
+}
+
+} // namespace
+
+void adopt_new_instruments() {
+    ModelState& song = model_state();
+    IdList instruments;
+    IdList lanes;
+    for (const Instrument& instrument : song.instruments) {
+        instruments.push_back(instrument.id);
+        for (const ControlChangeGraph& lane : instrument.control_change_graphs) {
+            lanes.push_back(lane.id);
+        }
+    }
+    add_missing_rows(song.instrument_contents, &InstrumentContents::instrument_id, instruments);
+    add_missing_rows(song.control_change_graph_contents, &ControlChangeGraphContents::control_change_graph_id,
+                     lanes);
+    group_stray_instruments(song, instruments);
+}
+
+void repair_song() {
+    ModelState& song = model_state();
+    const Renamings renamings = make_ids_unique(song);
+    repair_rows(song.instrument_contents, &InstrumentContents::instrument_id, &InstrumentContents::notes,
+                renamings.instruments, renamings.pages);
+    repair_rows(song.control_change_graph_contents, &ControlChangeGraphContents::control_change_graph_id,
+                &ControlChangeGraphContents::changes, renamings.lanes, renamings.pages);
+    for_each_event_list(song, [](auto& events) { sort_by_position(events); });
+    repair_arrangement(song, renamings);
+    repair_groups(song, renamings.instruments);
+    adopt_new_instruments();
+}
+
+} // namespace wh
