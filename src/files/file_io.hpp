@@ -63,10 +63,11 @@ protected:
 
 private:
     void add_recent_file(const godot::String& path);
-    void set_autosave_aside();
+    bool set_autosave_aside();
 
     godot::String autosave_path = "user://autosave.wh";
     godot::Dictionary editor_history;
+    bool autosave_refused_ = false; ///< The file at `autosave_path` did not load and must not be overwritten.
 };
 
 /// The singleton; null before the extension is initialised and after it is terminated.

@@ -3,8 +3,8 @@
 //   word   any bytes up to a blank        list     [value value ...]
 //   object {key=value ...}                numbered #7{...}     doubly keyed ##page:1,instrument:7{...}
 //
-// Brackets are matched by counting; there is no quoting. Each rule advances `position`, and when it fails leaves
-// it where it stopped. No rule reads outside its span, and the results point into that span.
+// Brackets are matched by counting; there is no quoting. Each rule advances `position`, and when it fails
+// leaves it where it stopped. No rule reads outside its span, and the results point into that span.
 #pragma once
 
 #include <cstddef>

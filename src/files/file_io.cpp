@@ -1,0 +1,248 @@
+#include "files/file_io.hpp"
+
+#include "editing/editing.hpp"
+#include "files/disk.hpp"
+#include "files/midi_export.hpp"
+#include "files/midi_import.hpp"
+#include "files/midi_reader.hpp"
+#include "files/song_dictionary.hpp"
+#include "files/song_keys.hpp"
+#include "model/model.hpp"
+#include "playback/engine_text.hpp"
+#include "playback/midi_out_player.hpp"
+#include "playback/synth.hpp"
+
+#include <godot_cpp/classes/file_access.hpp>
+#include <godot_cpp/classes/time.hpp>
+#include <godot_cpp/variant/packed_byte_array.hpp>
+#include <godot_cpp/variant/utility_functions.hpp>
+#include <godot_cpp/variant/variant.hpp>
+
+using namespace godot;
+
+namespace wh {
+namespace {
+
+constexpr const char* default_soundfont_path = "./Soundfonts/MS Basic.sf3";
+
+/// Users' folders already hold the file under this spelling.
+constexpr const char* history_path = "user://editor_histroy";
+constexpr const char* recent_key = "recent";
+
+constexpr uint64_t usec_per_msec = 1000;
+
+void call_hook(void (*hook)()) {
+    if (hook != nullptr) {
+        hook();
+    }
+}
+
+void load_default_soundfont() {
+    if (synth->load_soundfont(default_soundfont_path)) {
+        soundfont_path_set(default_soundfont_path);
+    }
+}
+
+void load_song_soundfont(bool is_legacy) {
+    const String path = c_string_to_string(model_state().soundfont_path);
+    if (is_legacy && path.is_empty()) {
+        return;
+    }
+    // An empty path would count as loaded while no soundfont is, and leave the song silent.
+    if (path.is_empty() || !synth->load_soundfont(path)) {
+        load_default_soundfont();
+    }
+}
+
+/// Drops the song and lets `fill` build the next, which other threads never see half done. The caller loads
+/// the soundfont, which takes too long to keep them waiting for, and then finishes the load.
+void replace_song(auto fill) {
+    const WriteLock lock;
+    reset_song_to_defaults();
+    fill();
+}
+
+/// How a song without a file begins: one page, on view.
+void add_first_page() {
+    current_song_path_set("");
+    const EntityId page = add_page();
+    viewing_page_entry_set_unwrapped(page_arrangement_create(page));
+    editing_page_set_unwrapped(page);
+}
+
+Failure read_song_file(const String& path, Dictionary& song) {
+    const Failure failure = read_dictionary_file(path, song);
+    return failure ? failure : check_song_dictionary(song);
+}
+
+/// A song that would not load again must not take the place of one that does.
+Failure write_song_file(const String& path, const Dictionary& song) {
+    const Failure failure = check_song_dictionary(song);
+    return failure ? failure : write_dictionary_file(path, song);
+}
+
+Failure read_midi_file(const String& path, MIDIFileContent& content) {
+    PackedByteArray bytes;
+    const Failure failure = read_file(path, bytes);
+    return failure ? failure : midi_file_read({bytes.ptr(), static_cast<size_t>(bytes.size())}, content);
+}
+
+/// "autosave.refused-1.wh", or the first after it that is free.
+String unused_path_beside(const String& path) {
+    for (int64_t number = 1;; ++number) {
+        const String candidate = path.get_basename() + ".refused-" + String::num_int64(number) + ".wh";
+        if (!FileAccess::file_exists(candidate)) {
+            return candidate;
+        }
+    }
+}
+
+} // namespace
+
+void FileIO::_bind_methods() {
+    ClassDB::bind_method(D_METHOD("init"), &FileIO::init);
+    ClassDB::bind_method(D_METHOD("auto_save"), &FileIO::auto_save);
+    ClassDB::bind_method(D_METHOD("save_song_current_path"), &FileIO::save_song_current_path);
+}
+
+void FileIO::init() {
+    const bool has_autosave = FileAccess::file_exists(autosave_path);
+    if (has_autosave && load_song(autosave_path, true)) {
+        autosave_refused_ = false;
+        return;
+    }
+    autosave_refused_ = has_autosave && !set_autosave_aside();
+    new_song();
+}
+
+void FileIO::new_song() {
+    midi_out_player->stop();
+    replace_song([] {
+        add_first_page();
+        add_instrument(true);
+    });
+    load_default_soundfont();
+    finish_song_load();
+}
+
+bool FileIO::load_song(const String& path, bool is_auto) {
+    midi_out_player->stop();
+    const uint64_t start = Time::get_singleton()->get_ticks_usec();
+    Dictionary song;
+    if (report(read_song_file(path, song), "load", path)) {
+        return false;
+    }
+
+    const bool is_legacy = is_legacy_song_dictionary(song);
+    replace_song([&] { is_legacy ? read_song_dictionary_legacy(song) : read_song_dictionary(song); });
+    load_song_soundfont(is_legacy);
+    if (!is_auto) {
+        current_song_path_set(string_to_c_string(path));
+    }
+    finish_song_load();
+    if (!is_auto) {
+        add_recent_file(path);
+    }
+
+    const uint64_t msec = (Time::get_singleton()->get_ticks_usec() - start) / usec_per_msec;
+    UtilityFunctions::print("loaded ", path, ", load time:", msec, "ms");
+    return true;
+}
+
+bool FileIO::save_song(const String& path, bool is_auto) {
+    const String target = path.get_extension() == "wh" ? path : path + String(".wh");
+    Dictionary song;
+    write_song_dictionary(song);
+    if (!is_auto) {
+        song[song_path_key] = target;
+    }
+    if (report(write_song_file(target, song), "save", target)) {
+        return false;
+    }
+
+    if (!is_auto) {
+        current_song_path_set(string_to_c_string(target));
+    }
+    UtilityFunctions::print("saved ", target);
+    mark_saved();
+    return true;
+}
+
+void FileIO::save_song_current_path() {
+    const String path = c_string_to_string(model_state().current_song_path);
+    if (!path.is_empty()) {
+        save_song(path, false);
+    }
+}
+
+void FileIO::auto_save() {
+    autosave_refused_ = autosave_refused_ && FileAccess::file_exists(autosave_path) && !set_autosave_aside();
+    if (!autosave_refused_) {
+        save_song(autosave_path, true);
+    }
+}
+
+bool FileIO::import_midi(const String& path) {
+    MIDIFileContent content;
+    if (report(read_midi_file(path, content), "import", path)) {
+        return false;
+    }
+    midi_out_player->stop();
+    replace_song([&] {
+        add_first_page();
+        midi_file_import(content);
+    });
+    load_default_soundfont();
+    call_hook(file_hooks.set_camera_to_ideal_state);
+    finish_song_load();
+    return true;
+}
+
+bool FileIO::export_midi(const String& path) {
+    const String extension = path.get_extension();
+    const String target = extension == "mid" || extension == "midi" ? path : path + String(".mid");
+    return !report(write_file(target, midi_file_write()), "export", target);
+}
+
+void FileIO::load_editor_history() {
+    if (FileAccess::file_exists(history_path)) {
+        report(read_dictionary_file(history_path, editor_history), "load", history_path);
+    }
+    editor_history[recent_key] = recent_files();
+}
+
+Array FileIO::recent_files() const {
+    const Array stored = editor_history.get(recent_key, Array());
+    Array paths;
+    for (int64_t i = 0; i < stored.size(); ++i) {
+        if (stored[i].get_type() == Variant::STRING) {
+            paths.push_back(stored[i]);
+        }
+    }
+    return paths;
+}
+
+void FileIO::add_recent_file(const String& path) {
+    const Array earlier = recent_files();
+    Array paths;
+    paths.push_back(path);
+    for (int64_t i = 0; i < earlier.size(); ++i) {
+        if (earlier[i] != Variant(path)) {
+            paths.push_back(earlier[i]);
+        }
+    }
+    editor_history[recent_key] = paths;
+    report(write_dictionary_file(history_path, editor_history), "save", history_path);
+    call_hook(file_hooks.refresh_recent_menu);
+}
+
+bool FileIO::set_autosave_aside() {
+    const String aside = unused_path_beside(autosave_path);
+    if (report(rename_file(autosave_path, aside), "rename", autosave_path)) {
+        return false;
+    }
+    UtilityFunctions::print("kept ", autosave_path, " as ", aside);
+    return true;
+}
+
+} // namespace wh

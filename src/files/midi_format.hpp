@@ -1,0 +1,56 @@
+// The numbers of the Standard MIDI File format that the import and the export share.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace wh::midi {
+
+constexpr std::string_view header_tag = "MThd";
+constexpr std::string_view track_tag = "MTrk";
+
+constexpr size_t channel_count = 16;
+constexpr uint8_t channel_mask = 0x0F;
+
+/// A data byte holds seven bits. The eighth marks a status byte, or in a quantity that another byte follows.
+constexpr int data_bits = 7;
+constexpr uint8_t data_mask = 0x7F;
+constexpr uint8_t high_bit = 0x80;
+
+/// A variable-length quantity has at most this many bytes.
+constexpr int max_quantity_size = 4;
+
+/// A larger division has its top bit set, and counts SMPTE frames instead of ticks per quarter note.
+constexpr int64_t max_division = 0x7FFF;
+
+/// The tempo event holds microseconds per quarter note, in this many bytes.
+constexpr size_t tempo_size = 3;
+constexpr double usec_per_minute = 60'000'000.0;
+
+/// The high half of a channel event's status byte.
+enum class Event : uint8_t {
+    NoteOff = 0x80,
+    NoteOn = 0x90,
+    PolyPressure = 0xA0,
+    Controller = 0xB0,
+    ProgramChange = 0xC0,
+    ChannelPressure = 0xD0,
+    PitchWheel = 0xE0,
+};
+
+/// Also the lowest status byte that belongs to no channel.
+constexpr uint8_t system_exclusive = 0xF0;
+
+constexpr uint8_t meta_event = 0xFF;
+constexpr uint8_t meta_end_of_track = 0x2F;
+constexpr uint8_t meta_tempo = 0x51;
+constexpr uint8_t meta_time_signature = 0x58;
+
+constexpr uint8_t volume_controller = 7;
+constexpr uint8_t pan_controller = 10;
+constexpr uint8_t sustain_controller = 64;
+
+constexpr uint64_t percussion_bank = 128;
+
+} // namespace wh::midi

@@ -1,0 +1,362 @@
+#include "files/midi_reader.hpp"
+
+#include "editing/editing.hpp"
+#include "files/midi_format.hpp"
+
+#include <godot_cpp/variant/utility_functions.hpp>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <deque>
+#include <list>
+#include <map>
+#include <utility>
+
+using namespace godot;
+
+namespace wh {
+namespace {
+
+constexpr size_t time_signature_size = 4;
+constexpr float max_pitch_wheel = 16383.0f;
+
+/// A position in the bytes. A read past their end gives 0 and sets `overrun`.
+class ByteReader {
+public:
+    explicit ByteReader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
+
+    uint64_t position() const { return position_; }
+    bool overrun() const { return position_ > bytes_.size(); }
+    void seek(uint64_t position) { position_ = position; }
+
+    uint8_t peek() const { return position_ < bytes_.size() ? bytes_[static_cast<size_t>(position_)] : 0; }
+
+    uint8_t byte() {
+        const uint8_t value = peek();
+        ++position_;
+        return value;
+    }
+
+    /// Some writers let a value exceed what a data byte holds.
+    uint8_t data_byte() { return std::min(byte(), midi::data_mask); }
+
+    uint32_t big_endian(size_t size) {
+        uint32_t value = 0;
+        for (size_t i = 0; i < size; ++i) {
+            value = value << CHAR_BIT | byte();
+        }
+        return value;
+    }
+
+    /// A variable-length quantity. Its last possible byte is taken whole.
+    uint32_t quantity() {
+        uint32_t value = 0;
+        for (int size = 1; size < midi::max_quantity_size && (peek() & midi::high_bit) != 0; ++size) {
+            value = (value | (byte() & midi::data_mask)) << midi::data_bits;
+        }
+        return value | byte();
+    }
+
+    bool tag(std::string_view expected) {
+        return std::ranges::all_of(expected, [this](char letter) { return byte() == letter; });
+    }
+
+private:
+    std::span<const uint8_t> bytes_;
+    uint64_t position_ = 0;
+};
+
+/// One channel and program, while it is being gathered.
+struct Voice {
+    AddInstrumentData data;
+    /// For each key, the indexes in `data.notes` of the notes that wait for their note-off, oldest first.
+    std::map<uint8_t, std::deque<size_t>> open_notes;
+
+    AddNoteData* oldest_open_note(uint8_t key) {
+        const auto open = open_notes.find(key);
+        return open == open_notes.end() || open->second.empty() ? nullptr : &data.notes[open->second.front()];
+    }
+};
+
+/// Sorts channel events into voices.
+class Gatherer {
+public:
+    /// The voice of the channel's current program. Any event on a channel brings one into being.
+    Voice& voice(uint8_t channel) {
+        if (!channels_[channel].current) {
+            select(channel, std::nullopt);
+        }
+        return **channels_[channel].current;
+    }
+
+    void note_on(uint8_t channel, int32_t time, uint8_t key, uint8_t velocity) {
+        Voice& playing = voice(channel);
+        playing.open_notes[key].push_back(playing.data.notes.size());
+        playing.data.notes.push_back({.song_pos = time, .pitch = key, .velocity = velocity});
+    }
+
+    void note_off(uint8_t channel, int32_t time, uint8_t key) {
+        if (Voice* holder = voice_holding(channel, key)) {
+            AddNoteData& note = *holder->oldest_open_note(key);
+            // A note that an earlier track left open can begin after this track's note-off.
+            note.length = std::max(time - note.song_pos, 0);
+            holder->open_notes[key].pop_front();
+        }
+    }
+
+    void controller(uint8_t channel, int32_t time, uint8_t number, uint8_t value) {
+        AddInstrumentData& data = voice(channel).data;
+        if (number == midi::volume_controller) {
+            data.volume = data.volume.value_or(value);
+        } else if (number == midi::pan_controller) {
+            data.pan = data.pan.value_or(value);
+        } else if (number == midi::sustain_controller) {
+            lane(data, number).changes.push_back({time, value});
+        }
+    }
+
+    void pitch_wheel(uint8_t channel, int32_t time, uint8_t low, uint8_t high) {
+        const auto wheel = static_cast<float>(high << midi::data_bits | low);
+        const auto value = static_cast<int32_t>(wheel / max_pitch_wheel * midi::data_mask);
+        lane(voice(channel).data, pitch_wheel_controller).changes.push_back({time, value});
+    }
+
+    void program_change(uint8_t channel, uint8_t program) {
+        AddInstrumentData& data = voice(channel).data;
+        if (data.program || !data.notes.empty()) {
+            select(channel, program);
+            return;
+        }
+        // What was set up before the channel's first program and first note was meant for that program.
+        data.program = program;
+        voices_.splice(voices_.end(), voices_, *channels_[channel].current);
+    }
+
+    std::vector<AddInstrumentData> take_instruments() {
+        std::vector<AddInstrumentData> instruments;
+        for (Voice& gathered : voices_) {
+            instruments.push_back(std::move(gathered.data));
+        }
+        return instruments;
+    }
+
+private:
+    using VoiceRef = std::list<Voice>::iterator;
+
+    struct Channel {
+        std::optional<VoiceRef> current;
+        std::vector<VoiceRef> voices;
+    };
+
+    static AddLaneData& lane(AddInstrumentData& data, MIDIController controller) {
+        const auto found = std::ranges::find(data.ccs, controller, &AddLaneData::controller);
+        return found != data.ccs.end() ? *found : data.ccs.emplace_back(AddLaneData{controller});
+    }
+
+    void select(uint8_t channel, std::optional<uint8_t> program) {
+        auto& [current, voices] = channels_[channel];
+        const auto found =
+            std::ranges::find(voices, program, [](VoiceRef each) { return each->data.program; });
+        if (found != voices.end()) {
+            current = *found;
+            return;
+        }
+        current = voices_.insert(voices_.end(), Voice{{.channel = channel, .program = program}});
+        voices.push_back(*current);
+    }
+
+    /// The current voice if it holds the key; else the one that has held it longest across a program change.
+    Voice* voice_holding(uint8_t channel, uint8_t key) {
+        if (voice(channel).oldest_open_note(key) != nullptr) {
+            return &voice(channel);
+        }
+        Voice* holder = nullptr;
+        for (const VoiceRef other : channels_[channel].voices) {
+            const AddNoteData* note = other->oldest_open_note(key);
+            if (note != nullptr &&
+                (holder == nullptr || note->song_pos < holder->oldest_open_note(key)->song_pos)) {
+                holder = &*other;
+            }
+        }
+        return holder;
+    }
+
+    std::list<Voice> voices_;
+    std::array<Channel, midi::channel_count> channels_;
+};
+
+/// Walks the track chunks that follow the header.
+class TrackReader {
+public:
+    TrackReader(ByteReader& bytes, MIDIFileContent& content) : bytes_(bytes), content_(content) {}
+
+    /// From just after the first track's tag.
+    void read_tracks() {
+        while (read_track() && bytes_.tag(midi::track_tag)) {
+        }
+        content_.instruments = gatherer_.take_instruments();
+    }
+
+private:
+    /// These two return false when the rest of the file can't be read.
+    bool read_track() {
+        const uint32_t length = bytes_.big_endian(sizeof(uint32_t));
+        track_end_ = bytes_.position() + length;
+        time_ = 0;
+        running_status_ = 0;
+        while (bytes_.position() < track_end_) {
+            if (!read_event()) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool read_event() {
+        time_ = saturating_cast<int32_t>(int64_t{time_} + bytes_.quantity());
+        const uint8_t status = bytes_.peek();
+        if (status < midi::system_exclusive) {
+            read_channel_event();
+            return !bytes_.overrun();
+        }
+        bytes_.byte();
+        running_status_ = 0;
+        if (status == midi::meta_event) {
+            read_meta_event();
+        } else if (status == midi::system_exclusive) {
+            const uint32_t length = bytes_.quantity();
+            bytes_.seek(bytes_.position() + length);
+        } else {
+            UtilityFunctions::print("can't handle system event: ", int64_t{status});
+            return false;
+        }
+        return !bytes_.overrun();
+    }
+
+    void read_meta_event() {
+        const uint8_t type = bytes_.byte();
+        const uint32_t length = bytes_.quantity();
+        if (type == midi::meta_end_of_track || bytes_.overrun()) {
+            return;
+        }
+        const uint64_t end = bytes_.position() + length;
+        if (type == midi::meta_tempo && length >= midi::tempo_size) {
+            read_tempo();
+        } else if (type == midi::meta_time_signature && length >= time_signature_size) {
+            read_time_signature();
+        } else {
+            print_at_time("skipping meta event: ", int64_t{type});
+        }
+        bytes_.seek(end);
+    }
+
+    void read_tempo() {
+        const uint32_t usec_per_quarter = bytes_.big_endian(midi::tempo_size);
+        if (usec_per_quarter > 0 && !bytes_.overrun()) {
+            content_.bpm = static_cast<float>(midi::usec_per_minute / usec_per_quarter);
+        }
+    }
+
+    void read_time_signature() {
+        const int64_t num = bytes_.byte();
+        const int64_t denom = bytes_.byte();
+        const int64_t clocks = bytes_.byte();
+        const int64_t notated = bytes_.byte();
+        if (!bytes_.overrun()) {
+            print_at_time("time signature: num: ", num, " denom: ", denom, " midi_clocks_in_tick: ", clocks,
+                          " notated 32nd notes: ", notated);
+        }
+    }
+
+    void read_channel_event() {
+        if ((bytes_.peek() & midi::high_bit) != 0) {
+            running_status_ = bytes_.byte();
+        }
+        const auto event = static_cast<midi::Event>(running_status_ & ~midi::channel_mask);
+        const bool is_short = running_status_ == 0 || event == midi::Event::ProgramChange ||
+                              event == midi::Event::ChannelPressure;
+        const uint8_t first = bytes_.data_byte();
+        const uint8_t second = is_short ? 0 : bytes_.data_byte();
+        if (!bytes_.overrun()) {
+            gather(event, running_status_ & midi::channel_mask, first, second);
+        }
+    }
+
+    void gather(midi::Event event, uint8_t channel, uint8_t first, uint8_t second) {
+        gatherer_.voice(channel);
+        switch (event) {
+        case midi::Event::NoteOn:
+            if (second > 0) {
+                return gatherer_.note_on(channel, time_, first, second);
+            }
+            [[fallthrough]];
+        case midi::Event::NoteOff:
+            return gatherer_.note_off(channel, time_, first);
+        case midi::Event::Controller:
+            return gatherer_.controller(channel, time_, first, second);
+        case midi::Event::ProgramChange:
+            return gatherer_.program_change(channel, first);
+        case midi::Event::PitchWheel:
+            return gatherer_.pitch_wheel(channel, time_, first, second);
+        case midi::Event::PolyPressure:
+        case midi::Event::ChannelPressure:
+            return;
+        }
+        print_at_time("unexpected status: ", int64_t{running_status_});
+        bytes_.seek(track_end_);
+    }
+
+    void print_at_time(const auto&... parts) const {
+        UtilityFunctions::print("(at time:", time_, ") ", parts...);
+    }
+
+    ByteReader& bytes_;
+    MIDIFileContent& content_;
+    Gatherer gatherer_;
+    uint64_t track_end_ = 0;
+    int32_t time_ = 0;
+    uint8_t running_status_ = 0;
+};
+
+Failure read_header(ByteReader& bytes, MIDIFileContent& content) {
+    bytes.big_endian(sizeof(uint32_t)); // The header's length, which is always the same.
+    const int64_t format = bytes.big_endian(sizeof(uint16_t));
+    const int64_t track_count = bytes.big_endian(sizeof(uint16_t));
+    const int64_t division = bytes.big_endian(sizeof(uint16_t));
+    if (bytes.overrun()) {
+        return "The file ends inside its header";
+    }
+    UtilityFunctions::print("format: ", format, " num_tracks: ", track_count,
+                            " ticks_per_quarter: ", division);
+    if (division == 0) {
+        return "The file has 0 ticks per quarter note";
+    }
+    if (division > midi::max_division) {
+        return "The file is timed in SMPTE frames, not in beats";
+    }
+    content.ticks_per_beat = division;
+    return {};
+}
+
+} // namespace
+
+Failure midi_file_read(std::span<const uint8_t> bytes, MIDIFileContent& content) {
+    ByteReader reader(bytes);
+    if (!reader.tag(midi::header_tag)) {
+        if (bytes.size() >= midi::header_tag.size()) {
+            UtilityFunctions::print("expected header flag");
+        }
+        return "It is not a Standard MIDI File";
+    }
+    if (Failure failure = read_header(reader, content)) {
+        return failure;
+    }
+    if (!reader.tag(midi::track_tag)) {
+        return "The file holds no track";
+    }
+    TrackReader(reader, content).read_tracks();
+    return {};
+}
+
+} // namespace wh
