@@ -18,6 +18,7 @@ constexpr uint64_t last_midi_channel = 127;
 
 /// What a meter shows for silence, in decibels.
 constexpr float meter_floor_db = -80.0f;
+constexpr Vec2 silent_meter = {meter_floor_db, meter_floor_db};
 
 /// The height of one controller lane on the stage, in rows.
 constexpr int32_t rows_per_lane = 10;

@@ -1,0 +1,239 @@
+#include "editing/instruments.hpp"
+
+#include "editing/arithmetic.hpp"
+#include "editing/wrapped_setters.hpp"
+
+namespace wh {
+namespace {
+
+constexpr int64_t default_volume = 127;
+constexpr int64_t centre_pan = 64;
+constexpr int64_t default_lowest_key = 30;
+constexpr int64_t default_highest_key = 90;
+constexpr int64_t rows_between_groups = 2;
+
+const Instrument* first_instrument_on(uint64_t channel) {
+    const ModelList<Instrument>& instruments = model_state().instruments;
+    const Instrument* found = std::ranges::find(
+        instruments, channel, [](const Instrument& each) { return each.midi_channel.get(); });
+    return found != instruments.end() ? found : nullptr;
+}
+
+uint64_t free_midi_channel() {
+    uint64_t channel = 0;
+    while (channel < last_midi_channel && (channel == percussion_channel || first_instrument_on(channel))) {
+        ++channel;
+    }
+    return channel;
+}
+
+StageGroup* group_listing(EntityId instrument) {
+    for (StageGroup& group : model_state().stage_groups) {
+        if (std::ranges::find(group.instruments, instrument) != group.instruments.end()) {
+            return &group;
+        }
+    }
+    return nullptr;
+}
+
+void leave_group(EntityId instrument) {
+    if (const StageGroup* group = group_listing(instrument)) {
+        stage_group_remove_instrument_at(group->id, instrument,
+                                         StageGroup_instruments_index_of(group->id, instrument));
+    }
+}
+
+/// With `all_selectable`, a group's height depends on all of its members, and on who is soloed anywhere.
+void layout_after_members_changed() {
+    if (model_state().all_selectable) {
+        layout_stage_groups_from(0);
+    }
+}
+
+EntityId first_stage_group() {
+    return model_state().stage_groups.empty() ? add_stage_group() : stage_groups_at(0);
+}
+
+void append_to_group(EntityId instrument, EntityId group, bool make_editing) {
+    const auto end = saturating_cast<int32_t>(StageGroup_instruments_count(group));
+    stage_group_add_instrument(instrument, group, end, make_editing);
+}
+
+void destroy_lane_rows(EntityId lane) {
+    for (const Page& page : model_state().pages) {
+        control_change_graph_contents_destroy(lane, page.id);
+    }
+}
+
+int64_t group_height(const StageGroup& group) {
+    const int64_t key_span = saturating_sub(group.y_midi_note_end, group.y_midi_note_begin);
+    const int64_t lane_rows = int64_t{stage_group_graph_rows(group)} * rows_per_lane;
+    return saturating_add(key_span, 1 + lane_rows + rows_between_groups);
+}
+
+} // namespace
+
+EntityId create_default_instrument() {
+    const uint64_t channel = free_midi_channel();
+    const EntityId instrument = instruments_create();
+    Instrument_midi_channel_set(instrument, channel);
+    Instrument_volume_set(instrument, default_volume);
+    Instrument_pan_set(instrument, centre_pan);
+    Instrument_display_meter_set(instrument, silent_meter);
+    for (const Page& page : model_state().pages) {
+        instrument_contents_create(instrument, page.id);
+    }
+    return instrument;
+}
+
+EntityId add_instrument(bool make_editing) {
+    const ShortUndoGroup step;
+    const EntityId instrument = create_default_instrument();
+    append_to_group(instrument, first_stage_group(), make_editing);
+    return instrument;
+}
+
+EntityId add_instrument_to_group(EntityId group, bool make_editing) {
+    if (!find_stage_group(group)) {
+        report_error("Trying to add new instrument to group which does not exist");
+        return add_instrument(make_editing);
+    }
+    const ShortUndoGroup step;
+    const EntityId instrument = create_default_instrument();
+    append_to_group(instrument, group, make_editing);
+    return instrument;
+}
+
+void destroy_instrument(EntityId instrument) {
+    const ShortUndoGroup step;
+    const Instrument* found = try_find<Instrument>(instrument);
+    const auto lanes = found ? found->control_change_graphs : ModelList<ControlChangeGraph>();
+    leave_group(instrument);
+    instruments_destroy(instrument);
+    for (const Page& page : model_state().pages) {
+        instrument_contents_destroy(instrument, page.id);
+    }
+    for (const ControlChangeGraph& lane : lanes) {
+        destroy_lane_rows(lane.id);
+    }
+    layout_after_members_changed();
+}
+
+EntityId add_controller_lane(EntityId instrument, uint64_t controller) {
+    const ShortUndoGroup step;
+    const EntityId lane = Instrument_control_change_graphs_create(instrument);
+    if (lane == 0) {
+        return 0;
+    }
+    for (const Page& page : model_state().pages) {
+        control_change_graph_contents_create(lane, page.id);
+    }
+    layout_stage_groups_from(0);
+    ControlChangeGraph_controller_set(lane, controller);
+    return lane;
+}
+
+void destroy_controller_lane(EntityId instrument, EntityId lane) {
+    const ShortUndoGroup step;
+    Instrument_control_change_graphs_destroy(instrument, lane);
+    // A lane that is still there belongs to another instrument, and keeps its contents.
+    if (!try_find<ControlChangeGraph>(lane)) {
+        destroy_lane_rows(lane);
+        layout_stage_groups_from(0);
+    }
+}
+
+void stage_group_add_instrument(EntityId instrument, EntityId group, int32_t index, bool make_editing) {
+    const ShortUndoGroup step;
+    if (!find_stage_group(group) || !find_instrument(instrument)) {
+        return;
+    }
+    if (!StageGroup_instruments_contains(group, instrument)) {
+        leave_group(instrument);
+        const auto place = std::min(saturating_cast<uint64_t>(index), StageGroup_instruments_count(group));
+        StageGroup_instruments_insert(group, instrument, place);
+        make_editing = make_editing || StageGroup_editing_instrument_get(group) == 0;
+        layout_after_members_changed();
+    }
+    if (make_editing) {
+        StageGroup_editing_instrument_set_wrapped(group, instrument);
+    }
+}
+
+void stage_group_remove_instrument_at(EntityId group, EntityId instrument, size_t index) {
+    StageGroup_instruments_remove_at(group, index);
+    const StageGroup* found = try_find<StageGroup>(group);
+    if (!found) {
+        return;
+    }
+    if (found->instruments.empty()) {
+        stage_groups_destroy(group);
+        layout_stage_groups_from(0);
+    } else if (found->editing_instrument == instrument) {
+        StageGroup_editing_instrument_set_wrapped(group, found->instruments.front());
+    }
+}
+
+EntityId add_stage_group() {
+    return add_stage_group_at(model_state().stage_groups.size());
+}
+
+EntityId add_stage_group_at(size_t index) {
+    const EntityId group = stage_groups_create_at(index);
+    if (group == 0) {
+        return 0;
+    }
+    StageGroup_y_midi_note_begin_set_unwrapped(group, default_lowest_key);
+    StageGroup_y_midi_note_end_set_unwrapped(group, default_highest_key);
+    if (index > 0) {
+        layout_stage_groups_from(saturating_cast<int32_t>(index - 1));
+    }
+    return group;
+}
+
+void layout_stage_groups_from(int32_t index) {
+    ModelList<StageGroup>& groups = model_state().stage_groups;
+    for (size_t below = saturating_cast<size_t>(index) + 1; below < groups.size(); ++below) {
+        const StageGroup& above = groups[below - 1];
+        stage_group_set_y_pos(groups[below], saturating_add(above.y_pos, group_height(above)));
+    }
+}
+
+bool any_instrument_is_soloed() {
+    return std::ranges::any_of(model_state().instruments,
+                               [](const Instrument& each) { return each.solo.get(); });
+}
+
+bool stage_group_shows_lanes_of(const StageGroup& group, const Instrument& member) {
+    if (!model_state().all_selectable) {
+        return member.id == group.editing_instrument;
+    }
+    return any_instrument_is_soloed() ? member.solo.get() : !member.mute;
+}
+
+int32_t stage_group_graph_rows(const StageGroup& group) {
+    if (!model_state().all_selectable) {
+        const EntityId editing = group.editing_instrument;
+        return editing != 0 ? saturating_cast<int32_t>(Instrument_control_change_graphs_count(editing)) : 0;
+    }
+    size_t lanes = 0;
+    for (const EntityId id : group.instruments) {
+        const Instrument* member = find_instrument(id);
+        if (member && stage_group_shows_lanes_of(group, *member)) {
+            lanes += member->control_change_graphs.size();
+        }
+    }
+    return saturating_cast<int32_t>(lanes);
+}
+
+StageGroup* stage_group_of_midi_channel(int64_t channel) {
+    const Instrument* instrument = first_instrument_on(static_cast<uint64_t>(channel));
+    return instrument ? group_listing(instrument->id) : nullptr;
+}
+
+EntityId instrument_by_midi_channel(int32_t channel) {
+    const Instrument* instrument = first_instrument_on(static_cast<uint64_t>(channel));
+    return instrument ? instrument->id : 0;
+}
+
+} // namespace wh

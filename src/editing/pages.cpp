@@ -1,0 +1,252 @@
+#include "editing/pages.hpp"
+
+#include "editing/arithmetic.hpp"
+#include "editing/event_track.hpp"
+#include "editing/musical_time.hpp"
+
+#include <span>
+#include <unordered_set>
+#include <vector>
+
+namespace wh {
+namespace {
+
+constexpr int64_t new_page_beats = 16;
+
+using RowEdit = void (*)(EntityId source, EntityId page);
+
+void edit_rows_of(EntityId page, RowEdit edit_instrument_row, RowEdit edit_lane_row) {
+    for (const Instrument& instrument : model_state().instruments) {
+        edit_instrument_row(instrument.id, page);
+        for (const ControlChangeGraph& lane : instrument.control_change_graphs) {
+            edit_lane_row(lane.id, page);
+        }
+    }
+}
+
+void furnish_new_page(EntityId page) {
+    create_page_contents(page);
+    Page_name_set(page, new_page_name());
+}
+
+/// Of two changes at one position the later one counts, so a copy has to keep their order. A new event goes
+/// before its equals: hence each such run is copied backwards, while the runs go forwards to land at the end.
+template <class Event>
+void copy_events(std::span<const Event> events, EventTrack<Event> target, int64_t shift) {
+    for (size_t run_start = 0, run_end = 0; run_start < events.size(); run_start = run_end) {
+        const int64_t song_pos = events[run_start].song_pos;
+        while (run_end < events.size() && events[run_end].song_pos == song_pos) {
+            ++run_end;
+        }
+        for (size_t index = run_end; index-- > run_start;) {
+            target.create(events[index], saturating_add(song_pos, shift));
+        }
+    }
+}
+
+template <class Event>
+void copy_track(EventTrack<Event> source, EventTrack<Event> target, int64_t shift) {
+    copy_events<Event>(source.events(), target, shift);
+}
+
+/// Whether the global value has to be put back at the seam, for the second page to start as it did alone.
+template <PageChange Change>
+bool needs_seam(EventTrack<Change> first, EventTrack<Change> second) {
+    const bool second_sets_its_own = !second.events().empty() && second.events().front().song_pos <= 0;
+    return !first.events().empty() && !second_sets_its_own;
+}
+
+template <class Event>
+void join_tracks(EventTrack<Event> first, EntityId second_page, EventTrack<Event> target, int64_t seam) {
+    const auto second = first.on_page(second_page);
+    const size_t reaching_seam = first_at_or_after(first.events(), seam);
+    const std::span<const Event> events = first.events();
+    // The first page's events from the seam on go in last, which puts them before the second page's equals.
+    copy_events(events.first(reaching_seam), target, 0);
+    if (second) {
+        if constexpr (PageChange<Event>) {
+            if (needs_seam(first, *second)) {
+                target.create(EventTraits<Event>::global(), seam);
+            }
+        }
+        copy_track(*second, target, seam);
+    }
+    copy_events(events.subspan(reaching_seam), target, 0);
+}
+
+/// Joins the entry at `index` and the one after it; `chosen` is either of them.
+EntityId join_entries(size_t index, EntityId chosen) {
+    const PageArrangeEntry first = model_state().page_arrangement[index];
+    const PageArrangeEntry second = model_state().page_arrangement[index + 1];
+    if (!find_page(first.page) || !find_page(second.page)) {
+        return 0;
+    }
+    const ShortUndoGroup step;
+    const EntityId page = add_page();
+    const EntityId joined = page_arrangement_create(page);
+    join_pages(first.page, second.page, page);
+    page_arrangement_remove_entry(chosen);
+    page_arrangement_remove_entry(chosen == first.id ? second.id : first.id);
+    if (const size_t place = page_arrangement_index_of(joined); place != index) {
+        page_arrangement_move(place, index);
+    }
+    return joined;
+}
+
+int64_t bar_line_at_or_after(int64_t song_pos, EntityId page) {
+    const BarBeat bar = bar_beat_at(song_pos, page);
+    return song_pos == bar.bar_start ? song_pos
+                                     : saturating_add(bar.bar_start, bar.num * usable_ticks_per_beat());
+}
+
+void place_after_viewed_entry(EntityId page) {
+    const EntityId viewed = model_state().viewing_page_entry;
+    if (viewed == 0) {
+        Page_archived_set_unwrapped(page, true);
+        return;
+    }
+    page_arrangement_create_at(page,
+                               std::min(page_arrangement_index_of(viewed) + 1, page_arrangement_count()));
+}
+
+void deselect_among(const std::unordered_set<EntityId>& ids, const IdList& selection, auto remove_at) {
+    for (size_t index = selection.size(); index-- > 0;) {
+        if (index < selection.size() && ids.contains(selection[index])) {
+            remove_at(index);
+        }
+    }
+}
+
+template <class Event>
+void move_tail(EventTrack<Event> source, int64_t from, EventTrack<Event> target, int64_t shift) {
+    const ModelList<Event>& events = source.events();
+    const std::vector<Event> tail(events.begin() + first_at_or_after(events, from), events.end());
+    copy_events<Event>(tail, target, shift);
+
+    std::unordered_set<EntityId> moved;
+    for (auto event = tail.rbegin(); event != tail.rend(); ++event) {
+        source.destroy(event->id);
+        moved.insert(event->id);
+    }
+    deselect_among(moved, source.selected(), [&](size_t index) { source.deselect_at(index); });
+    if constexpr (std::same_as<Event, Note>) {
+        const InstrumentContents& row = source.owner();
+        deselect_among(moved, row.selected_notes_velocity_edit, [&](size_t index) {
+            InstrumentContents_selected_notes_velocity_edit_remove_at(row.instrument_id, row.page_id, index);
+        });
+    }
+}
+
+/// Visits each track of `page` together with its counterpart on `other_page`.
+void for_each_track_pair(EntityId page, EntityId other_page, auto visit) {
+    for_each_track(page, [&](auto track) {
+        if (const auto other = track.on_page(other_page)) {
+            visit(track, *other);
+        }
+    });
+}
+
+} // namespace
+
+EntityId add_page() {
+    const ShortUndoGroup step;
+    const EntityId page = pages_create();
+    furnish_new_page(page);
+    Page_length_set(page, usable_ticks_per_beat() * new_page_beats);
+    return page;
+}
+
+void create_page_contents(EntityId page) {
+    edit_rows_of(page, instrument_contents_create, control_change_graph_contents_create);
+}
+
+std::string new_page_name() {
+    std::unordered_set<std::string_view> taken;
+    for (const Page& page : model_state().pages) {
+        if (page.name) {
+            taken.insert(*page.name);
+        }
+    }
+    for (size_t number = 1;; ++number) {
+        if (std::string name = "Page " + std::to_string(number); !taken.contains(name)) {
+            return name;
+        }
+    }
+}
+
+EntityId duplicate_page(EntityId page) {
+    const Page* source = find_page(page);
+    if (!source) {
+        return 0;
+    }
+    const ShortUndoGroup step;
+    const EntityId duplicate =
+        pages_create_construct(source->length, source->intro_length, source->outro_length, source->archived);
+    furnish_new_page(duplicate);
+    for_each_track_pair(page, duplicate, [](auto from, auto to) { copy_track(from, to, 0); });
+    return duplicate;
+}
+
+void page_arrangement_remove_entry(EntityId entry) {
+    const PageArrangeEntry* found = find_page_arrange_entry(entry);
+    if (!found) {
+        return;
+    }
+    const EntityId page = found->page;
+    const ShortUndoGroup step;
+    page_arrangement_destroy(entry);
+    if (std::ranges::count(model_state().page_arrangement, page, &PageArrangeEntry::page) == 0) {
+        destroy_page(page);
+    }
+}
+
+void destroy_page(EntityId page) {
+    pages_destroy(page);
+    edit_rows_of(page, instrument_contents_destroy, control_change_graph_contents_destroy);
+    if (model_state().editing_page == page) {
+        Player_inner_loop_start_ticks_set(0);
+        Player_inner_loop_end_ticks_set(0);
+        editing_page_set_unwrapped(0);
+    }
+}
+
+void join_pages(EntityId first, EntityId second, EntityId target) {
+    const int64_t seam = Page_length_get(first);
+    Page_length_set(target, saturating_add(seam, Page_length_get(second)));
+    Page_intro_length_set(target, Page_intro_length_get(first));
+    Page_outro_length_set(target, Page_outro_length_get(second));
+    for_each_track_pair(target, first, [&](auto to, auto from) { join_tracks(from, second, to, seam); });
+}
+
+EntityId join_with_previous_page(EntityId entry) {
+    const size_t index = page_arrangement_index_of(entry);
+    return index > 0 && index < page_arrangement_count() ? join_entries(index - 1, entry) : 0;
+}
+
+EntityId join_with_next_page(EntityId entry) {
+    const size_t index = page_arrangement_index_of(entry);
+    return index + 1 < page_arrangement_count() ? join_entries(index, entry) : 0;
+}
+
+void split_page(EntityId page, int64_t song_pos) {
+    const Page* found = find_page(page);
+    if (!found) {
+        return;
+    }
+    const int64_t length = found->length;
+    const int64_t outro_length = found->outro_length;
+    const int64_t bar_line = bar_line_at_or_after(song_pos, page);
+
+    const ShortUndoGroup step;
+    const EntityId rest = add_page();
+    place_after_viewed_entry(rest);
+    Page_length_set(page, std::max<int64_t>(song_pos, 0));
+    Page_outro_length_set(page, 0);
+    Page_length_set(rest, std::max<int64_t>(saturating_sub(length, bar_line), 0));
+    Page_intro_length_set(rest, saturating_sub(bar_line, song_pos));
+    Page_outro_length_set(rest, outro_length);
+    const int64_t shift = saturating_sub(0, bar_line);
+    for_each_track_pair(page, rest, [&](auto from, auto to) { move_tail(from, song_pos, to, shift); });
+}
+
+} // namespace wh
