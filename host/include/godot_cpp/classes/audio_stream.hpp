@@ -8,10 +8,7 @@
 namespace godot {
 
 class AudioStream : public Resource {
-    GDCLASS(AudioStream, Resource)
-
-protected:
-    static void _bind_methods() {}
+    ENGINE_CLASS(AudioStream, Resource)
 };
 
 } // namespace godot

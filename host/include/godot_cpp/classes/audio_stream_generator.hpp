@@ -6,7 +6,7 @@
 namespace godot {
 
 class AudioStreamGenerator : public AudioStream {
-    GDCLASS(AudioStreamGenerator, AudioStream)
+    ENGINE_CLASS(AudioStreamGenerator, AudioStream)
 
 public:
     void set_mix_rate(float hertz) { mix_rate_ = hertz; }

@@ -15,7 +15,7 @@ namespace godot {
 
 /// Any one thread at a time may push. It stays valid after its player is gone, but nothing drains it then.
 class AudioStreamGeneratorPlayback : public AudioStreamPlaybackResampled {
-    GDCLASS(AudioStreamGeneratorPlayback, AudioStreamPlaybackResampled)
+    ENGINE_CLASS(AudioStreamGeneratorPlayback, AudioStreamPlaybackResampled)
 
 public:
     /// False when there is no room.
@@ -26,9 +26,6 @@ public:
     int32_t get_frames_available() const;
     /// How often the output found too few frames.
     int32_t get_skips() const;
-
-protected:
-    static void _bind_methods() {}
 
 private:
     friend class AudioStreamPlayer;

@@ -8,10 +8,7 @@
 namespace godot {
 
 class AudioStreamPlayback : public RefCounted {
-    GDCLASS(AudioStreamPlayback, RefCounted)
-
-protected:
-    static void _bind_methods() {}
+    ENGINE_CLASS(AudioStreamPlayback, RefCounted)
 };
 
 } // namespace godot

@@ -6,10 +6,7 @@
 namespace godot {
 
 class AudioStreamPlaybackResampled : public AudioStreamPlayback {
-    GDCLASS(AudioStreamPlaybackResampled, AudioStreamPlayback)
-
-protected:
-    static void _bind_methods() {}
+    ENGINE_CLASS(AudioStreamPlaybackResampled, AudioStreamPlayback)
 };
 
 } // namespace godot

@@ -12,7 +12,7 @@ class AudioStreamPlayback;
 
 /// Main thread only: another thread keeps a `Ref` to the playback, not a pointer to the player.
 class AudioStreamPlayer : public Node {
-    GDCLASS(AudioStreamPlayer, Node)
+    ENGINE_CLASS(AudioStreamPlayer, Node)
 
 public:
     AudioStreamPlayer();

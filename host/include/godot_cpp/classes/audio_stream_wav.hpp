@@ -7,7 +7,7 @@
 namespace godot {
 
 class AudioStreamWAV : public AudioStream {
-    GDCLASS(AudioStreamWAV, AudioStream)
+    ENGINE_CLASS(AudioStreamWAV, AudioStream)
 
 public:
     enum Format { FORMAT_8_BITS = 0, FORMAT_16_BITS = 1, FORMAT_IMA_ADPCM = 2, FORMAT_QOA = 3 };
@@ -20,9 +20,6 @@ public:
     int32_t get_mix_rate() const { return mix_rate_; }
     void set_stereo(bool stereo) { stereo_ = stereo; }
     bool is_stereo() const { return stereo_; }
-
-protected:
-    static void _bind_methods() {}
 
 private:
     PackedByteArray data_;

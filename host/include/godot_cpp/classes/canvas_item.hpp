@@ -9,11 +9,11 @@
 namespace godot {
 
 class CanvasItem : public Node {
-    GDCLASS(CanvasItem, Node)
+    ENGINE_CLASS(CanvasItem, Node)
 
 public:
-    static const int NOTIFICATION_DRAW = 30;
-    static const int NOTIFICATION_VISIBILITY_CHANGED = 31;
+    static constexpr int NOTIFICATION_DRAW = 30;
+    static constexpr int NOTIFICATION_VISIBILITY_CHANGED = 31;
 
     CanvasItem();
     ~CanvasItem() override;

@@ -15,7 +15,7 @@ class Layout;
 namespace godot {
 
 class Control : public CanvasItem {
-    GDCLASS(Control, CanvasItem)
+    ENGINE_CLASS(Control, CanvasItem)
 
 public:
     enum FocusMode { FOCUS_NONE = 0, FOCUS_CLICK = 1, FOCUS_ALL = 2 };
@@ -59,11 +59,11 @@ public:
     enum GrowDirection { GROW_DIRECTION_BEGIN = 0, GROW_DIRECTION_END = 1, GROW_DIRECTION_BOTH = 2 };
     enum MouseFilter { MOUSE_FILTER_STOP = 0, MOUSE_FILTER_PASS = 1, MOUSE_FILTER_IGNORE = 2 };
 
-    static const int NOTIFICATION_RESIZED = 40;
-    static const int NOTIFICATION_MOUSE_ENTER = 41;
-    static const int NOTIFICATION_MOUSE_EXIT = 42;
-    static const int NOTIFICATION_FOCUS_ENTER = 43;
-    static const int NOTIFICATION_FOCUS_EXIT = 44;
+    static constexpr int NOTIFICATION_RESIZED = 40;
+    static constexpr int NOTIFICATION_MOUSE_ENTER = 41;
+    static constexpr int NOTIFICATION_MOUSE_EXIT = 42;
+    static constexpr int NOTIFICATION_FOCUS_ENTER = 43;
+    static constexpr int NOTIFICATION_FOCUS_EXIT = 44;
 
     /// Each edge lies at its anchor, a fraction of the parent's size, plus its offset in pixels.
     void set_anchor(Side side, float anchor, bool keep_offset = false, bool push_opposite_anchor = true);

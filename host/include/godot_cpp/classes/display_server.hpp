@@ -10,7 +10,7 @@
 namespace godot {
 
 class DisplayServer : public Object {
-    GDCLASS(DisplayServer, Object)
+    ENGINE_CLASS(DisplayServer, Object)
 
 public:
     enum FileDialogMode {
@@ -21,7 +21,7 @@ public:
         FILE_DIALOG_MODE_SAVE_FILE = 4,
     };
 
-    static const int MAIN_WINDOW_ID = 0;
+    static constexpr int MAIN_WINDOW_ID = 0;
 
     static DisplayServer* get_singleton();
 

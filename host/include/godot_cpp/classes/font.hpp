@@ -20,7 +20,7 @@ struct FontFace;
 namespace godot {
 
 class Font : public Resource {
-    GDCLASS(Font, Resource)
+    ENGINE_CLASS(Font, Resource)
 
 public:
     void set_fallbacks(const TypedArray<Font>& fallbacks);

@@ -9,7 +9,7 @@
 namespace godot {
 
 class InputEvent : public Resource {
-    GDCLASS(InputEvent, Resource)
+    ENGINE_CLASS(InputEvent, Resource)
 
 public:
     void set_device(int32_t device) { device_ = device; }

@@ -6,10 +6,7 @@
 namespace godot {
 
 class InputEventFromWindow : public InputEvent {
-    GDCLASS(InputEventFromWindow, InputEvent)
-
-protected:
-    static void _bind_methods() {}
+    ENGINE_CLASS(InputEventFromWindow, InputEvent)
 };
 
 } // namespace godot

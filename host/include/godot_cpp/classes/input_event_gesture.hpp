@@ -7,14 +7,11 @@
 namespace godot {
 
 class InputEventGesture : public InputEventWithModifiers {
-    GDCLASS(InputEventGesture, InputEventWithModifiers)
+    ENGINE_CLASS(InputEventGesture, InputEventWithModifiers)
 
 public:
     void set_position(const Vector2& position) { position_ = position; }
     Vector2 get_position() const { return position_; }
-
-protected:
-    static void _bind_methods() {}
 
 private:
     Vector2 position_;

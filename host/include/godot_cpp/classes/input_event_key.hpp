@@ -8,7 +8,7 @@
 namespace godot {
 
 class InputEventKey : public InputEventWithModifiers {
-    GDCLASS(InputEventKey, InputEventWithModifiers)
+    ENGINE_CLASS(InputEventKey, InputEventWithModifiers)
 
 public:
     void set_pressed(bool pressed) { pressed_ = pressed; }

@@ -6,14 +6,11 @@
 namespace godot {
 
 class InputEventMagnifyGesture : public InputEventGesture {
-    GDCLASS(InputEventMagnifyGesture, InputEventGesture)
+    ENGINE_CLASS(InputEventMagnifyGesture, InputEventGesture)
 
 public:
     void set_factor(float factor) { factor_ = factor; }
     float get_factor() const { return factor_; }
-
-protected:
-    static void _bind_methods() {}
 
 private:
     float factor_ = 1;

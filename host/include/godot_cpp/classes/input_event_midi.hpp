@@ -7,7 +7,7 @@
 namespace godot {
 
 class InputEventMIDI : public InputEvent {
-    GDCLASS(InputEventMIDI, InputEvent)
+    ENGINE_CLASS(InputEventMIDI, InputEvent)
 
 public:
     void set_channel(int32_t channel) { channel_ = channel; }
@@ -26,9 +26,6 @@ public:
     int32_t get_controller_number() const { return controller_number_; }
     void set_controller_value(int32_t value) { controller_value_ = value; }
     int32_t get_controller_value() const { return controller_value_; }
-
-protected:
-    static void _bind_methods() {}
 
 private:
     int32_t channel_ = 0;

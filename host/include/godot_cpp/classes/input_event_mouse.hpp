@@ -8,7 +8,7 @@
 namespace godot {
 
 class InputEventMouse : public InputEventWithModifiers {
-    GDCLASS(InputEventMouse, InputEventWithModifiers)
+    ENGINE_CLASS(InputEventMouse, InputEventWithModifiers)
 
 public:
     void set_button_mask(BitField<MouseButtonMask> mask) { button_mask_ = mask; }
@@ -17,9 +17,6 @@ public:
     Vector2 get_position() const { return position_; }
     void set_global_position(const Vector2& position) { global_position_ = position; }
     Vector2 get_global_position() const { return global_position_; }
-
-protected:
-    static void _bind_methods() {}
 
 private:
     int64_t button_mask_ = 0;

@@ -7,7 +7,7 @@
 namespace godot {
 
 class InputEventMouseButton : public InputEventMouse {
-    GDCLASS(InputEventMouseButton, InputEventMouse)
+    ENGINE_CLASS(InputEventMouseButton, InputEventMouse)
 
 public:
     void set_pressed(bool pressed) { pressed_ = pressed; }
@@ -17,9 +17,6 @@ public:
     float get_factor() const { return factor_; }
     void set_double_click(bool double_click) { double_click_ = double_click; }
     bool is_double_click() const { return double_click_; }
-
-protected:
-    static void _bind_methods() {}
 
 private:
     MouseButton button_index_ = MOUSE_BUTTON_NONE;

@@ -7,14 +7,11 @@
 namespace godot {
 
 class InputEventMouseMotion : public InputEventMouse {
-    GDCLASS(InputEventMouseMotion, InputEventMouse)
+    ENGINE_CLASS(InputEventMouseMotion, InputEventMouse)
 
 public:
     void set_relative(const Vector2& relative) { relative_ = relative; }
     Vector2 get_relative() const { return relative_; }
-
-protected:
-    static void _bind_methods() {}
 
 private:
     Vector2 relative_;

@@ -7,14 +7,11 @@
 namespace godot {
 
 class InputEventPanGesture : public InputEventGesture {
-    GDCLASS(InputEventPanGesture, InputEventGesture)
+    ENGINE_CLASS(InputEventPanGesture, InputEventGesture)
 
 public:
     void set_delta(const Vector2& delta) { delta_ = delta; }
     Vector2 get_delta() const { return delta_; }
-
-protected:
-    static void _bind_methods() {}
 
 private:
     Vector2 delta_;

@@ -7,7 +7,7 @@
 namespace godot {
 
 class InputEventWithModifiers : public InputEventFromWindow {
-    GDCLASS(InputEventWithModifiers, InputEventFromWindow)
+    ENGINE_CLASS(InputEventWithModifiers, InputEventFromWindow)
 
 public:
     void set_alt_pressed(bool pressed) { alt_ = pressed; }

@@ -9,7 +9,7 @@ namespace godot {
 class InputEventKey;
 
 class LineEdit : public Control {
-    GDCLASS(LineEdit, Control)
+    ENGINE_CLASS(LineEdit, Control)
 
 public:
     LineEdit();

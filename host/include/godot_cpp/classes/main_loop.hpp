@@ -6,10 +6,7 @@
 namespace godot {
 
 class MainLoop : public Object {
-    GDCLASS(MainLoop, Object)
-
-protected:
-    static void _bind_methods() {}
+    ENGINE_CLASS(MainLoop, Object)
 };
 
 } // namespace godot

@@ -9,9 +9,11 @@ namespace godot {
 class PopupMenu;
 
 class MenuBar : public Control {
-    GDCLASS(MenuBar, Control)
+    ENGINE_CLASS(MenuBar, Control)
 
 public:
+    MenuBar() { set_process_shortcut_input(true); }
+
     int32_t get_menu_count() const;
     PopupMenu* get_menu_popup(int32_t menu) const;
     String get_menu_title(int32_t menu) const;
@@ -26,7 +28,6 @@ public:
 
 protected:
     static void _bind_methods();
-    void _notification(int what);
 
 private:
     bool flat_ = false;

@@ -23,22 +23,22 @@ class Viewport;
 class Window;
 
 class Node : public Object {
-    GDCLASS(Node, Object)
+    ENGINE_CLASS(Node, Object)
 
 public:
     enum InternalMode { INTERNAL_MODE_DISABLED = 0, INTERNAL_MODE_FRONT = 1, INTERNAL_MODE_BACK = 2 };
 
-    static const int NOTIFICATION_ENTER_TREE = 10;
-    static const int NOTIFICATION_EXIT_TREE = 11;
-    static const int NOTIFICATION_READY = 13;
-    static const int NOTIFICATION_PROCESS = 17;
-    static const int NOTIFICATION_WM_MOUSE_ENTER = 1002;
-    static const int NOTIFICATION_WM_MOUSE_EXIT = 1003;
-    static const int NOTIFICATION_WM_WINDOW_FOCUS_IN = 1004;
-    static const int NOTIFICATION_WM_WINDOW_FOCUS_OUT = 1005;
-    static const int NOTIFICATION_WM_CLOSE_REQUEST = 1006;
-    static const int NOTIFICATION_APPLICATION_FOCUS_IN = 2016;
-    static const int NOTIFICATION_APPLICATION_FOCUS_OUT = 2017;
+    static constexpr int NOTIFICATION_ENTER_TREE = 10;
+    static constexpr int NOTIFICATION_EXIT_TREE = 11;
+    static constexpr int NOTIFICATION_READY = 13;
+    static constexpr int NOTIFICATION_PROCESS = 17;
+    static constexpr int NOTIFICATION_WM_MOUSE_ENTER = 1002;
+    static constexpr int NOTIFICATION_WM_MOUSE_EXIT = 1003;
+    static constexpr int NOTIFICATION_WM_WINDOW_FOCUS_IN = 1004;
+    static constexpr int NOTIFICATION_WM_WINDOW_FOCUS_OUT = 1005;
+    static constexpr int NOTIFICATION_WM_CLOSE_REQUEST = 1006;
+    static constexpr int NOTIFICATION_APPLICATION_FOCUS_IN = 2016;
+    static constexpr int NOTIFICATION_APPLICATION_FOCUS_OUT = 2017;
 
     void set_name(const String& name);
     StringName get_name() const;
@@ -76,7 +76,7 @@ public:
     /// Frees the node at the end of the frame.
     void queue_free();
 
-    /// These switches are all turned on just before `_ready`.
+    /// Just before `_ready`, each switch is turned on if the class overrides its callback.
     void set_process(bool enable) { processing_ = enable; }
     bool is_processing() const { return processing_; }
     void set_process_input(bool enable) { processing_input_ = enable; }
@@ -90,6 +90,14 @@ public:
     virtual void _input(const Ref<InputEvent>& /*event*/) {}
     virtual void _shortcut_input(const Ref<InputEvent>& /*event*/) {}
     virtual void _unhandled_input(const Ref<InputEvent>& /*event*/) {}
+
+    template <typename T>
+    static void register_virtuals() {
+        ENGINE_VIRTUAL(_process)
+        ENGINE_VIRTUAL(_input)
+        ENGINE_VIRTUAL(_shortcut_input)
+        ENGINE_VIRTUAL(_unhandled_input)
+    }
 
 protected:
     static void _bind_methods();

@@ -17,7 +17,7 @@ namespace godot {
 class Node;
 
 class PackedScene : public Resource {
-    GDCLASS(PackedScene, Resource)
+    ENGINE_CLASS(PackedScene, Resource)
 
 public:
     enum GenEditState { GEN_EDIT_STATE_DISABLED = 0 };
@@ -25,9 +25,6 @@ public:
     bool can_instantiate() const { return recipe_ != nullptr; }
     /// The caller owns the new tree. Null, and an error, when it can't be built.
     Node* instantiate(GenEditState edit_state = GEN_EDIT_STATE_DISABLED) const;
-
-protected:
-    static void _bind_methods() {}
 
 private:
     friend class host::Resources;

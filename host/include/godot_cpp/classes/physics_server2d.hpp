@@ -6,14 +6,11 @@
 namespace godot {
 
 class PhysicsServer2D : public Object {
-    GDCLASS(PhysicsServer2D, Object)
+    ENGINE_CLASS(PhysicsServer2D, Object)
 
 public:
     static PhysicsServer2D* get_singleton();
     void set_active(bool /*active*/) {}
-
-protected:
-    static void _bind_methods() {}
 };
 
 } // namespace godot

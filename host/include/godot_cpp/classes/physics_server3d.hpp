@@ -6,14 +6,11 @@
 namespace godot {
 
 class PhysicsServer3D : public Object {
-    GDCLASS(PhysicsServer3D, Object)
+    ENGINE_CLASS(PhysicsServer3D, Object)
 
 public:
     static PhysicsServer3D* get_singleton();
     void set_active(bool /*active*/) {}
-
-protected:
-    static void _bind_methods() {}
 };
 
 } // namespace godot

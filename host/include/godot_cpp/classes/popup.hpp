@@ -6,7 +6,7 @@
 namespace godot {
 
 class Popup : public Window {
-    GDCLASS(Popup, Window)
+    ENGINE_CLASS(Popup, Window)
 
 public:
     Popup() { hide(); }

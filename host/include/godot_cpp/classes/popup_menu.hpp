@@ -9,17 +9,13 @@
 
 #include <vector>
 
-namespace host {
-class Menus;
-} // namespace host
-
 namespace godot {
 
 class Shortcut;
 
 /// Choosing an item emits `id_pressed` and `index_pressed`. It does not change the item's check mark.
 class PopupMenu : public Popup {
-    GDCLASS(PopupMenu, Popup)
+    ENGINE_CLASS(PopupMenu, Popup)
 
 public:
     PopupMenu();
@@ -41,7 +37,7 @@ public:
     void set_item_metadata(int32_t index, const Variant& metadata);
     void set_item_shortcut(int32_t index, const Ref<Shortcut>& shortcut, bool global = false);
 
-    int32_t get_item_count() const { return static_cast<int32_t>(items_.size()); }
+    int32_t get_item_count() const;
     int32_t get_item_index(int32_t id) const;
     int32_t get_item_id(int32_t index) const;
     String get_item_text(int32_t index) const;
@@ -72,11 +68,10 @@ protected:
     void _notification(int what);
 
 private:
-    friend class host::Menus;
     struct MenuItem;
 
     void append_menu_item(MenuItem item);
-    const MenuItem& menu_item_at(int32_t index) const;
+    const MenuItem* menu_item_at(int32_t index) const;
     MenuItem* menu_item_to_change(int32_t index);
 
     std::vector<MenuItem> items_;

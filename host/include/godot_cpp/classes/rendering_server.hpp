@@ -14,7 +14,7 @@
 namespace godot {
 
 class RenderingServer : public Object {
-    GDCLASS(RenderingServer, Object)
+    ENGINE_CLASS(RenderingServer, Object)
 
 public:
     static RenderingServer* get_singleton();
@@ -45,9 +45,6 @@ public:
     void canvas_item_add_texture_rect(const RID& item, const Rect2& rect, const RID& texture,
                                       bool tile = false, const Color& modulate = Color(1, 1, 1, 1),
                                       bool transpose = false);
-
-protected:
-    static void _bind_methods() {}
 };
 
 } // namespace godot

@@ -9,7 +9,7 @@
 namespace godot {
 
 class ResourceLoader : public Object {
-    GDCLASS(ResourceLoader, Object)
+    ENGINE_CLASS(ResourceLoader, Object)
 
 public:
     enum CacheMode { CACHE_MODE_IGNORE = 0, CACHE_MODE_REUSE = 1, CACHE_MODE_REPLACE = 2 };
@@ -20,9 +20,6 @@ public:
     Ref<Resource> load(const String& path, const String& type_hint = String(),
                        CacheMode cache_mode = CACHE_MODE_REUSE);
     bool exists(const String& path, const String& type_hint = String());
-
-protected:
-    static void _bind_methods() {}
 };
 
 } // namespace godot

@@ -17,7 +17,7 @@ class SceneTreeTimer;
 class Window;
 
 class SceneTree : public MainLoop {
-    GDCLASS(SceneTree, MainLoop)
+    ENGINE_CLASS(SceneTree, MainLoop)
 
 public:
     SceneTree();

@@ -8,7 +8,7 @@
 namespace godot {
 
 class SceneTreeTimer : public RefCounted {
-    GDCLASS(SceneTreeTimer, RefCounted)
+    ENGINE_CLASS(SceneTreeTimer, RefCounted)
 
 public:
     void set_time_left(double seconds) { time_left_ = seconds; }

@@ -12,7 +12,7 @@ namespace godot {
 class InputEvent;
 
 class Shortcut : public Resource {
-    GDCLASS(Shortcut, Resource)
+    ENGINE_CLASS(Shortcut, Resource)
 
 public:
     void set_events(const Array& events) { events_ = events; }

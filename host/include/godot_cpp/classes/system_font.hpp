@@ -7,7 +7,7 @@
 namespace godot {
 
 class SystemFont : public Font {
-    GDCLASS(SystemFont, Font)
+    ENGINE_CLASS(SystemFont, Font)
 
 public:
     void set_font_names(const PackedStringArray& names);

@@ -7,7 +7,7 @@
 namespace godot {
 
 class TextServer : public RefCounted {
-    GDCLASS(TextServer, RefCounted)
+    ENGINE_CLASS(TextServer, RefCounted)
 
 public:
     enum Direction { DIRECTION_AUTO = 0, DIRECTION_LTR = 1, DIRECTION_RTL = 2, DIRECTION_INHERITED = 3 };
@@ -17,9 +17,6 @@ public:
         JUSTIFICATION_KASHIDA = 1,
         JUSTIFICATION_WORD_BOUND = 2
     };
-
-protected:
-    static void _bind_methods() {}
 };
 
 } // namespace godot

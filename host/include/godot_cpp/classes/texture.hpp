@@ -8,10 +8,7 @@
 namespace godot {
 
 class Texture : public Resource {
-    GDCLASS(Texture, Resource)
-
-protected:
-    static void _bind_methods() {}
+    ENGINE_CLASS(Texture, Resource)
 };
 
 } // namespace godot

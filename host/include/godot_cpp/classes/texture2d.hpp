@@ -12,7 +12,7 @@ class Resources;
 namespace godot {
 
 class Texture2D : public Texture {
-    GDCLASS(Texture2D, Texture)
+    ENGINE_CLASS(Texture2D, Texture)
 
 public:
     ~Texture2D() override;
@@ -21,9 +21,6 @@ public:
     int32_t get_height() const { return static_cast<int32_t>(size_.y); }
     Vector2 get_size() const { return size_; }
     RID get_rid() const { return rid_; }
-
-protected:
-    static void _bind_methods() {}
 
 private:
     friend class host::Resources;

@@ -11,7 +11,7 @@ namespace godot {
 class Control;
 
 class Viewport : public Node {
-    GDCLASS(Viewport, Node)
+    ENGINE_CLASS(Viewport, Node)
 
 public:
     Rect2 get_visible_rect() const;

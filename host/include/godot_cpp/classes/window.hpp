@@ -6,13 +6,17 @@
 #include <godot_cpp/variant/string.hpp>
 #include <godot_cpp/variant/vector2i.hpp>
 
+namespace host {
+class Layout;
+} // namespace host
+
 namespace godot {
 
 class Window : public Viewport {
-    GDCLASS(Window, Viewport)
+    ENGINE_CLASS(Window, Viewport)
 
 public:
-    static const int NOTIFICATION_VISIBILITY_CHANGED = 30;
+    static constexpr int NOTIFICATION_VISIBILITY_CHANGED = 30;
 
     void set_title(const String& title);
     String get_title() const { return title_; }
@@ -40,6 +44,8 @@ protected:
     static void _bind_methods();
 
 private:
+    friend class host::Layout;
+
     String title_;
     Vector2i position_;
     Vector2i size_;
