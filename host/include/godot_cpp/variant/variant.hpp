@@ -140,8 +140,6 @@ public:
 
     Type get_type() const { return type_; }
     static String get_type_name(Type type);
-    /// Whether a value of one type may stand where the other is declared.
-    static bool can_convert_strict(Type from, Type to);
 
     Object* get_validated_object() const;
     bool booleanize() const;

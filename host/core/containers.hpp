@@ -1,0 +1,24 @@
+// What an Array and a Dictionary hold, for the parts of the core that walk through them.
+#pragma once
+
+#include <godot_cpp/variant/variant.hpp>
+
+#include <list>
+#include <vector>
+
+namespace host {
+
+struct DictionaryEntry {
+    uint32_t hash;
+    godot::Variant key;
+    godot::Variant value;
+};
+
+const std::list<DictionaryEntry>& entries(const godot::Dictionary& dictionary);
+const std::vector<godot::Variant>& elements(const godot::Array& array);
+
+bool is_text(const godot::Variant& value);
+/// Equality as containers see it: a String matches a StringName, and NaN matches NaN.
+bool matches(const godot::Variant& a, const godot::Variant& b);
+
+} // namespace host

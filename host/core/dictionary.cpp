@@ -1,0 +1,166 @@
+#include "core/access.hpp"
+#include "core/containers.hpp"
+
+#include <algorithm>
+#include <memory>
+#include <unordered_map>
+
+using namespace godot;
+using host::DictionaryEntry;
+
+namespace {
+
+/// Most dictionaries are records of a few keys, and are quickest searched from end to end. Larger ones get an
+/// index.
+class Table {
+public:
+    using Position = std::list<DictionaryEntry>::iterator;
+
+    const std::list<DictionaryEntry>& entries() const { return entries_; }
+
+    Variant* find(const Variant& key) {
+        const Position position = locate(key, key.hash());
+        return position == entries_.end() ? nullptr : &position->value;
+    }
+
+    Variant& find_or_add(const Variant& key) {
+        const uint32_t hash = key.hash();
+        Position position = locate(key, hash);
+        if (position == entries_.end()) {
+            position = entries_.insert(position, {hash, key, {}});
+            index_new_entries();
+        }
+        return position->value;
+    }
+
+    bool erase(const Variant& key) {
+        const Position position = locate(key, key.hash());
+        if (position == entries_.end()) {
+            return false;
+        }
+        if (index_) {
+            const auto [first, last] = index_->equal_range(position->hash);
+            index_->erase(
+                std::find_if(first, last, [position](const auto& slot) { return slot.second == position; }));
+        }
+        entries_.erase(position);
+        return true;
+    }
+
+private:
+    using Index = std::unordered_multimap<uint32_t, Position>;
+    static constexpr size_t max_unindexed = 16;
+
+    Position locate(const Variant& key, uint32_t hash) {
+        if (!index_) {
+            return std::ranges::find_if(entries_, [&](const DictionaryEntry& entry) {
+                return entry.hash == hash && host::matches(entry.key, key);
+            });
+        }
+        const auto [first, last] = index_->equal_range(hash);
+        const auto found =
+            std::find_if(first, last, [&](const auto& slot) { return host::matches(slot.second->key, key); });
+        return found == last ? entries_.end() : found->second;
+    }
+
+    void index_new_entries() {
+        if (!index_ && entries_.size() > max_unindexed) {
+            index_ = std::make_unique<Index>();
+        }
+        for (Position position = entries_.end(); index_ && index_->size() < entries_.size();) {
+            --position;
+            index_->emplace(position->hash, position);
+        }
+    }
+
+    std::list<DictionaryEntry> entries_;
+    std::unique_ptr<Index> index_;
+};
+
+Table& table_of(const Dictionary& dictionary) {
+    return internal::content<Table>(internal::Access::data(dictionary));
+}
+
+Array column(const Dictionary& dictionary, Variant DictionaryEntry::*member) {
+    Array array;
+    for (const DictionaryEntry& entry : host::entries(dictionary)) {
+        array.push_back(entry.*member);
+    }
+    return array;
+}
+
+} // namespace
+
+const std::list<DictionaryEntry>& host::entries(const Dictionary& dictionary) {
+    return table_of(dictionary).entries();
+}
+
+namespace godot {
+
+Dictionary::Dictionary() : data_(new internal::Block<Table>) {}
+
+int64_t Dictionary::size() const {
+    return std::ssize(host::entries(*this));
+}
+
+void Dictionary::clear() {
+    table_of(*this) = {};
+}
+
+bool Dictionary::has(const Variant& key) const {
+    return table_of(*this).find(key) != nullptr;
+}
+
+bool Dictionary::erase(const Variant& key) {
+    return table_of(*this).erase(key);
+}
+
+Variant Dictionary::get(const Variant& key, const Variant& fallback) const {
+    const Variant* value = table_of(*this).find(key);
+    return value ? *value : fallback;
+}
+
+Array Dictionary::keys() const {
+    return column(*this, &DictionaryEntry::key);
+}
+
+Array Dictionary::values() const {
+    return column(*this, &DictionaryEntry::value);
+}
+
+void Dictionary::merge(const Dictionary& other, bool overwrite) {
+    for (const DictionaryEntry& entry : host::entries(other)) {
+        if (overwrite || !has(entry.key)) {
+            (*this)[entry.key] = entry.value;
+        }
+    }
+}
+
+Dictionary Dictionary::duplicate(bool deep) const {
+    Dictionary copy;
+    for (const DictionaryEntry& entry : host::entries(*this)) {
+        copy[entry.key] = deep ? entry.value.duplicate(deep) : entry.value;
+    }
+    return copy;
+}
+
+bool Dictionary::operator==(const Dictionary& other) const {
+    return size() == other.size() &&
+           std::ranges::all_of(host::entries(*this), [&](const DictionaryEntry& entry) {
+               const Variant* value = table_of(other).find(entry.key);
+               return value && host::matches(entry.value, *value);
+           });
+}
+
+const Variant& Dictionary::operator[](const Variant& key) const {
+    static const Variant none;
+    const Variant* value = table_of(*this).find(key);
+    ERR_FAIL_NULL_V_MSG(value, none, "A constant Dictionary has no key " + key.stringify() + ".");
+    return *value;
+}
+
+Variant& Dictionary::operator[](const Variant& key) {
+    return table_of(*this).find_or_add(key);
+}
+
+} // namespace godot

@@ -1,0 +1,15 @@
+// How the engine's own singletons are made.
+#pragma once
+
+#include <godot_cpp/core/memory.hpp>
+
+namespace host {
+
+/// Made on first use, by any thread, and never freed.
+template <typename T>
+T* lasting_instance() {
+    static T* const instance = memnew(T);
+    return instance;
+}
+
+} // namespace host
