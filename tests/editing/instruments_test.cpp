@@ -1,0 +1,106 @@
+#include "fixture.hpp"
+
+namespace wh::test {
+namespace {
+
+struct Instruments : EditingTest {
+    EntityId add_instrument_in_new_group() {
+        const EntityId added = add_instrument(false);
+        stage_group_add_instrument(added, add_stage_group(), 0, false);
+        return added;
+    }
+
+    static int64_t second_group_top() { return StageGroup_y_pos_get(stage_groups_at(1)); }
+};
+
+TEST_F(Instruments, TakeTheLowestFreeChannelAndShareTheLast) {
+    std::vector<EntityId> added = {instrument};
+    while (added.size() < 128) {
+        added.push_back(add_instrument(false));
+    }
+    EXPECT_EQ(Instrument_midi_channel_get(added[8]), 8u);
+    EXPECT_EQ(Instrument_midi_channel_get(added[9]), 10u);
+    EXPECT_EQ(Instrument_midi_channel_get(added[127]), 127u);
+    EXPECT_EQ(instrument_by_midi_channel(127), added[126]);
+    EXPECT_EQ(stage_group_of_midi_channel(127)->id, group);
+    EXPECT_EQ(stage_group_of_midi_channel(9), nullptr);
+
+    destroy_instrument(added[2]);
+    as_one_step([] { add_instrument(true); });
+    EXPECT_EQ(Player_midi_input_channel_get(), 2);
+}
+
+TEST_F(Instruments, FallBackToTheFirstGroup) {
+    const EntityId added = add_instrument_to_group(missing, false);
+    EXPECT_TRUE(StageGroup_instruments_contains(group, added));
+    EXPECT_THAT(errors.take(), ElementsAre("Can't find StageGroup",
+                                           "Trying to add new instrument to group which does not exist"));
+}
+
+TEST_F(Instruments, GoWithTheirLanesRowsAndEditingRole) {
+    const EntityId heir = add_instrument(false);
+    add_change(add_controller_lane(instrument, 1), 0, 64);
+    add_selected_note(0);
+    add_page();
+    as_one_step([&] { destroy_instrument(instrument); });
+    EXPECT_EQ(instrument_contents_count(), 2u);
+    EXPECT_EQ(control_change_graph_contents_count(), 0u);
+    EXPECT_EQ(StageGroup_editing_instrument_get(group), heir);
+    EXPECT_EQ(Player_midi_input_channel_get(), 1);
+}
+
+TEST_F(Instruments, LanesPushTheGroupsBelowDown) {
+    const EntityId lower = add_instrument_in_new_group();
+    EXPECT_EQ(second_group_top(), 63);
+    EntityId lane = 0;
+    as_one_step([&] { lane = add_controller_lane(instrument, 7); });
+    EXPECT_EQ(ControlChangeGraph_controller_get(lane), 7u);
+    EXPECT_EQ(second_group_top(), 73);
+    as_one_step([&] { destroy_controller_lane(instrument, lane); });
+    EXPECT_EQ(second_group_top(), 63);
+
+    as_one_step([&] { stage_group_add_instrument(lower, group, 0, false); });
+    EXPECT_EQ(stage_groups_count(), 1u);
+    EXPECT_THAT(find_stage_group(group)->instruments, ElementsAre(lower, instrument));
+}
+
+TEST_F(Instruments, AllSelectableShowsTheLanesOfWhoeverIsHeard) {
+    add_instrument_in_new_group();
+    const EntityId other = add_instrument(false);
+    add_controller_lane(instrument, 1);
+    add_controller_lane(other, 1);
+    add_controller_lane(other, 2);
+    all_selectable_set_wrapped(true);
+    EXPECT_EQ(second_group_top(), 93);
+    Instrument_mute_set_wrapped(other, true);
+    EXPECT_EQ(second_group_top(), 73);
+    Instrument_solo_set_wrapped(other, true);
+    EXPECT_EQ(second_group_top(), 83);
+    destroy_instrument(other);
+    EXPECT_EQ(second_group_top(), 73);
+}
+
+TEST_F(Instruments, AWrongIdIsReportedAndLosesNothing) {
+    const EntityId other = add_instrument(false);
+    const EntityId lane = add_controller_lane(instrument, 1);
+    const std::function<void()> mistakes[] = {
+        [&] { EXPECT_EQ(add_controller_lane(missing, 1), 0u); },
+        [&] { destroy_controller_lane(other, lane); },
+        [&] { stage_group_add_instrument(other, missing, 0, true); },
+        [&] { destroy_instrument(missing); },
+    };
+    for (const auto& mistake : mistakes) {
+        expect_no_change(mistake);
+        EXPECT_FALSE(errors.take().empty());
+    }
+}
+
+TEST_F(Instruments, AGroupShowsMidiKeysOnly) {
+    StageGroup_y_midi_note_begin_set_wrapped(group, -5);
+    StageGroup_y_midi_note_end_set_wrapped_needs_commit(group, 200);
+    EXPECT_EQ(StageGroup_y_midi_note_begin_get(group), 0);
+    EXPECT_EQ(StageGroup_y_midi_note_end_get(group), 127);
+}
+
+} // namespace
+} // namespace wh::test

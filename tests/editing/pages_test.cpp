@@ -1,0 +1,161 @@
+#include "fixture.hpp"
+
+namespace wh::test {
+namespace {
+
+struct Pages : EditingTest {
+    static std::vector<EntityId> play_order() {
+        std::vector<EntityId> pages;
+        for (const PageArrangeEntry& each : model_state().page_arrangement) {
+            pages.push_back(each.page);
+        }
+        return pages;
+    }
+
+    /// Intro, length and outro.
+    static std::vector<int64_t> extent(EntityId id) {
+        return {Page_intro_length_get(id), Page_length_get(id), Page_outro_length_get(id)};
+    }
+
+    static EntityId newest_page() { return model_state().pages.back().id; }
+};
+
+TEST_F(Pages, TakeTheFirstFreeName) {
+    const EntityId second = add_page();
+    add_page();
+    pages_create();
+    Page_name_set(second, "Page 22");
+    EXPECT_EQ(new_page_name(), "Page 2");
+}
+
+TEST_F(Pages, ADuplicateSoundsTheSame) {
+    const EntityId lane = add_controller_lane(instrument, 1);
+    add_change(lane, 96, 127);
+    add_change(lane, 96, 0);
+    Note_playing_set(add_selected_note(-48, 72, 30), true);
+    Page_time_signature_changes_create_construct(page, 768, 7, 8);
+    Page_intro_length_set(page, 48);
+
+    as_one_step([&] { duplicate_page(page); });
+    const Page& twin = model_state().pages.back();
+    EXPECT_EQ(twin.name, "Page 2");
+    EXPECT_EQ(extent(twin.id), extent(page));
+    EXPECT_EQ(twin.time_signature_changes.front().denom, 8);
+    EXPECT_EQ(span_of(row(twin.id).notes.front().id), (SongSpan{-48, 30}));
+    EXPECT_FALSE(row(twin.id).notes.front().playing);
+    EXPECT_TRUE(row(twin.id).selected_notes.empty());
+    EXPECT_EQ(find_control_change_graph_contents(lane, twin.id)->changes.back().value, 127);
+}
+
+TEST_F(Pages, APageGoesWithItsLastEntry) {
+    const EntityId repeat = page_arrangement_create(page);
+    const EntityId other = append_page(768);
+    page_arrangement_remove_entry(repeat);
+    EXPECT_TRUE(pages_contains(page));
+    as_one_step([&] { page_arrangement_remove_entry(entry); });
+    EXPECT_FALSE(pages_contains(page));
+    EXPECT_EQ(instrument_contents_count(), 1u);
+    EXPECT_EQ(editing_page_get(), other);
+}
+
+TEST_F(Pages, JoiningPutsTheGlobalTempoBackAtTheSeam) {
+    const EntityId second = append_page(1536);
+    const EntityId third = append_page(768);
+    Page_intro_length_set(page, 96);
+    Page_outro_length_set(second, 384);
+    Page_tempo_changes_create_construct(page, 0, 90);
+    Page_tempo_changes_create_construct(second, 384, 150);
+    Page_time_signature_changes_create_construct(second, 768, 3, 4);
+    add_note(3100);
+    add_note(-48, 60, 48, 100, instrument, second);
+
+    as_one_step([] { join_with_previous_page(page_arrangement_at(1)); });
+    const Page& joined = model_state().pages.back();
+    EXPECT_THAT(play_order(), ElementsAre(joined.id, third));
+    EXPECT_EQ(pages_count(), 2u);
+    EXPECT_EQ(joined.name, "Page 4");
+    EXPECT_THAT(extent(joined.id), ElementsAre(96, 4608, 384));
+    EXPECT_THAT(positions(joined.tempo_changes), ElementsAre(0, 3072, 3456));
+    EXPECT_EQ(joined.tempo_changes[1].bpm, 120.0f);
+    EXPECT_THAT(positions(joined.time_signature_changes), ElementsAre(3840));
+    EXPECT_THAT(positions(row(joined.id).notes), ElementsAre(3024, 3100));
+}
+
+TEST_F(Pages, JoiningKeepsTheTempoThatTheSecondPageStartsWith) {
+    const EntityId second = append_page(1536);
+    Page_tempo_changes_create_construct(page, 0, 90);
+    Page_tempo_changes_create_construct(page, 3072, 30);
+    Page_tempo_changes_create_construct(second, 0, 150);
+    const int64_t apart = ticks_to_usec(page, 3072) + ticks_to_usec(second, 1536);
+    join_with_next_page(entry);
+    EXPECT_EQ(ticks_to_usec(newest_page(), 4608), apart);
+}
+
+TEST_F(Pages, AnEntryWithoutThatNeighbourIsNotJoined) {
+    expect_no_change([&] {
+        for (const EntityId id : {entry, missing}) {
+            EXPECT_EQ(join_with_previous_page(id), 0u);
+            EXPECT_EQ(join_with_next_page(id), 0u);
+        }
+    });
+}
+
+TEST_F(Pages, SplittingInsideABarFillsTheNewIntro) {
+    const EntityId last = append_page(768);
+    const EntityId lane = add_controller_lane(instrument, 1);
+    Page_outro_length_set(page, 192);
+    const EntityId staying = add_selected_note(999);
+    InstrumentContents_selected_notes_velocity_edit_append(instrument, page, add_selected_note(1000));
+    add_note(1536);
+    add_change(lane, 2000, 5);
+    Page_selected_pitch_guide_changes_append(page, Page_pitch_guide_changes_create_construct(page, 1600, 1));
+
+    as_one_step([&] { split_page(page, 1000); });
+    const EntityId rest = newest_page();
+    EXPECT_THAT(play_order(), ElementsAre(page, rest, last));
+    EXPECT_THAT(extent(page), ElementsAre(0, 1000, 0));
+    EXPECT_THAT(extent(rest), ElementsAre(536, 1536, 192));
+    EXPECT_THAT(positions(row(page).notes), ElementsAre(999));
+    EXPECT_THAT(positions(row(rest).notes), ElementsAre(-536, 0));
+    EXPECT_THAT(positions(find_control_change_graph_contents(lane, rest)->changes), ElementsAre(464));
+    EXPECT_THAT(positions(find_page(rest)->pitch_guide_changes), ElementsAre(64));
+    EXPECT_THAT(row(page).selected_notes, ElementsAre(staying));
+    EXPECT_TRUE(row(page).selected_notes_velocity_edit.empty());
+    EXPECT_TRUE(find_page(page)->selected_pitch_guide_changes.empty());
+}
+
+TEST_F(Pages, SplittingAnArchivedPageInItsLastBarGivesAnArchivedIntro) {
+    Page_archived_set_wrapped(page, true);
+    Page_length_set(page, 1200);
+    split_page(page, 1000);
+    EXPECT_THAT(extent(newest_page()), ElementsAre(536, 0, 0));
+    EXPECT_TRUE(Page_archived_get(newest_page()));
+    EXPECT_THAT(play_order(), IsEmpty());
+}
+
+TEST_F(Pages, ArchivingTakesEveryEntryAndKeepsThePageInView) {
+    const EntityId other = append_page(768);
+    page_arrangement_create(page);
+    Page_archived_set_wrapped(page, true);
+    EXPECT_THAT(play_order(), ElementsAre(other));
+    EXPECT_EQ(viewing_archived_page_get(), page);
+    EXPECT_EQ(viewing_page_entry_get(), 0u);
+
+    Page_archived_set_wrapped(page, false);
+    EXPECT_THAT(play_order(), ElementsAre(other, page));
+    EXPECT_EQ(viewing_archived_page_get(), 0u);
+    EXPECT_EQ(viewing_page_entry_get(), page_arrangement_at(1));
+}
+
+TEST_F(Pages, OnlyViewingAnotherEntryClearsTheSelection) {
+    const EntityId other = append_page(768);
+    add_selected_note(0);
+    viewing_page_entry_set_wrapped(entry);
+    EXPECT_TRUE(editing_page_has_selection());
+    viewing_page_entry_set_wrapped(page_arrangement_at(1));
+    EXPECT_EQ(editing_page_get(), other);
+    EXPECT_TRUE(row(page).selected_notes.empty());
+}
+
+} // namespace
+} // namespace wh::test
