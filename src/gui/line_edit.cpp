@@ -31,26 +31,11 @@ GuiId unclaimed_id(GuiContext& ctx, const GuiNode& node) {
     }
 }
 
-LineEdit* instantiate_control(GuiContext& ctx) {
-    Node* instance =
-        ctx.line_edit_host && ctx.line_edit_scene.is_valid() ? ctx.line_edit_scene->instantiate() : nullptr;
-    if (auto* control = Object::cast_to<LineEdit>(instance)) {
-        return control;
-    }
-    if (instance) {
-        memdelete(instance);
-    }
-    gui_report_once(ctx.reported_no_line_edit,
-                    "The window has no scene of a LineEdit, so its text fields stay empty.");
-    return nullptr;
-}
-
 GuiLineEditSlot* add_slot(GuiContext& ctx, GuiId id) {
-    LineEdit* control = instantiate_control(ctx);
+    LineEdit* control = gui_add_line_edit(ctx);
     if (!control) {
         return nullptr;
     }
-    ctx.line_edit_host->add_child(control);
     control->grab_focus();
     const auto forward = [&](const char* signal, const char* method) {
         control->connect(signal, Callable(ctx.line_edit_host, method).bind(static_cast<int64_t>(id)));
@@ -76,6 +61,21 @@ void free_unclaimed_controls(GuiContext& ctx) {
 }
 
 } // namespace
+
+LineEdit* gui_add_line_edit(GuiContext& ctx) {
+    Node* instance =
+        ctx.line_edit_host && ctx.line_edit_scene.is_valid() ? ctx.line_edit_scene->instantiate() : nullptr;
+    if (auto* control = Object::cast_to<LineEdit>(instance)) {
+        ctx.line_edit_host->add_child(control);
+        return control;
+    }
+    if (instance) {
+        memdelete(instance);
+    }
+    gui_report_once(ctx.reported_no_line_edit,
+                    "The window has no scene of a LineEdit, so its text fields stay empty.");
+    return nullptr;
+}
 
 GuiTextField gui_line_edit(GuiContext& ctx) {
     GuiNode& node = gui_make_node(ctx);

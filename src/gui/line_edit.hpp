@@ -24,6 +24,9 @@ struct GuiTextField {
 /// A new field is empty and takes the focus. Its id comes from its place in the tree, not from the id stack.
 GuiTextField gui_line_edit(GuiContext& ctx);
 
+/// A new control under the host, for the caller to manage. Null, and reported once, without a fitting scene.
+godot::LineEdit* gui_add_line_edit(GuiContext& ctx);
+
 void gui_line_edit_submitted(GuiContext& ctx, GuiId id);
 void gui_line_edit_editing_toggled(GuiContext& ctx, GuiId id, bool toggled_on);
 
