@@ -3,6 +3,8 @@
 #include "support/song.hpp"
 #include "target.hpp"
 
+#include <malloc.h>
+
 #include <ctime>
 
 namespace wh {
@@ -46,6 +48,8 @@ double seconds_for(void (*edit)(), Timed timed, int64_t note_count) {
         if (timed == Timed::Undo) {
             edit();
         }
+        // Otherwise only the small song would find memory ready for it, left over from the run before.
+        malloc_trim(0);
         const std::clock_t start = std::clock();
         (timed == Timed::Undo ? undo : edit)();
         least = std::min(least, static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC);

@@ -16,7 +16,7 @@ struct OpenGroup {
 };
 
 constinit ModelState song;
-constinit EditContext context;
+EditContext context;
 constinit Relaxed<bool> is_ready;
 constinit std::vector<OpenGroup> open_groups;
 bool is_replaying = false;
@@ -35,9 +35,7 @@ size_t cursor() {
 }
 
 void push(EditRecord edit) {
-    while (context.undo_stack.size() > cursor()) {
-        context.undo_stack.remove_at(context.undo_stack.size() - 1);
-    }
+    context.undo_stack.resize(cursor());
     context.undo_stack.push_back(std::move(edit));
     ++context.undo_cursor;
 }
@@ -148,7 +146,7 @@ void free_song_and_history() {
     const WriteLock lock;
     abandon_short_groups();
     open_groups.clear();
-    context.undo_stack = {};
+    context.undo_stack.clear();
     context.undo_cursor = 0;
     clear_pending_commits();
     song = {};

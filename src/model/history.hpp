@@ -6,13 +6,14 @@
 #include "model/model_list.hpp"
 #include "model/rw_lock.hpp"
 
+#include <deque>
 #include <utility>
 
 namespace wh {
 
 struct EditContext {
     int64_t id_gen = 0;                ///< The counter behind `new_entity_id`; saved with the song.
-    ModelList<EditRecord> undo_stack;  ///< Oldest first.
+    std::deque<EditRecord> undo_stack; ///< Oldest first. Grows without copying what it holds.
     int64_t undo_cursor = 0;           ///< The number of records in force. The rest can be redone.
     bool recording_suppressed = false; ///< While set, edits emit no signals and nothing is recorded.
     Relaxed<bool> has_unsaved_changes;
