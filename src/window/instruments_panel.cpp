@@ -1,0 +1,360 @@
+// The left pane: the master volume, the delay unit, and a strip for each instrument, by stage group.
+#include "editing/editing.hpp"
+#include "playback/synth.hpp"
+#include "window/meters.hpp"
+#include "window/my_gui.hpp"
+#include "window/panel.hpp"
+
+using namespace godot;
+
+namespace wh {
+namespace {
+
+constexpr float section_spacing = 6;
+constexpr GuiInsets left_margin{4, 0, 0, 0};
+constexpr float box_radius = 8;
+constexpr float highest_midi_value = 127;
+
+/// Where an instrument stands.
+struct Slot {
+    EntityId group; ///< 0: a new group after the last.
+    size_t index;
+
+    bool operator==(const Slot&) const = default;
+};
+
+/// A strip that is held over another place. It moves there once the lists have been walked.
+struct PendingDrop {
+    EntityId instrument;
+    Slot from;
+    Slot to;
+};
+
+struct Strip {
+    Instrument& instrument;
+    const StageGroup& group;
+    size_t index; ///< In the group.
+
+    bool is_editing() const { return group.editing_instrument == instrument.id; }
+};
+
+float from_midi(int64_t value) {
+    return static_cast<float>(value) / highest_midi_value;
+}
+
+int64_t to_midi(float value) {
+    return saturating_cast<int64_t>(value * highest_midi_value);
+}
+
+std::optional<float> build_labelled_slider(const Panel& panel, float value, const char* tooltip = nullptr) {
+    const auto row = gui_begin_hbox(panel.ctx);
+    const GuiValueChange slider =
+        build_slider(panel.ctx, value, gui_fill, panel.theme.color_volume_meter_background);
+    if (tooltip) {
+        panel.tooltip(slider, tooltip);
+    }
+    return slider.value;
+}
+
+void build_master_row(const Panel& panel) {
+    SynthState& master = model_state().synth;
+    const bool delay_shown = master.delay_unit.ui_active;
+    const auto row = gui_begin_hbox(panel.ctx, CrossAlign::Center);
+    if (gui_text_button(panel.ctx, "Delay", {.selected = delay_shown}).pressed()) {
+        DelayUnit_ui_active_set(!delay_shown);
+    }
+    if (const auto volume = build_volume_meter(panel, master.master_volume, meter_of(master))) {
+        Synth_master_volume_set(*volume);
+    }
+}
+
+void build_delay_row(const Panel& panel, const char* id, const char* label, float value, void (*set)(float)) {
+    const GuiIdScope scope(panel.ctx, id);
+    const auto row = gui_begin_hbox(panel.ctx, CrossAlign::Center);
+    gui_label(panel.ctx, label).set_width(80);
+    if (const auto new_value = build_labelled_slider(panel, value)) {
+        set(*new_value);
+    }
+}
+
+void build_delay_box(const Panel& panel, const DelayUnit& delay) {
+    const auto box = gui_begin_margin(panel.ctx, 8);
+    box->set_box({.fill = panel.theme.color_instrument_panel_background_pressed, .radius = box_radius});
+    const auto rows = gui_begin_vbox(panel.ctx, CrossAlign::Center, section_spacing);
+    rows->set_width(gui_fill);
+    build_delay_row(panel, "delay/amount", "Amount", delay.amount, DelayUnit_amount_set);
+    build_delay_row(panel, "delay/time", "Time", delay.time, DelayUnit_time_set_wrapped);
+    build_delay_row(panel, "delay/feedback", "Feedback", delay.feedback, DelayUnit_feedback_set);
+}
+
+void build_header(const Panel& panel) {
+    const auto margin = gui_begin_margin(panel.ctx, left_margin);
+    const auto column = gui_begin_vbox(panel.ctx, CrossAlign::Center, section_spacing);
+    build_master_row(panel);
+    if (const DelayUnit& delay = model_state().synth.delay_unit; delay.ui_active) {
+        build_delay_box(panel, delay);
+    }
+}
+
+const char* instrument_name(const Instrument& instrument) {
+    if (instrument.midi_channel == percussion_channel) {
+        return "Percussion (Ch. 10)";
+    }
+    return synth->instrument_name_cstr(saturating_cast<int64_t>(instrument.soundfont_bank.get()),
+                                       saturating_cast<int64_t>(instrument.soundfont_program.get()));
+}
+
+void build_name_row(const Panel& panel, const Strip& strip) {
+    GuiContext& ctx = panel.ctx;
+    const auto row = gui_begin_hbox(ctx, CrossAlign::End, 2);
+    row->set_width(gui_fill);
+    {
+        const auto name = gui_begin_margin(ctx, {8, 4, 4, 0});
+        name->set_width(gui_fill).clip = true;
+        gui_label(ctx, instrument_name(strip.instrument),
+                  strip.is_editing() ? gui_white : panel.theme.color_unselected_instrument_text);
+    }
+    if (std::cmp_equal(strip.instrument.midi_channel.get(), model_state().player.midi_input_channel.get())) {
+        const auto tag = gui_begin_margin(ctx, {6, 2});
+        tag->set_box({.fill = panel.theme.color_midi_in, .radius = 4});
+        const GuiOverride smaller(ctx.font_size, panel.theme.font_size_midi_in);
+        gui_label(ctx, "MIDI In", panel.theme.color_midi_in_text);
+    }
+}
+
+void build_pan_dial(const Panel& panel, Instrument& instrument) {
+    const auto place = gui_begin_margin(panel.ctx, 2, Align::Center);
+    place->set_size(30, 30);
+    const GuiValueChange dial =
+        gui_dial(panel.ctx, gui_image(panel.ctx, panel.theme.icon_dial), from_midi(instrument.pan));
+    panel.tooltip(dial, "Pan");
+    if (dial.value) {
+        instrument_set_pan(instrument, to_midi(*dial.value));
+    }
+}
+
+void build_control_row(const Panel& panel, Instrument& instrument) {
+    const auto row = gui_begin_hbox(panel.ctx, CrossAlign::Center, 2);
+    const GuiWidget edit = gui_text_button(panel.ctx, "Edit");
+    edit.node.set_margins({8, 4}, Align::Center);
+    if (edit.released()) {
+        panel.window.emit_signal("edit_instrument", instrument.id);
+    }
+    build_pan_dial(panel, instrument);
+    if (const auto volume = build_volume_meter(panel, from_midi(instrument.volume), meter_of(instrument))) {
+        instrument_set_volume(instrument, to_midi(*volume));
+    }
+}
+
+void build_controls(const Panel& panel, const Strip& strip) {
+    const auto column = gui_begin_vbox(panel.ctx);
+    column->set_width(gui_fill);
+    build_name_row(panel, strip);
+    build_control_row(panel, strip.instrument);
+    if (!model_state().synth.delay_unit.ui_active) {
+        return;
+    }
+    if (const auto send = build_labelled_slider(panel, strip.instrument.delay_send, "Delay Send")) {
+        instrument_set_delay_send(strip.instrument, *send);
+    }
+}
+
+void build_mute_and_solo(const Panel& panel, const Instrument& instrument) {
+    const Theme& theme = panel.theme;
+    const auto column = gui_begin_vbox(panel.ctx, CrossAlign::Center, 0);
+    const GuiOverride tight(panel.ctx.padding, 2);
+    const auto pressed = [&](const char* name, const Ref<Texture2D>& icon, const char* tooltip) {
+        const GuiWidget button = build_icon_button(panel, name, icon, 24);
+        panel.tooltip(button, tooltip);
+        return button.pressed();
+    };
+    if (pressed("mute", instrument.mute ? theme.icon_mute_on : theme.icon_mute_off, "Toggle Playing")) {
+        Instrument_mute_set_wrapped(instrument.id, !instrument.mute);
+    }
+    if (pressed("solo", instrument.solo ? theme.icon_solo_on : theme.icon_solo_off, "Toggle Solo")) {
+        Instrument_solo_set_wrapped(instrument.id, !instrument.solo);
+    }
+}
+
+void build_strip_contents(const Panel& panel, const Strip& strip) {
+    const auto row = gui_begin_hbox(panel.ctx, CrossAlign::Center, 8);
+    if (model_state().all_selectable) {
+        const Color color =
+            Color::from_hsv(static_cast<float>(strip.index) / strip.group.instruments.size(), 0.51f, 0.95f);
+        gui_make_node(panel.ctx).set_size(8, 50).set_box({.fill = color, .radius = 4});
+    }
+    build_controls(panel, strip);
+    build_mute_and_solo(panel, strip.instrument);
+}
+
+GuiStyle strip_style(const Panel& panel, const Strip& strip, GuiInteraction touch) {
+    const Theme& theme = panel.theme;
+    GuiStyle style{.fill = theme.color_instrument_panel_background, .radius = box_radius};
+    if (touch.held() || strip.is_editing()) {
+        style.fill = theme.color_instrument_panel_background_pressed;
+    } else if (touch.hovered()) {
+        style.fill = theme.color_instrument_panel_background_over;
+    }
+    if (strip.is_editing()) {
+        style.border_width = 1;
+        style.border = theme.color_selected_instrument_outline;
+    }
+    if (touch.held() && panel.ctx.dragging) {
+        style.fill.a = 0.5f;
+        style.border = gui_transparent;
+    }
+    return style;
+}
+
+void move_to_new_group(EntityId instrument, size_t group_index) {
+    const ShortUndoGroup step;
+    stage_group_add_instrument(instrument, add_stage_group_at(group_index), 0, true);
+}
+
+/// True once an item has changed the groups.
+bool build_strip_menu(GuiContext& ctx, const GuiNode& owner, const Strip& strip) {
+    const auto menu = gui_context_menu(ctx, owner);
+    if (!menu) {
+        return false;
+    }
+    const auto items = begin_menu_items(ctx);
+    const EntityId id = strip.instrument.id;
+    const size_t group_index = stage_groups_index_of(strip.group.id);
+    const bool shares_group = strip.group.instruments.size() > 1;
+    if (build_menu_item(ctx, "Move to New Group (above)", shares_group)) {
+        move_to_new_group(id, group_index);
+    } else if (build_menu_item(ctx, "Move to New Group (below)", shares_group)) {
+        move_to_new_group(id, group_index + 1);
+    } else if (build_menu_item(ctx, "Delete", instruments_count() > 1)) {
+        destroy_instrument(id);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+std::optional<Slot> slot_under_pointer(const GuiContext& ctx) {
+    if (const auto drop = gui_drop_index(ctx, Drop_Group)) {
+        ERR_FAIL_COND_V(!stage_groups_contains(drop->accept_data), std::nullopt);
+        return Slot{drop->accept_data, static_cast<size_t>(drop->index)};
+    }
+    if (gui_drop_index(ctx, Drop_NewGroup)) {
+        return Slot{0, 0};
+    }
+    return std::nullopt;
+}
+
+void build_strip(const Panel& panel, const Strip& strip, std::optional<PendingDrop>& drop) {
+    GuiContext& ctx = panel.ctx;
+    const EntityId id = strip.instrument.id;
+    const GuiIdScope scope(ctx, id);
+    const auto node = gui_begin_margin(ctx, 4);
+    // The id leaves out the group, so that the hold goes with a strip that is dragged into another.
+    node->set_width(gui_fill).id = gui_hash_mix(gui_hash("instrument panel"), static_cast<uint32_t>(id));
+    const GuiInteraction touch = gui_drag_source(ctx, *node, Drag_Instrument, id, GuiDragLook::FollowMouse);
+    if (touch.pressed()) {
+        StageGroup_editing_instrument_set_wrapped(strip.group.id, id);
+    }
+    const Slot here{strip.group.id, strip.index};
+    if (const auto target = touch.held() ? slot_under_pointer(ctx) : std::nullopt;
+        target && *target != here) {
+        drop = {id, here, *target};
+        ctx.drop_handled = true;
+    }
+    node->set_box(strip_style(panel, strip, touch));
+    if (build_strip_menu(ctx, *node, strip)) {
+        gui_abandon_build(ctx);
+        return;
+    }
+    build_strip_contents(panel, strip);
+}
+
+GuiStyle drop_zone_style(const Theme& theme) {
+    return {.fill = theme.color_instruments_drop_zone_fill,
+            .border_width = 1,
+            .border = theme.color_instruments_drop_zone_outline};
+}
+
+/// 0 unless a strip is being dragged.
+EntityId dragged_instrument(const GuiContext& ctx) {
+    const GuiDragPayload* payload = gui_dragged_payload(ctx);
+    return payload && payload->kind == Drag_Instrument ? payload->data : 0;
+}
+
+void build_strips(const Panel& panel, const StageGroup& group, std::optional<PendingDrop>& drop) {
+    GuiContext& ctx = panel.ctx;
+    const bool marked = dragged_instrument(ctx) != 0;
+    const auto zone = gui_begin_margin(ctx, marked ? 6 : 0);
+    if (marked) {
+        zone->set_box(drop_zone_style(panel.theme));
+    }
+    const auto column = gui_begin_vbox(ctx, CrossAlign::Center, 1);
+    column->id = gui_make_id(ctx, "group drop zone");
+    gui_accept_drops(ctx, *column, Drop_Group, group.id);
+    for (size_t index = 0; !ctx.abandoned && index < group.instruments.size(); ++index) {
+        if (Instrument* instrument = find_instrument(group.instruments[index])) {
+            build_strip(panel, {*instrument, group, index}, drop);
+        }
+    }
+}
+
+void build_group(const Panel& panel, const StageGroup& group, std::optional<PendingDrop>& drop) {
+    const GuiIdScope scope(panel.ctx, group.id);
+    build_strips(panel, group, drop);
+    if (panel.ctx.abandoned) {
+        return;
+    }
+    const GuiWidget add =
+        build_icon_button(panel, "add instrument", panel.theme.icon_add, square_button_side(panel));
+    panel.tooltip(add, "Add Instrument To Group");
+    if (add.pressed()) {
+        add_instrument_to_group(group.id, true);
+    }
+}
+
+bool shares_its_group(EntityId instrument) {
+    return std::ranges::any_of(model_state().stage_groups, [&](const StageGroup& group) {
+        return group.instruments.size() > 1 && std::ranges::count(group.instruments, instrument) > 0;
+    });
+}
+
+void build_groups(const Panel& panel, std::optional<PendingDrop>& drop) {
+    GuiContext& ctx = panel.ctx;
+    const auto view = gui_begin_node(ctx);
+    gui_v_scroll(ctx, view->fill_parent());
+    const auto margin = gui_begin_margin(ctx, left_margin);
+    const auto column = gui_begin_vbox(ctx, CrossAlign::Center, section_spacing);
+    const ModelList<StageGroup>& groups = model_state().stage_groups;
+    for (size_t index = 0; !ctx.abandoned && index < groups.size(); ++index) {
+        build_group(panel, groups[index], drop);
+    }
+    if (!ctx.abandoned && shares_its_group(dragged_instrument(ctx))) {
+        GuiNode& zone = gui_make_node(ctx, gui_hash("new instrument panel"));
+        gui_accept_drops(ctx, zone.set_size(gui_fill, 20).set_box(drop_zone_style(panel.theme)),
+                         Drop_NewGroup);
+    }
+}
+
+void carry_out(const PendingDrop& drop) {
+    if (drop.to.group == drop.from.group) {
+        StageGroup_instruments_move(drop.from.group, drop.from.index, drop.to.index);
+    } else {
+        const EntityId group = drop.to.group != 0 ? drop.to.group : add_stage_group();
+        stage_group_add_instrument(drop.instrument, group, static_cast<int32_t>(drop.to.index), true);
+    }
+}
+
+} // namespace
+
+void MyGui::build_instruments_panel(const Panel& panel) {
+    const auto column = gui_begin_vbox(panel.ctx, CrossAlign::Center, section_spacing);
+    build_header(panel);
+    std::optional<PendingDrop> drop;
+    build_groups(panel, drop);
+    if (drop) {
+        carry_out(*drop);
+        panel.ctx.rebuild = true;
+    }
+}
+
+} // namespace wh

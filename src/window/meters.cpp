@@ -1,0 +1,105 @@
+#include "window/meters.hpp"
+
+#include "editing/editing.hpp"
+#include "playback/synth.hpp"
+#include "window/panel.hpp"
+
+#include <godot_cpp/variant/utility_functions.hpp>
+
+#include <algorithm>
+
+using namespace godot;
+
+namespace wh {
+namespace {
+
+constexpr double fall_db_per_second = 80;
+constexpr float shown_range_db = 50;
+constexpr float meter_height = 26;
+
+float next_level(float level, float decay, float peak) {
+    return std::max(
+        {meter_floor_db, level - decay, static_cast<float>(UtilityFunctions::linear_to_db(peak))});
+}
+
+GuiStyle rounded(const GuiContext& ctx, Color fill) {
+    GuiStyle style = ctx.style_context_menu;
+    style.fill = fill;
+    style.radius = 4;
+    return style;
+}
+
+void build_bars(const Panel& panel, Vec2 levels) {
+    const auto margin = gui_begin_margin(panel.ctx, 2);
+    const auto bars = gui_begin_vbox(panel.ctx, CrossAlign::Start, 2);
+    bars->fill_parent();
+    GuiStyle style = rounded(panel.ctx, panel.theme.color_volume_slider);
+    style.skip_if_small = true;
+    for (const float level : {levels.x, levels.y}) {
+        const float filled = std::clamp((level + shown_range_db) / shown_range_db, 0.0f, 1.0f);
+        gui_make_node(panel.ctx).set_size(gui_fraction(filled), gui_fill).set_box(style);
+    }
+}
+
+GuiValueChange build_meter_box(const Panel& panel, float volume, Vec2 levels) {
+    const auto box = gui_begin_node(panel.ctx);
+    box->set_size(gui_fill, meter_height)
+        .set_box({.fill = panel.theme.color_volume_meter_background, .radius = 6});
+    build_bars(panel, levels);
+    const auto track = gui_begin_node(panel.ctx);
+    track->fill_parent();
+    return build_slider_handle(panel.ctx, volume);
+}
+
+void build_clip_lamp(const Panel& panel, Relaxed<bool>& clipped) {
+    GuiNode& lamp = gui_make_node(panel.ctx).set_size(10, meter_height);
+    if (!clipped) {
+        return;
+    }
+    lamp.set_box(rounded(panel.ctx, Color(1, 0, 0)));
+    const GuiInteraction touch = gui_interact_named(panel.ctx, lamp, "clip");
+    panel.tooltip(touch, "Volume Has Peaked (click to hide)");
+    if (touch.pressed()) {
+        clipped = false;
+    }
+}
+
+} // namespace
+
+bool decay_volume_meter(float decay, Vector2 peak, VolumeMeter meter) {
+    if (peak.x > 1 || peak.y > 1) {
+        meter.clipped = true;
+    }
+    const Vec2 before = meter.levels;
+    const Vec2 after{next_level(before.x, decay, peak.x), next_level(before.y, decay, peak.y)};
+    meter.levels = after;
+    return after != before;
+}
+
+bool update_volume_meters(double delta) {
+    const auto decay = static_cast<float>(delta * fall_db_per_second);
+    bool moved = decay_volume_meter(decay, synth->get_output_peek_master(), meter_of(model_state().synth));
+    for (Instrument& instrument : model_state().instruments) {
+        const Vector2 peak =
+            synth->get_output_peek_on_channel(saturating_cast<int64_t>(instrument.midi_channel.get()));
+        moved |= decay_volume_meter(decay, peak, meter_of(instrument));
+    }
+    return moved;
+}
+
+void clear_clip_lamps() {
+    model_state().synth.display_clipped = false;
+    for (Instrument& instrument : model_state().instruments) {
+        instrument.display_clipped = false;
+    }
+}
+
+std::optional<float> build_volume_meter(const Panel& panel, float volume, VolumeMeter meter) {
+    const auto row = gui_begin_hbox(panel.ctx);
+    const GuiValueChange slider = build_meter_box(panel, volume, meter.levels);
+    panel.tooltip(slider, "Volume");
+    build_clip_lamp(panel, meter.clipped);
+    return slider.value;
+}
+
+} // namespace wh

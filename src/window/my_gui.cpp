@@ -1,0 +1,200 @@
+#include "window/my_gui.hpp"
+
+#include "editing/editing.hpp"
+#include "files/file_io.hpp"
+#include "playback/engine_text.hpp"
+#include "playback/midi_out_player.hpp"
+#include "playback/synth.hpp"
+#include "window/meters.hpp"
+
+#include <godot_cpp/classes/display_server.hpp>
+#include <godot_cpp/classes/engine.hpp>
+#include <godot_cpp/classes/line_edit.hpp>
+#include <godot_cpp/classes/os.hpp>
+#include <godot_cpp/classes/physics_server2d.hpp>
+#include <godot_cpp/classes/physics_server3d.hpp>
+#include <godot_cpp/classes/project_settings.hpp>
+#include <godot_cpp/classes/resource_loader.hpp>
+#include <godot_cpp/classes/scene_tree.hpp>
+#include <godot_cpp/classes/viewport.hpp>
+#include <godot_cpp/classes/window.hpp>
+#include <godot_cpp/variant/callable_method_pointer.hpp>
+
+#include <numbers>
+#include <utility>
+
+using namespace godot;
+
+namespace wh {
+namespace {
+
+constexpr const char* metronome_click_path = "res://Audio/MetronomeClick.wav";
+
+Node* find_in_scene(const Node& node, const char* name) {
+    return node.get_tree()->get_root()->find_child(name, true, false);
+}
+
+} // namespace
+
+MyGui::MyGui() {
+    // The engine also makes instances just to read their defaults, and those must leave an open song alone.
+    if (!Engine::get_singleton()->is_editor_hint() && !window_pointer) {
+        init();
+    }
+}
+
+MyGui::~MyGui() {
+    if (window_pointer != this) {
+        return;
+    }
+    // The menus may have been freed already, so from here on no hook may reach the window.
+    window_pointer = nullptr;
+    file_io->auto_save();
+    midi_out_player->shutdown();
+    synth->shutdown();
+}
+
+void MyGui::_ready() {
+    if (Engine::get_singleton()->is_editor_hint()) {
+        return;
+    }
+    start_audio();
+    file_io->init();
+    PhysicsServer2D::get_singleton()->set_active(false);
+    PhysicsServer3D::get_singleton()->set_active(false);
+    OS::get_singleton()->open_midi_inputs();
+    window_pointer = this;
+    set_up_toolkit();
+    get_tree()->get_root()->connect("window_input", Callable(this, "_on_window_input"));
+    connect_user_settings();
+    build_menu_bar();
+}
+
+void MyGui::start_audio() {
+    const Ref<AudioStreamWAV> click = ResourceLoader::get_singleton()->load(metronome_click_path);
+    if (click.is_null()) {
+        WARN_PRINT(String("The metronome is silent: there is no WAV sample at ") + metronome_click_path);
+    }
+    auto* player = Object::cast_to<AudioStreamPlayer>(find_in_scene(*this, "AudioStreamPlayer"));
+    if (!player) {
+        WARN_PRINT("There is no sound: the scene has no AudioStreamPlayer node");
+    }
+    synth->setup(player, click);
+}
+
+void MyGui::set_up_toolkit() {
+    GuiContext& ctx = gui_context;
+    ctx.font = theme_.font;
+    ctx.font_size = 15;
+    ctx.padding = 8;
+    ctx.spacing_v = ctx.spacing_h = 4;
+
+    const auto button = [](Color fill) { return GuiStyle{fill, 8, 1, gui_black}; };
+    ctx.style_button = button(theme_.color_button_background);
+    ctx.style_button_hover = button(theme_.color_button_over);
+    ctx.style_button_pressed = button(theme_.color_button_pressed);
+    ctx.style_context_menu = {Color(0.1f, 0.12f, 0.15f), 8, 0, gui_black};
+    ctx.style_list_hover = {theme_.color_button_over, 4, 0, gui_black};
+    ctx.style_list_selected = {theme_.color_button_pressed, 4, 0, gui_black};
+
+    ctx.line_edit_host = this;
+    ctx.line_edit_scene = theme_.line_edit_packed_scene;
+    ctx.rebuild = true;
+}
+
+void MyGui::connect_user_settings() {
+    user_settings = find_in_scene(*this, "UserSettings");
+    if (!user_settings) {
+        WARN_PRINT("No key works: the scene has no UserSettings node");
+        return;
+    }
+    user_settings->connect("keymap_changed", callable_mp(this, &MyGui::apply_keymap_shortcuts));
+}
+
+void MyGui::_process(double delta) {
+    if (window_pointer != this) {
+        return;
+    }
+    end_interrupted_gesture();
+    if (std::exchange(title_dirty, false)) {
+        update_window_title();
+    }
+    if (!get_viewport()->gui_get_focus_owner()) {
+        grab_focus();
+    }
+    update_menu_items();
+    stage_process(stage, *this, delta);
+    if (std::exchange(clipboard_changed, false)) {
+        animate_clipboard_change();
+    }
+    const bool tweens_ran = tweens.advance(delta);
+    const bool meters_moved = update_volume_meters(delta);
+    if (std::exchange(click_outside_pending, false)) {
+        gui_close_context_menu(gui_context);
+    }
+    if (gui_context.rebuild || tweens_ran || meters_moved || Player_playing_get()) {
+        run_gui_frame();
+    }
+    if (get_default_cursor_shape() != cursor_shape) {
+        set_default_cursor_shape(cursor_shape);
+    }
+    midi_out_player->update();
+}
+
+void MyGui::_notification(int what) {
+    switch (what) {
+    case NOTIFICATION_RESIZED:
+    case NOTIFICATION_MOUSE_ENTER:
+    case NOTIFICATION_MOUSE_EXIT:
+        gui_context.rebuild = true;
+        break;
+    case NOTIFICATION_WM_WINDOW_FOCUS_OUT:
+        gesture_interrupted_ = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void MyGui::update_window_title() {
+    String title = ProjectSettings::get_singleton()->get_setting("application/config/name");
+    const String path = c_string_to_string(model_state().current_song_path);
+    if (!path.is_empty()) {
+        title += " " + path + (has_unsaved_changes() ? " [modified]" : "");
+    }
+    DisplayServer::get_singleton()->window_set_title(title);
+}
+
+/// The paste button slides in when the clipboard gets content, and wiggles when that is replaced.
+void MyGui::animate_clipboard_change() {
+    constexpr float slide = 200;
+    constexpr float tilt = std::numbers::pi_v<float> / 10;
+    const bool has_content = selection_copy_has_content();
+    if (has_content && clipboard_had_content) {
+        tweens.start_tween(AnimObj_DragPasteButton, {TweenKey_Rotation, 0, tilt, 0.1f});
+        tweens.chain_tween(AnimObj_DragPasteButton, {TweenKey_Rotation, tilt, -tilt, 0.1f});
+        tweens.chain_tween(AnimObj_DragPasteButton, {TweenKey_Rotation, -tilt, 0, 0.2f});
+    } else if (has_content) {
+        tweens.start_tween(AnimObj_DragPasteButton, {TweenKey_OffsetX, slide, 0, 0.2f});
+    }
+    clipboard_had_content = has_content;
+}
+
+void MyGui::_bind_methods() {
+    bind_theme_properties();
+
+    ClassDB::bind_method(D_METHOD("_on_line_edit_submit"), &MyGui::_on_line_edit_submit);
+    ClassDB::bind_method(D_METHOD("_on_line_edit_editing_toggled"), &MyGui::_on_line_edit_editing_toggled);
+    ClassDB::bind_method(D_METHOD("_gui_on_line_edit_submit"), &MyGui::_gui_on_line_edit_submit);
+    ClassDB::bind_method(D_METHOD("_gui_on_line_edit_text_changed"), &MyGui::_gui_on_line_edit_text_changed);
+    ClassDB::bind_method(D_METHOD("_gui_on_line_edit_editing_toggled"),
+                         &MyGui::_gui_on_line_edit_editing_toggled);
+    ClassDB::bind_method(D_METHOD("_on_window_input"), &MyGui::_on_window_input);
+    ClassDB::bind_method(D_METHOD("exe_command", "command"), &MyGui::exe_command);
+
+    ADD_SIGNAL(MethodInfo("edit_instrument", PropertyInfo(Variant::INT, "id")));
+    ADD_SIGNAL(MethodInfo("open_settings"));
+    ADD_SIGNAL(MethodInfo("open_about"));
+}
+
+} // namespace wh

@@ -1,0 +1,63 @@
+#include "window/panel.hpp"
+
+using namespace godot;
+
+namespace wh {
+namespace {
+
+constexpr float slider_thickness = 12;
+
+} // namespace
+
+void Panel::tooltip(GuiInteraction widget, const char* text) const {
+    if (widget.hovered()) {
+        window.show_tooltip(String::utf8(text));
+    }
+}
+
+void Panel::tooltip(GuiInteraction widget, const String& text, WH_Command command) const {
+    if (widget.hovered()) {
+        window.show_tooltip(window.get_tooltip_with_shortcut(text, command));
+    }
+}
+
+void Panel::edit_in_place(const GuiNode& widget, TempLineEditKind kind, EntityId id, const char* text) const {
+    if (const GuiNode* shown = gui_find_prev_node(ctx, widget.id)) {
+        window.open_text_entry(kind, id, shown->rect.position, String::utf8(text));
+    }
+}
+
+GuiWidget build_icon_button(const Panel& panel, const char* name, const Ref<Texture2D>& icon, float side) {
+    return gui_texture_rect(panel.ctx, icon, {.id = gui_make_id(panel.ctx, name), .size = {side, side}});
+}
+
+float square_button_side(const Panel& panel) {
+    return static_cast<float>(panel.ctx.font_size) + 20;
+}
+
+GuiScope begin_menu_items(GuiContext& ctx) {
+    return gui_begin_vbox(ctx, CrossAlign::Start, 0);
+}
+
+bool build_menu_item(GuiContext& ctx, const char* label, bool available) {
+    const Color color = available ? gui_white : Color(0.4f, 0.4f, 0.4f);
+    return gui_list_button(ctx, label, {.color = color, .match_widest = true}).pressed() && available;
+}
+
+bool build_menu_checkbox(GuiContext& ctx, const char* label, bool checked) {
+    return gui_checkbox_button(ctx, label, checked, {.match_widest = true}).pressed();
+}
+
+GuiValueChange build_slider_handle(GuiContext& ctx, float value) {
+    GuiNode& handle = gui_make_node(ctx).set_size(slider_thickness, gui_fill);
+    handle.set_box({Color(0.8f, 0.8f, 0.8f), slider_thickness / 2, 1, Color(0.2f, 0.2f, 0.2f)});
+    return gui_h_slider(ctx, handle, value);
+}
+
+GuiValueChange build_slider(GuiContext& ctx, float value, GuiSize width, Color track_color) {
+    const auto track = gui_begin_node(ctx);
+    track->set_size(width, slider_thickness).set_box({.fill = track_color, .radius = slider_thickness / 2});
+    return build_slider_handle(ctx, value);
+}
+
+} // namespace wh

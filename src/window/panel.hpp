@@ -1,0 +1,48 @@
+// What the window's panels build with, and the widgets that several of them share.
+#pragma once
+
+#include "gui/gui.hpp"
+#include "model/model.hpp"
+#include "window/my_gui.hpp"
+
+#include <optional>
+
+namespace wh {
+
+/// What a drag carries, and what a drop target takes.
+enum DragKind : uint64_t { Drag_PageTab, Drag_Instrument, Drag_Paste };
+enum DropKind : uint64_t { Drop_TabRow = 1, Drop_Group, Drop_NewGroup, Drop_Stage };
+
+struct Panel {
+    MyGui& window;
+    GuiContext& ctx;
+    const Theme& theme;
+
+    /// Shows the UTF-8 text while the widget is hovered.
+    void tooltip(GuiInteraction widget, const char* text) const;
+    /// The same, with the command's key.
+    void tooltip(GuiInteraction widget, const godot::String& text, WH_Command command) const;
+
+    /// Opens a temporary text entry over the widget, unless that was not on show yet.
+    void edit_in_place(const GuiNode& widget, TempLineEditKind kind, EntityId id, const char* text) const;
+};
+
+/// A square picture without a background. `name` gives it an id that stays when the picture changes.
+GuiWidget build_icon_button(const Panel& panel, const char* name, const godot::Ref<godot::Texture2D>& icon,
+                            float side);
+
+/// The side of the square buttons that stand beside text buttons.
+float square_button_side(const Panel& panel);
+
+/// The container for a context menu's items.
+GuiScope begin_menu_items(GuiContext& ctx);
+/// True when the item is pressed. One that is not available is grey, and never is.
+bool build_menu_item(GuiContext& ctx, const char* label, bool available = true);
+bool build_menu_checkbox(GuiContext& ctx, const char* label, bool checked);
+
+/// Makes the open container the track of a slider for a value in 0..1.
+GuiValueChange build_slider_handle(GuiContext& ctx, float value);
+/// A slider of the given width and track colour.
+GuiValueChange build_slider(GuiContext& ctx, float value, GuiSize width, godot::Color track_color);
+
+} // namespace wh

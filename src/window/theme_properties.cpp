@@ -1,0 +1,96 @@
+// Makes each row of the theme table a property of the window.
+#include "window/my_gui.hpp"
+
+#include <type_traits>
+
+using namespace godot;
+
+namespace wh {
+namespace {
+
+/// How the engine is told about a property, for each entry of the table's type column.
+namespace described {
+
+struct Description {
+    Variant::Type type;
+    PropertyHint hint = PROPERTY_HINT_NONE;
+    const char* hint_string = "";
+
+    PropertyInfo named(const godot::String& name) const { return {type, name, hint, hint_string}; }
+};
+
+constexpr Description Color{Variant::COLOR};
+constexpr Description Float{Variant::FLOAT};
+constexpr Description Font{Variant::OBJECT, PROPERTY_HINT_RESOURCE_TYPE, "Font"};
+constexpr Description Int{Variant::INT};
+constexpr Description MultilineText{Variant::STRING, PROPERTY_HINT_MULTILINE_TEXT};
+constexpr Description NodePath{Variant::NODE_PATH};
+constexpr Description PackedScene{Variant::OBJECT, PROPERTY_HINT_RESOURCE_TYPE, "PackedScene"};
+constexpr Description StringName{Variant::STRING_NAME};
+constexpr Description Texture{Variant::OBJECT, PROPERTY_HINT_RESOURCE_TYPE, "Texture2D"};
+constexpr Description Vector2{Variant::VECTOR2};
+
+} // namespace described
+
+template <class Getter, class Setter>
+void bind_property(const String& name, const described::Description& description, Getter get, Setter set) {
+    const StringName getter = "get_" + name;
+    const StringName setter = "set_" + name;
+    ClassDB::bind_method(D_METHOD(getter), get);
+    ClassDB::bind_method(D_METHOD(setter, "value"), set);
+    ClassDB::add_property(MyGui::get_class_static(), description.named(name), setter, getter);
+}
+
+template <class Getter, class Setter>
+void bind_array(const String& name, const String& element, const described::Description& description,
+                int count, Getter get, Setter set) {
+    const StringName getter = "get_" + element;
+    const StringName setter = "set_" + element;
+    ClassDB::bind_method(D_METHOD(getter, "index"), get);
+    ClassDB::bind_method(D_METHOD(setter, "index", "value"), set);
+    for (int index = 0; index < count; ++index) {
+        ClassDB::add_property(MyGui::get_class_static(),
+                              description.named(name + "_" + String::num_int64(index)), setter, getter,
+                              index);
+    }
+}
+
+} // namespace
+
+template <class T, T Theme::*member>
+T MyGui::get_theme_value() const {
+    return theme_.*member;
+}
+
+template <class T, T Theme::*member>
+void MyGui::set_theme_value(T value) {
+    if constexpr (std::is_same_v<T, theme_type::Font> || std::is_same_v<T, theme_type::Texture>) {
+        replaced_resources_.emplace_back(theme_.*member);
+    }
+    theme_.*member = value;
+}
+
+template <auto array>
+Color MyGui::get_theme_color_at(int64_t index) const {
+    ERR_FAIL_INDEX_V(index, std::ssize(theme_.*array), Color());
+    return (theme_.*array)[index];
+}
+
+template <auto array>
+void MyGui::set_theme_color_at(int64_t index, Color value) {
+    ERR_FAIL_INDEX(index, std::ssize(theme_.*array));
+    (theme_.*array)[index] = value;
+}
+
+void MyGui::bind_theme_properties() {
+#define WH_THEME_GROUP(label, prefix) ADD_GROUP(label, prefix);
+#define WH_THEME_PROPERTY(name, type)                                                                        \
+    bind_property(#name, described::type, &MyGui::get_theme_value<theme_type::type, &Theme::name>,           \
+                  &MyGui::set_theme_value<theme_type::type, &Theme::name>);
+#define WH_THEME_ARRAY(name, element, type, count)                                                           \
+    bind_array(#name, #element, described::type, count, &MyGui::get_theme_color_at<&Theme::name>,            \
+               &MyGui::set_theme_color_at<&Theme::name>);
+#include "stage/theme.def"
+}
+
+} // namespace wh
