@@ -4,7 +4,6 @@
 #include "editing/event_track.hpp"
 #include "editing/musical_time.hpp"
 
-#include <span>
 #include <unordered_set>
 #include <vector>
 
@@ -29,10 +28,17 @@ void furnish_new_page(EntityId page) {
     Page_name_set(page, new_page_name());
 }
 
+/// A copy, because in a damaged song two pages may share an id, and so be source and target at once.
+template <class Event>
+std::vector<Event> events_of(EventTrack<Event> track, int64_t from = lowest_int64) {
+    const ModelList<Event>& events = track.events();
+    return {events.begin() + first_at_or_after(events, from), events.end()};
+}
+
 /// Of two changes at one position the later one counts, so a copy has to keep their order. A new event goes
 /// before its equals: hence each such run is copied backwards, while the runs go forwards to land at the end.
 template <class Event>
-void copy_events(std::span<const Event> events, EventTrack<Event> target, int64_t shift) {
+void copy_events(const std::vector<Event>& events, EventTrack<Event> target, int64_t shift) {
     for (size_t run_start = 0, run_end = 0; run_start < events.size(); run_start = run_end) {
         const int64_t song_pos = events[run_start].song_pos;
         while (run_end < events.size() && events[run_end].song_pos == song_pos) {
@@ -42,11 +48,6 @@ void copy_events(std::span<const Event> events, EventTrack<Event> target, int64_
             target.create(events[index], saturating_add(song_pos, shift));
         }
     }
-}
-
-template <class Event>
-void copy_track(EventTrack<Event> source, EventTrack<Event> target, int64_t shift) {
-    copy_events<Event>(source.events(), target, shift);
 }
 
 /// Whether the global value has to be put back at the seam, for the second page to start as it did alone.
@@ -59,19 +60,20 @@ bool needs_seam(EventTrack<Change> first, EventTrack<Change> second) {
 template <class Event>
 void join_tracks(EventTrack<Event> first, EntityId second_page, EventTrack<Event> target, int64_t seam) {
     const auto second = first.on_page(second_page);
-    const size_t reaching_seam = first_at_or_after(first.events(), seam);
-    const std::span<const Event> events = first.events();
+    std::vector<Event> body = events_of(first);
+    const std::vector<Event> outro = events_of(first, seam);
+    body.resize(body.size() - outro.size());
     // The first page's events from the seam on go in last, which puts them before the second page's equals.
-    copy_events(events.first(reaching_seam), target, 0);
+    copy_events(body, target, 0);
     if (second) {
         if constexpr (PageChange<Event>) {
             if (needs_seam(first, *second)) {
                 target.create(EventTraits<Event>::global(), seam);
             }
         }
-        copy_track(*second, target, seam);
+        copy_events(events_of(*second), target, seam);
     }
-    copy_events(events.subspan(reaching_seam), target, 0);
+    copy_events(outro, target, 0);
 }
 
 /// Joins the entry at `index` and the one after it; `chosen` is either of them.
@@ -119,9 +121,8 @@ void deselect_among(const std::unordered_set<EntityId>& ids, const IdList& selec
 
 template <class Event>
 void move_tail(EventTrack<Event> source, int64_t from, EventTrack<Event> target, int64_t shift) {
-    const ModelList<Event>& events = source.events();
-    const std::vector<Event> tail(events.begin() + first_at_or_after(events, from), events.end());
-    copy_events<Event>(tail, target, shift);
+    const std::vector<Event> tail = events_of(source, from);
+    copy_events(tail, target, shift);
 
     std::unordered_set<EntityId> moved;
     for (auto event = tail.rbegin(); event != tail.rend(); ++event) {
@@ -183,7 +184,7 @@ EntityId duplicate_page(EntityId page) {
     const EntityId duplicate =
         pages_create_construct(source->length, source->intro_length, source->outro_length, source->archived);
     furnish_new_page(duplicate);
-    for_each_track_pair(page, duplicate, [](auto from, auto to) { copy_track(from, to, 0); });
+    for_each_track_pair(page, duplicate, [](auto from, auto to) { copy_events(events_of(from), to, 0); });
     return duplicate;
 }
 

@@ -243,6 +243,24 @@ TEST_P(RandomEditing, SurvivesADamagedSong) {
     errors.take();
 }
 
+TEST_P(RandomEditing, SurvivesAListenerThatEditsMidOperation) {
+    bool answering = false;
+    hooks().gdata_notify_edit_applied = [&](const EditRecord&) {
+        if (!answering && editor.between(1, 20) == 1) {
+            answering = true;
+            editor.step();
+            answering = false;
+        }
+    };
+    for (int step = 0; step < 200; ++step) {
+        editor.step();
+    }
+    hooks().gdata_notify_edit_applied = nullptr;
+    EXPECT_FALSE(undo_group_is_open());
+    EXPECT_EQ(edit_context().gate.writers, 0);
+    errors.take();
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomEditing, testing::Range(1u, 9u));
 
 } // namespace
