@@ -61,6 +61,9 @@ public:
         int32_t draw_index = 0;
         bool clip = false;
         bool visible = true;
+
+        /// Drops the commands and turns clipping off.
+        void clear();
     };
 
     /// An item with all that its ancestors contribute.

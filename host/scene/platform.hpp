@@ -85,8 +85,8 @@ public:
     virtual void set_tooltip(const std::string& text) = 0;
     /// Returns at once; `done` is called once, at any time before `close`.
     virtual void show_file_dialog(const FileDialog& dialog, FileDialogDone done) = 0;
-    /// The program has asked for MIDI input, which goes to `InputDevices::midi`.
-    virtual void open_midi_inputs() = 0;
+    /// While this is on, MIDI input goes to `InputDevices::midi`.
+    virtual void listen_to_midi(bool enable) = 0;
 
     /// Called before `present` for each widget in the tree that is new or changed in any way: text, items,
     /// place, focus or visibility. Read it through its getters, and remember it by its instance id.

@@ -1,4 +1,4 @@
-// Loads scenes (.tscn), resources (.tres), pictures (.svg, .png) and sounds (.wav).
+// Loads scenes (.tscn), pictures (.svg, .png) and sounds (.wav).
 #pragma once
 
 #include <godot_cpp/classes/ref.hpp>

@@ -1,0 +1,86 @@
+#include "scene/widgets.hpp"
+
+#include "scene/services.hpp"
+
+#include <godot_cpp/classes/line_edit.hpp>
+#include <godot_cpp/classes/menu_bar.hpp>
+#include <godot_cpp/classes/popup_menu.hpp>
+
+#include <algorithm>
+#include <utility>
+
+using namespace godot;
+
+namespace host {
+namespace {
+
+bool is_widget(Node& node) {
+    return Object::cast_to<LineEdit>(&node) || Object::cast_to<MenuBar>(&node) ||
+           Object::cast_to<PopupMenu>(&node);
+}
+
+bool closes_on(const PopupMenu& menu, bool checkable) {
+    return checkable ? menu.is_hide_on_checkable_item_selection() : menu.is_hide_on_item_selection();
+}
+
+} // namespace
+
+void edit_text(LineEdit& line_edit, const String& text, int32_t caret) {
+    const bool changed = line_edit.get_text() != text;
+    line_edit.set_text(text);
+    line_edit.set_caret_column(caret);
+    if (changed) {
+        line_edit.emit_signal("text_changed", text);
+    }
+}
+
+void choose_item(PopupMenu& menu, int32_t index) {
+    ERR_FAIL_INDEX(index, menu.get_item_count());
+    if (menu.is_item_separator(index) || menu.is_item_disabled(index)) {
+        return;
+    }
+    const int32_t id = menu.get_item_id(index);
+    const bool checkable = menu.is_item_checkable(index);
+    for (auto* open = &menu; open && closes_on(*open, checkable);
+         open = Object::cast_to<PopupMenu>(open->get_parent())) {
+        open->hide();
+    }
+    const Handle<PopupMenu> alive = &menu;
+    menu.emit_signal("id_pressed", id < 0 ? index : id);
+    if (alive.get()) {
+        menu.emit_signal("index_pressed", index);
+    }
+}
+
+void Widgets::changed(Node& node) {
+    const Handle<Node> handle = &node;
+    if (node.is_inside_tree() && is_widget(node) && std::ranges::find(changed_, handle) == changed_.end()) {
+        changed_.push_back(handle);
+    }
+}
+
+void Widgets::removed(Node& node) {
+    if (is_widget(node)) {
+        services().platform.remove_widget(node.get_instance_id());
+    }
+}
+
+void Widgets::flush() {
+    Platform& platform = services().platform;
+    for (const Handle<Node>& handle : std::exchange(changed_, {})) {
+        Node* node = handle.get();
+        if (!node || !node->is_inside_tree()) {
+            continue;
+        }
+        if (auto* line_edit = Object::cast_to<LineEdit>(node)) {
+            platform.update_line_edit(*line_edit);
+        } else if (auto* menu = Object::cast_to<PopupMenu>(node)) {
+            platform.update_popup_menu(*menu);
+        } else if (auto* bar = Object::cast_to<MenuBar>(node)) {
+            bar->update_minimum_size();
+            platform.update_menu_bar(*bar);
+        }
+    }
+}
+
+} // namespace host

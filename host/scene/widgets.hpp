@@ -1,0 +1,38 @@
+// Line edits and menus, which a platform shows with widgets of its own: what it is told, and how it answers.
+//
+// Besides the functions here it uses the nodes' own: `hide` for a menu that the user dismissed, `grab_focus`
+// for a line edit that was clicked. Enter and Escape in a line edit are passed on as keys.
+#pragma once
+
+#include "scene/handle.hpp"
+
+#include <godot_cpp/classes/node.hpp>
+#include <godot_cpp/variant/string.hpp>
+
+#include <vector>
+
+namespace godot {
+class LineEdit;
+class PopupMenu;
+} // namespace godot
+
+namespace host {
+
+/// The user has changed the text.
+void edit_text(godot::LineEdit& line_edit, const godot::String& text, int32_t caret);
+/// The user has chosen an item. Closes the menu and those it hangs from, unless they stay open on selection.
+void choose_item(godot::PopupMenu& menu, int32_t index);
+
+class Widgets {
+public:
+    /// Both take any node, and ignore those that are no widget.
+    void changed(godot::Node& node);
+    void removed(godot::Node& node);
+    /// Tells the platform of the changes, once for each widget.
+    void flush();
+
+private:
+    std::vector<Handle<godot::Node>> changed_;
+};
+
+} // namespace host

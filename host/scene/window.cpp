@@ -1,0 +1,153 @@
+#include "core/text.hpp"
+#include "scene/layout.hpp"
+#include "scene/properties.hpp"
+#include "scene/services.hpp"
+
+#include <godot_cpp/classes/control.hpp>
+#include <godot_cpp/classes/input_event.hpp>
+#include <godot_cpp/classes/popup.hpp>
+#include <godot_cpp/classes/scene_tree.hpp>
+#include <godot_cpp/classes/window.hpp>
+
+#include <algorithm>
+
+using host::services;
+
+namespace godot {
+namespace {
+
+Window* root_window() {
+    return services().tree ? services().tree->get_root() : nullptr;
+}
+
+Vector2i at_least(const Vector2i& size, const Vector2i& minimum) {
+    return {std::max(size.x, minimum.x), std::max(size.y, minimum.y)};
+}
+
+} // namespace
+
+Rect2 Viewport::get_visible_rect() const {
+    const Window* window = get_window();
+    return {Vector2(), window ? Vector2(window->get_size()) : Vector2()};
+}
+
+Vector2 Viewport::get_mouse_position() const {
+    const Window* window = get_window();
+    const bool is_popup = window && window != root_window();
+    return services().input.pointer() - (is_popup ? Vector2(window->get_position()) : Vector2());
+}
+
+void Viewport::push_input(const Ref<InputEvent>& event, bool) {
+    ERR_FAIL_COND(!is_inside_tree() || event.is_null());
+    services().input.deliver(*this, event);
+}
+
+void Viewport::set_input_as_handled() {
+    services().input.set_handled();
+}
+
+bool Viewport::is_input_handled() const {
+    return services().input.is_handled();
+}
+
+Control* Viewport::gui_get_focus_owner() const {
+    return services().input.focused();
+}
+
+Control* Viewport::gui_get_hovered_control() const {
+    return services().input.hovered();
+}
+
+void Viewport::gui_release_focus() {
+    services().input.set_focus(nullptr);
+}
+
+void Viewport::_bind_methods() {
+    ADD_SIGNAL(MethodInfo("size_changed"));
+}
+
+void Window::set_title(const String& title) {
+    title_ = title;
+    if (this == root_window()) {
+        services().platform.set_window_title(host::to_utf8(title));
+    }
+}
+
+void Window::set_position(const Vector2i& position) {
+    position_ = position;
+    if (this == root_window()) {
+        services().platform.set_window_position(position);
+    }
+    services().widgets.changed(*this);
+}
+
+Vector2i Window::get_position() const {
+    return this == root_window() ? services().platform.window_position() : position_;
+}
+
+void Window::set_size(const Vector2i& size) {
+    const Vector2i allowed = at_least(at_least(size, min_size_), Vector2i(_get_contents_minimum_size()));
+    if (this == root_window()) {
+        services().platform.set_window_size(allowed, min_size_);
+    }
+    host::Layout::resize_window(*this, allowed);
+}
+
+void Window::set_min_size(const Vector2i& size) {
+    min_size_ = size;
+    set_size(size_);
+}
+
+void Window::set_visible(bool visible) {
+    if (visible_ == visible) {
+        return;
+    }
+    ERR_FAIL_COND_MSG(this == root_window(), "Can't change the visibility of the main window.");
+    visible_ = visible;
+    services().widgets.changed(*this);
+    notification(NOTIFICATION_VISIBILITY_CHANGED);
+    emit_signal("visibility_changed");
+}
+
+void Window::popup(const Rect2i& rect) {
+    ERR_FAIL_COND_MSG(!is_inside_tree(), "A window must be inside the tree to pop up.");
+    emit_signal("about_to_popup");
+    const bool stays = rect.position == Vector2i() && rect.size == Vector2i();
+    set_size(stays ? size_ : rect.size);
+    const Vector2i wanted = stays ? position_ : rect.position;
+    const Vector2i room = root_window()->get_size() - size_;
+    set_position(at_least({std::min(wanted.x, room.x), std::min(wanted.y, room.y)}, Vector2i()));
+    show();
+}
+
+void Window::popup_centered(const Vector2i& min_size) {
+    ERR_FAIL_COND_MSG(!is_inside_tree(), "A window must be inside the tree to pop up.");
+    set_size(min_size);
+    const Vector2i room = root_window()->get_size() - size_;
+    popup(Rect2i(Vector2i(room.x / 2, room.y / 2), size_));
+}
+
+void Window::_bind_methods() {
+    host::bind_property(Variant::STRING, "title", &Window::set_title, &Window::get_title);
+    host::bind_property(Variant::VECTOR2I, "position", &Window::set_position, &Window::get_position);
+    host::bind_property(Variant::VECTOR2I, "size", &Window::set_size, &Window::get_size);
+    host::bind_property(Variant::BOOL, "visible", &Window::set_visible, &Window::is_visible,
+                        {.getter = "is_visible"});
+    ADD_SIGNAL(MethodInfo("window_input", PropertyInfo(Variant::OBJECT, "event")));
+    for (const char* name :
+         {"about_to_popup", "close_requested", "focus_entered", "focus_exited", "visibility_changed"}) {
+        ADD_SIGNAL(MethodInfo(name));
+    }
+}
+
+void Popup::_notification(int what) {
+    if (what == NOTIFICATION_VISIBILITY_CHANGED && !is_visible()) {
+        emit_signal("popup_hide");
+    }
+}
+
+void Popup::_bind_methods() {
+    ADD_SIGNAL(MethodInfo("popup_hide"));
+}
+
+} // namespace godot
