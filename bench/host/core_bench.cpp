@@ -1,0 +1,44 @@
+#include "target.hpp"
+
+#include <godot_cpp/classes/resource.hpp>
+#include <godot_cpp/variant/utility_functions.hpp>
+
+using namespace godot;
+
+namespace {
+
+constexpr int record_count = 100'000;
+constexpr const char* keys[] = {"id", "song_pos", "pitch", "length", "velocity", "channel"};
+
+void store_and_restore_records(benchmark::State& state) {
+    for (auto _ : state) {
+        Array records;
+        for (int index = 0; index < record_count; ++index) {
+            Dictionary record;
+            for (const char* key : keys) {
+                record[key] = index;
+            }
+            records.push_back(record);
+        }
+        const Array restored = UtilityFunctions::bytes_to_var(UtilityFunctions::var_to_bytes(records));
+        for (int index = 0; index < record_count; ++index) {
+            const Dictionary record = restored[index];
+            for (const char* key : keys) {
+                benchmark::DoNotOptimize(record.get(key, 0));
+            }
+        }
+    }
+    wh::bench::set_target(state, "at most 500 ms, half of what saving and loading a song may take");
+}
+BENCHMARK(store_and_restore_records)->Unit(benchmark::kMillisecond);
+
+void emit_to_nobody(benchmark::State& state) {
+    const Ref<Resource> resource = memnew(Resource);
+    const StringName signal = "changed";
+    for (auto _ : state) {
+        resource->emit_signal(signal, 1, 2);
+    }
+}
+BENCHMARK(emit_to_nobody);
+
+} // namespace

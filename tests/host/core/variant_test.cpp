@@ -1,0 +1,128 @@
+#include "host/core/core_test.hpp"
+
+#include <godot_cpp/variant/typed_array.hpp>
+#include <godot_cpp/variant/utility_functions.hpp>
+
+#include <numbers>
+
+using namespace godot;
+
+namespace {
+
+using Values = CoreTest;
+
+template <typename T>
+T as(const Variant& value) {
+    return value;
+}
+
+TEST_F(Values, ConvertAsTheEngineDoes) {
+    EXPECT_EQ(as<String>({}), "<null>");
+    for (const Variant& other : {Variant(), Variant(Color())}) {
+        EXPECT_EQ(as<int64_t>(other), 0);
+        EXPECT_TRUE(as<Vector2>(other) == Vector2());
+        EXPECT_TRUE(as<Array>(other).is_empty());
+        EXPECT_TRUE(as<Dictionary>(other).is_empty());
+    }
+    EXPECT_EQ(as<int>(2.9), 2);
+    EXPECT_EQ(as<int>("12x"), 12);
+    EXPECT_EQ(as<int64_t>(1e300), INT64_MIN);
+    EXPECT_EQ(as<uint64_t>(UINT64_MAX), UINT64_MAX);
+    EXPECT_TRUE(as<Vector2>(Vector2i(3, -4)) == Vector2(3, -4));
+    EXPECT_TRUE(as<bool>("a"));
+    EXPECT_FALSE(as<bool>(""));
+    EXPECT_EQ(as<PackedInt32Array>(Array::make(1, 2.5))[1], 2);
+    EXPECT_EQ(UtilityFunctions::linear_to_db(0), -INFINITY);
+}
+
+TEST_F(Values, PrintAsTheEngineDoes) {
+    Dictionary dictionary;
+    dictionary["a"] = Array::make(1, "b", StringName("c"));
+    UtilityFunctions::print(true, " ", 100.0, " ", 0.1f, " ", Vector2(220, 40.5), " ", Vector2i(6, 8), " ",
+                            dictionary);
+    EXPECT_THAT(
+        log.printed(),
+        testing::ElementsAre(R"(true 100.0 0.10000000149012 (220.0, 40.5) (6, 8) { "a": [1, "b", &"c"] })"));
+}
+
+TEST_F(Values, DictionaryKeysAreTextsOrValuesOfOneType) {
+    Dictionary dictionary;
+    dictionary["b"] = 1;
+    dictionary[StringName("b")] = 2;
+    dictionary[1] = 3;
+    dictionary[1.0] = 4;
+    dictionary["missing"];
+    EXPECT_EQ(Variant(dictionary).stringify(), R"({ "b": 2, 1: 3, 1.0: 4, "missing": <null> })");
+    std::as_const(dictionary)["other"];
+    expect_error("no key other");
+}
+
+TEST_F(Values, LargeDictionariesKeepTheirOrderAndTheirReferences) {
+    constexpr int count = 100;
+    Dictionary dictionary;
+    const Variant& first = dictionary["first"] = "kept";
+    for (int key = count; key > 0; --key) {
+        dictionary[key] = -key;
+    }
+    for (int key = 2; key < count; ++key) {
+        ASSERT_EQ(dictionary.get(key, {}), Variant(-key));
+        ASSERT_TRUE(dictionary.erase(key));
+        ASSERT_FALSE(dictionary.has(key));
+    }
+    dictionary[2] = first;
+    EXPECT_EQ(Variant(dictionary).stringify(), R"({ "first": "kept", 100: -100, 1: -1, 2: "kept" })");
+}
+
+TEST_F(Values, ArraysAreSharedAndPackedArraysAreNot) {
+    Array inner;
+    const Array outer = Array::make(inner);
+    const Array shallow = outer.duplicate();
+    const Array deep = outer.duplicate(true);
+    inner.push_back(1);
+    EXPECT_EQ(Variant(Array::make(outer, shallow, deep)).stringify(), "[[[1]], [[1]], [[]]]");
+
+    PackedByteArray bytes;
+    bytes.resize(2);
+    const Variant before = bytes;
+    bytes.ptrw()[0] = 1;
+    bytes.append_array(bytes);
+    EXPECT_EQ(as<PackedByteArray>(before).hex_encode(), "0000");
+    EXPECT_EQ(bytes.hex_encode(), "01000100");
+}
+
+TEST_F(Values, CanBeAssignedTheirOwnElement) {
+    Variant value = Array::make(Array::make("deep"));
+    const Variant& element = as<Array>(value)[0];
+    value = element;
+    EXPECT_EQ(value.stringify(), R"(["deep"])");
+}
+
+TEST_F(Values, TypedArraysRefuseOtherTypes) {
+    TypedArray<double> numbers;
+    numbers.push_back(1);
+    numbers.push_back("text");
+    expect_error("TypedArray");
+    EXPECT_EQ(Variant(numbers).stringify(), "[1.0]");
+}
+
+TEST_F(Values, TransformsActInTheParentsSpace) {
+    const Transform2D turn =
+        Transform2D().translated({1, 0}).rotated(std::numbers::pi_v<float> / 2).scaled({2, 3});
+    EXPECT_TRUE(turn.xform(Vector2(1, 0)).is_equal_approx({0, 6}));
+    EXPECT_TRUE(turn.affine_inverse().xform(Vector2(0, 6)).is_equal_approx({1, 0}));
+    EXPECT_TRUE(turn.xform(Rect2(0, 0, 1, 1)).position.is_equal_approx({-2, 3}));
+    EXPECT_TRUE(Rect2(0, 0, 4, 4).intersection({2, 3, 4, 4}) == Rect2(2, 3, 2, 1));
+    EXPECT_FALSE(Rect2(0, 0, 4, 4).intersects({4, 0, 4, 4}));
+}
+
+TEST_F(Values, ColoursGoToAndFromHue) {
+    const std::pair<float, uint32_t> cases[] = {
+        {0, 0xFF0000FF}, {0.1f, 0xFF9900FF}, {0.5f, 0x00FFFFFF}, {0.7f, 0x3300FFFF}, {0.9f, 0xFF0099FF}};
+    for (const auto& [hue, rgba] : cases) {
+        EXPECT_EQ(Color::from_hsv(hue, 1, 1).to_rgba32(), rgba);
+        EXPECT_NEAR(Color::hex(rgba).get_h(), hue, 1e-5);
+    }
+    EXPECT_TRUE(Color::from_hsv(0, 0.5f, 0.5f).is_equal_approx({0.5f, 0.25f, 0.25f}));
+}
+
+} // namespace
