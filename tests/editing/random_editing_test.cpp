@@ -1,90 +1,25 @@
 #include "fixture.hpp"
 #include "random_editor.hpp"
+#include "support/sound_song.hpp"
 
 #include <map>
-#include <set>
 
 namespace wh::test {
 namespace {
-
-using testing::Contains;
 
 const ModelState& song() {
     return model_state();
 }
 
-class IdCensus {
-public:
-    template <class Record>
-    void add(const ModelList<Record>& records) {
-        for (const Record& record : records) {
-            EXPECT_TRUE(record.id != 0 && ids_.insert(record.id).second) << "id " << record.id;
-        }
-    }
-
-private:
-    std::set<EntityId> ids_;
-};
-
-/// A missing row shows as an error report, and a spare one in the counts.
-void expect_sound_contents() {
-    IdCensus census;
-    census.add(song().instruments);
-    census.add(song().stage_groups);
-    census.add(song().pages);
-    census.add(song().page_arrangement);
-    for (const NotesOfInstrument& copied : song().selection_copy.notes_of_instruments) {
-        census.add(copied.notes);
-    }
-    census.add(song().selection_copy.tempo_changes);
-    EXPECT_TRUE(std::ranges::is_sorted(positions(song().selection_copy.tempo_changes)));
-
-    size_t lanes = 0;
-    for (const Instrument& instrument : song().instruments) {
-        census.add(instrument.control_change_graphs);
-        lanes += instrument.control_change_graphs.size();
-    }
-    EXPECT_EQ(song().instrument_contents.size(), song().instruments.size() * song().pages.size());
-    EXPECT_EQ(song().control_change_graph_contents.size(), lanes * song().pages.size());
-
-    for (const Page& page : song().pages) {
-        for_each_track(page.id, [&](auto track) {
-            census.add(track.events());
-            EXPECT_TRUE(std::ranges::is_sorted(positions(track.events())));
-            for (const EntityId selected : track.selected()) {
-                EXPECT_NE(find_in(track.events(), selected), nullptr);
-            }
-        });
-    }
-}
-
-void expect_sound_groups() {
-    std::multiset<EntityId> members;
+void expect_stacked_groups() {
     const StageGroup* above = nullptr;
     for (const StageGroup& group : song().stage_groups) {
-        members.insert(group.instruments.begin(), group.instruments.end());
-        EXPECT_THAT(group.instruments, Contains(group.editing_instrument.get()));
         if (above) {
             const int64_t keys = above->y_midi_note_end - above->y_midi_note_begin;
             EXPECT_EQ(group.y_pos, above->y_pos + keys + stage_group_graph_rows(*above) * 10 + 3);
         }
         above = &group;
     }
-    EXPECT_EQ(members.size(), song().instruments.size());
-    for (const Instrument& instrument : song().instruments) {
-        EXPECT_EQ(members.count(instrument.id), 1u);
-    }
-}
-
-void expect_sound_view() {
-    for (const PageArrangeEntry& entry : song().page_arrangement) {
-        EXPECT_TRUE(pages_contains(entry.page));
-    }
-    const EntityId entry = song().viewing_page_entry;
-    const EntityId archived = song().viewing_archived_page;
-    EXPECT_NE(entry == 0, archived == 0);
-    EXPECT_EQ(song().editing_page, entry != 0 ? PageArrangeEntry_page_get(entry) : archived);
-    EXPECT_TRUE(pages_contains(song().editing_page));
 }
 
 struct RandomEditing : EditingTest, testing::WithParamInterface<uint32_t> {
@@ -100,9 +35,8 @@ TEST_P(RandomEditing, KeepsTheSongSoundAndEveryStepUndoable) {
             // The clipboard may outlive the instrument or lane that it came from.
             errors.take();
         }
-        expect_sound_contents();
-        expect_sound_groups();
-        expect_sound_view();
+        expect_sound_song();
+        expect_stacked_groups();
         EXPECT_THAT(errors.take(), IsEmpty());
         song_at_cursor[debug_undo_stack_cursor()] = snapshot(SnapshotOf::Undoable);
     }
