@@ -1,0 +1,107 @@
+// The extension's entry point. It registers the classes, makes the singletons and wires the layers together.
+#include "files/file_io.hpp"
+#include "files/midi_file_io.hpp"
+#include "model/hooks.hpp"
+#include "playback/midi_out_player.hpp"
+#include "playback/midi_out_server.hpp"
+#include "playback/synth.hpp"
+#include "scripting/gcontroller.hpp"
+#include "scripting/gdata.hpp"
+
+#include <gdextension_interface.h>
+#include <godot_cpp/classes/engine.hpp>
+#include <godot_cpp/core/class_db.hpp>
+#include <godot_cpp/core/defs.hpp>
+#include <godot_cpp/godot.hpp>
+
+using namespace godot;
+
+namespace wh {
+namespace {
+
+void register_classes() {
+    GDREGISTER_CLASS(MIDIFileIO)
+    GDREGISTER_CLASS(MIDIOutPlayer)
+    GDREGISTER_CLASS(MIDIOutServer)
+    GDREGISTER_CLASS(Synth)
+    GDREGISTER_CLASS(FileIO)
+    GDREGISTER_CLASS(GData)
+    GDREGISTER_CLASS(GController)
+}
+
+template <class T>
+void create_singleton(T*& singleton) {
+    singleton = memnew(T);
+    Engine::get_singleton()->register_singleton(T::get_class_static(), singleton);
+}
+
+template <class T>
+void destroy_singleton(T*& singleton) {
+    Engine::get_singleton()->unregister_singleton(T::get_class_static());
+    memdelete(singleton);
+    singleton = nullptr;
+}
+
+void connect_hooks() {
+    ModelHooks& model = hooks();
+    model.log_error = [](const std::string& message) { ERR_PRINT(String::utf8(message.c_str())); };
+
+    model.gdata_notify_edit_applied = [](const EditRecord& edit) { gdata->emit_edit_signals(edit); };
+    model.emit_on_debug_undo_stack_cursor_changed = [] { gdata->emit_on_debug_undo_stack_cursor_changed(); };
+    model.emit_on_state_refresh = [] { gdata->emit_on_state_refresh(); };
+    model.emit_on_save = [] { gdata->emit_on_save(); };
+
+    model.midi_out_apply_instrument_edit = midi_out_apply_instrument_edit;
+    model.midi_out_send_instrument_states = midi_out_send_instrument_states;
+}
+
+void disconnect_hooks() {
+    hooks() = {};
+    file_hooks = {};
+}
+
+void initialize_module(ModuleInitializationLevel level) {
+    if (level != MODULE_INITIALIZATION_LEVEL_SCENE) {
+        return;
+    }
+    register_classes();
+    create_singleton(synth);
+    create_singleton(file_io);
+    create_singleton(midi_out_player);
+    create_singleton(midi_out_server);
+    create_singleton(gdata);
+    create_singleton(gcontroller);
+    midi_out_player->server = midi_out_server;
+    midi_out_server->synth = synth;
+    connect_hooks();
+}
+
+void uninitialize_module(ModuleInitializationLevel level) {
+    if (level != MODULE_INITIALIZATION_LEVEL_SCENE) {
+        return;
+    }
+    // The window has done this if there ever was one. Neither thread may outlive what it calls.
+    midi_out_player->shutdown();
+    synth->shutdown();
+    disconnect_hooks();
+
+    destroy_singleton(midi_out_player);
+    destroy_singleton(midi_out_server);
+    destroy_singleton(synth);
+    destroy_singleton(file_io);
+    destroy_singleton(gdata);
+    destroy_singleton(gcontroller);
+}
+
+} // namespace
+} // namespace wh
+
+extern "C" GDExtensionBool GDE_EXPORT wren_harmonium_init(GDExtensionInterfaceGetProcAddress get_proc_address,
+                                                          GDExtensionClassLibraryPtr library,
+                                                          GDExtensionInitialization* initialization) {
+    const GDExtensionBinding::InitObject binding(get_proc_address, library, initialization);
+    binding.register_initializer(wh::initialize_module);
+    binding.register_terminator(wh::uninitialize_module);
+    binding.set_minimum_library_initialization_level(MODULE_INITIALIZATION_LEVEL_SCENE);
+    return binding.init();
+}
