@@ -1,4 +1,6 @@
 // The extension's entry point. It registers the classes, makes the singletons and wires the layers together.
+#include "register_types.hpp"
+
 #include "files/file_io.hpp"
 #include "files/midi_file_io.hpp"
 #include "model/hooks.hpp"
@@ -8,10 +10,8 @@
 #include "scripting/gcontroller.hpp"
 #include "scripting/gdata.hpp"
 
-#include <gdextension_interface.h>
 #include <godot_cpp/classes/engine.hpp>
 #include <godot_cpp/core/class_db.hpp>
-#include <godot_cpp/core/defs.hpp>
 #include <godot_cpp/godot.hpp>
 
 using namespace godot;

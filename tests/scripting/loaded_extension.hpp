@@ -6,14 +6,12 @@
 #include "core/log.hpp"
 #include "core/runtime.hpp"
 #include "core/text.hpp"
+#include "register_types.hpp"
 
 #include <gmock/gmock.h>
 
 #include <string>
 #include <vector>
-
-extern "C" GDExtensionBool wren_harmonium_init(GDExtensionInterfaceGetProcAddress, GDExtensionClassLibraryPtr,
-                                               GDExtensionInitialization*);
 
 namespace wh::test {
 
