@@ -21,7 +21,7 @@ const char* gui_arena_vprintf(FrameArena& arena, const char* format, va_list arg
     char buffer[STB_SPRINTF_MIN];
     std::string_view text;
     stbsp_vsprintfcb(gui_arena_printf_chunk, &text, buffer, format, arguments);
-    return gui_arena_copy(arena, text);
+    return gui_arena_copy(arena, text.substr(0, sizeof buffer - 1));
 }
 
 const char* gui_arena_printf(FrameArena& arena, const char* format, ...) {

@@ -1,4 +1,4 @@
-// printf into an arena, for the short texts that a build makes up. A text is cut after about 511 bytes.
+// printf into an arena, for the short texts that a build makes up. A text is cut after 511 bytes.
 #pragma once
 
 #include "gui/arena.hpp"
