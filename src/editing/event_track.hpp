@@ -137,7 +137,8 @@ public:
 
     /// A new event at `song_pos` with the payload of `like`.
     EntityId create(const Event& like, int64_t song_pos) const {
-        return construct_like(like, song_pos, [this](auto... args) { return call(Traits::create, args...); });
+        return construct_like(like, song_pos,
+                              [this](auto... args) { return this->call(Traits::create, args...); });
     }
 
     void destroy(EntityId event) const { call(Traits::destroy, event); }

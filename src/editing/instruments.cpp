@@ -204,22 +204,16 @@ bool any_instrument_is_soloed() {
                                [](const Instrument& each) { return each.solo.get(); });
 }
 
-bool stage_group_shows_lanes_of(const StageGroup& group, const Instrument& member) {
-    if (!model_state().all_selectable) {
-        return member.id == group.editing_instrument;
-    }
-    return any_instrument_is_soloed() ? member.solo.get() : !member.mute;
-}
-
 int32_t stage_group_graph_rows(const StageGroup& group) {
     if (!model_state().all_selectable) {
         const EntityId editing = group.editing_instrument;
         return editing != 0 ? saturating_cast<int32_t>(Instrument_control_change_graphs_count(editing)) : 0;
     }
+    const bool any_solo = any_instrument_is_soloed();
     size_t lanes = 0;
     for (const EntityId id : group.instruments) {
         const Instrument* member = find_instrument(id);
-        if (member && stage_group_shows_lanes_of(group, *member)) {
+        if (member && (any_solo ? member->solo.get() : !member->mute)) {
             lanes += member->control_change_graphs.size();
         }
     }

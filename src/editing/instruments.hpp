@@ -57,9 +57,6 @@ void layout_stage_groups_from(int32_t index);
 
 bool any_instrument_is_soloed();
 
-/// Whether the group shows the lanes of `member`, one of its instruments.
-bool stage_group_shows_lanes_of(const StageGroup& group, const Instrument& member);
-
 /// The number of controller lanes that the group shows.
 int32_t stage_group_graph_rows(const StageGroup& group);
 

@@ -8,6 +8,13 @@ namespace {
 
 constexpr int64_t beats_per_whole_note = 4;
 
+/// The width of a cell before swing.
+int64_t snap_unit_ticks() {
+    const Grid& grid = model_state().grid;
+    // Three triplets take the time of two notes.
+    return note_value_ticks(grid.triplet_on ? saturating_mul(grid.snap_denom, 3) / 2 : grid.snap_denom.get());
+}
+
 struct Cell {
     int64_t index = 0;
     int64_t ticks_past = 0; ///< from the cell's start to the position it was found for
@@ -78,12 +85,6 @@ private:
 int64_t note_value_ticks(int64_t denom) {
     const int64_t whole_note = usable_ticks_per_beat() * beats_per_whole_note;
     return whole_note / std::clamp<int64_t>(denom, 1, whole_note);
-}
-
-int64_t snap_unit_ticks() {
-    const Grid& grid = model_state().grid;
-    // Three triplets take the time of two notes.
-    return note_value_ticks(grid.triplet_on ? saturating_mul(grid.snap_denom, 3) / 2 : grid.snap_denom.get());
 }
 
 int64_t swing_offset(int64_t unit, float amount) {

@@ -25,9 +25,6 @@ struct SongSpan {
 /// The length of a 1/`denom` note.
 int64_t note_value_ticks(int64_t denom);
 
-/// The width of a cell before swing.
-int64_t snap_unit_ticks();
-
 /// How far swing delays every second point of a grid of `unit` ticks. Its magnitude is below `unit`.
 int64_t swing_offset(int64_t unit, float amount);
 
