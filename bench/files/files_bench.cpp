@@ -1,0 +1,93 @@
+// Saving, loading, importing and exporting a large song while the audio thread runs.
+
+#include "editing/editing.hpp"
+#include "support/file_rig.hpp"
+#include "target.hpp"
+
+#include <godot_cpp/classes/audio_stream_generator.hpp>
+#include <godot_cpp/classes/audio_stream_player.hpp>
+
+namespace wh::bench {
+namespace {
+
+using namespace godot;
+
+constexpr int64_t target_note_count = 100'000;
+constexpr int64_t instrument_count = 15;
+
+/// A song with that many notes, saved as "song.wh" and "song.mid".
+struct LargeSong : test::FileRig {
+    explicit LargeSong(int64_t note_count) {
+        for (int64_t i = 1; i < instrument_count; ++i) {
+            add_instrument(false);
+        }
+        for (int64_t i = 0; i < note_count; ++i) {
+            InstrumentContents& row =
+                model_state().instrument_contents[static_cast<size_t>(i % instrument_count)];
+            row.notes.push_back({new_entity_id(), i * 3, 30 + i * 7 % 60, 40 + i % 200, 100});
+        }
+        files->save_song(path("song.wh"), false);
+        files->export_midi(path("song.mid"));
+
+        AudioStreamPlayer* output = engine.add<AudioStreamPlayer>();
+        Ref<AudioStreamGenerator> stream;
+        stream.instantiate();
+        output->set_stream(stream);
+        output->play();
+        synthesizer->setup(output, {});
+    }
+};
+
+using Operation = bool (*)(LargeSong&);
+
+void measure(benchmark::State& state, Operation operation, const char* limit) {
+    LargeSong song(state.range(0));
+    for (auto _ : state) {
+        if (!operation(song)) {
+            state.SkipWithError("the operation failed");
+        }
+        state.PauseTiming();
+        song.engine.frames(); // Drains the stream, so that the audio thread has blocks to render.
+        state.ResumeTiming();
+    }
+    set_target(state, state.range(0) == target_note_count ? limit : "at most 15 times the row above");
+}
+
+void sizes(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Arg(target_note_count)
+        ->Arg(10 * target_note_count)
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
+void save(benchmark::State& state) {
+    measure(
+        state, [](LargeSong& song) { return song.files->save_song(song.path("song.wh"), false); },
+        "at most 1 s");
+}
+
+void load(benchmark::State& state) {
+    measure(
+        state, [](LargeSong& song) { return song.files->load_song(song.path("song.wh"), false); },
+        "at most 1 s");
+}
+
+void import_midi(benchmark::State& state) {
+    measure(
+        state, [](LargeSong& song) { return song.files->import_midi(song.path("song.mid")); },
+        "at most 250 ms");
+}
+
+void export_midi(benchmark::State& state) {
+    measure(
+        state, [](LargeSong& song) { return song.files->export_midi(song.path("song.mid")); },
+        "at most 250 ms");
+}
+
+BENCHMARK(save)->Apply(sizes);
+BENCHMARK(load)->Apply(sizes);
+BENCHMARK(import_midi)->Apply(sizes);
+BENCHMARK(export_midi)->Apply(sizes);
+
+} // namespace
+} // namespace wh::bench

@@ -1,0 +1,212 @@
+#include "fixture.hpp"
+
+#include <godot_cpp/variant/utility_functions.hpp>
+
+#include <set>
+
+namespace wh::test {
+namespace {
+
+using testing::MatchesRegex;
+using testing::SizeIs;
+
+struct FileService : FilesTest {
+    std::set<std::string> file_names(const fs::path& folder) const {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(engine.temp_dir() / folder)) {
+            names.insert(entry.path().filename());
+        }
+        return names;
+    }
+
+    std::string full(const std::string& name) const { return host::to_utf8(path(name)); }
+
+    static std::vector<std::string> recent(const FileIO& service) {
+        std::vector<std::string> names;
+        const Array paths = service.recent_files();
+        for (int64_t i = 0; i < paths.size(); ++i) {
+            names.push_back(host::to_utf8(String(paths[i]).get_file()));
+        }
+        return names;
+    }
+};
+
+TEST_F(FileService, StartsWithANewSongWhenThereIsNoAutosave) {
+    expect_sound_song();
+    EXPECT_THAT(song.pages, SizeIs(1));
+    EXPECT_THAT(song.page_arrangement, SizeIs(1));
+    EXPECT_THAT(song.instruments, SizeIs(1));
+    EXPECT_EQ(song.current_song_path, "");
+    EXPECT_FALSE(has_unsaved_changes());
+    EXPECT_EQ(debug_edits_count(), 0);
+
+    files->save_song_current_path();
+    EXPECT_THAT(engine.log.printed(), IsEmpty());
+}
+
+TEST_F(FileService, AppendsTheExtensionUnlessItIsExactlyThere) {
+    for (const char* name : {"a", "b.wh", "c.WH", "d.txt", "Füge ♯"}) {
+        EXPECT_TRUE(files->save_song(path(std::string("user/") + name), false));
+    }
+    for (const char* name : {"e", "f.mid", "g.midi"}) {
+        EXPECT_TRUE(files->export_midi(path(std::string("user/") + name)));
+    }
+    EXPECT_THAT(file_names("user"),
+                ElementsAre("Füge ♯.wh", "a.wh", "b.wh", "c.WH.wh", "d.txt.wh", "e.mid", "f.mid", "g.midi"));
+    EXPECT_EQ(song.current_song_path, full("user/Füge ♯.wh"));
+}
+
+TEST_F(FileService, SavesAndLoadsASongWithItsIdCounter) {
+    Note_pitch_set(add_note(96), 72);
+    const EntityId last = add_note(0);
+    undo();
+    ASSERT_TRUE(files->save_song(path("ü"), false));
+    EXPECT_FALSE(has_unsaved_changes());
+    const std::string saved = snapshot();
+
+    files->new_song();
+    ASSERT_TRUE(files->load_song(path("ü.wh"), false));
+    EXPECT_EQ(snapshot(), saved);
+    EXPECT_EQ(debug_edits_count(), 0);
+    EXPECT_FALSE(has_unsaved_changes());
+    EXPECT_EQ(add_note(0), last + 1);
+    EXPECT_THAT(engine.log.printed(),
+                ElementsAre("saved " + full("ü.wh"), MatchesRegex("loaded .*/ü.wh, load time:[0-9]+ms")));
+}
+
+TEST_F(FileService, AFailedWriteLeavesTheOldFileAndTheSongAsTheyWere) {
+    for (const char* name : {"user/song.wh", "user/song.mid", "user/autosave.wh", "user/locked.wh"}) {
+        put(name, "old");
+    }
+    fs::permissions(engine.user_dir() / "locked.wh", fs::perms::owner_read);
+    fs::create_directory(engine.user_dir() / "folder.wh");
+    current_song_path_set("earlier.wh");
+    add_note(0);
+    const std::string before = open_song();
+    const auto files_before = file_names("user");
+
+    const auto expect_failure = [&](const char* name, const char* reason) {
+        EXPECT_THAT(engine.log.printed(), IsEmpty());
+        EXPECT_THAT(take_errors(), ElementsAre(AllOf(HasSubstr(name), HasSubstr(reason))));
+        EXPECT_EQ(open_song(), before);
+        EXPECT_EQ(file_names("user"), files_before);
+    };
+    EXPECT_FALSE(files->save_song(path("user/nowhere/song"), false));
+    expect_failure("nowhere/song.wh", "Can't save");
+    EXPECT_FALSE(files->save_song(path("user/folder"), false));
+    expect_failure("folder.wh", "not an ordinary file");
+    EXPECT_FALSE(files->save_song(path("user/locked"), false));
+    expect_failure("locked.wh", "read-only");
+
+    host::set_free_disk_space(20);
+    EXPECT_FALSE(files->save_song(path("user/song"), false));
+    expect_failure("song.wh", "disk may be full");
+    EXPECT_FALSE(files->export_midi(path("user/song")));
+    expect_failure("song.mid", "disk may be full");
+    files->auto_save();
+    expect_failure("autosave.wh", "disk may be full");
+
+    for (const char* name : {"user/song.wh", "user/song.mid", "user/autosave.wh", "user/locked.wh"}) {
+        EXPECT_EQ(get(name), "old");
+    }
+}
+
+TEST_F(FileService, DoesNotSaveASongThatWouldNotLoad) {
+    const String file = put("song.wh", "old");
+    init();
+    EXPECT_FALSE(files->save_song(file, false));
+    EXPECT_THAT(take_errors(), ElementsAre(HasSubstr("no page")));
+    EXPECT_EQ(get("song.wh"), "old");
+}
+
+TEST_F(FileService, SavingThroughALinkReplacesItsTargetAndKeepsThePermissions) {
+    const fs::path target = engine.write_file("user/real.wh", "old");
+    const fs::perms private_file = fs::perms::owner_read | fs::perms::owner_write;
+    fs::permissions(target, private_file);
+    fs::create_symlink(target, engine.temp_dir() / "link.wh");
+
+    ASSERT_TRUE(files->save_song(path("link.wh"), false));
+    EXPECT_TRUE(fs::is_symlink(engine.temp_dir() / "link.wh"));
+    EXPECT_EQ(fs::status(target).permissions(), private_file);
+    EXPECT_TRUE(files->load_song(path("user/real.wh"), false));
+}
+
+TEST_F(FileService, TheAutosaveKeepsTheSongsPathAndStaysOutOfTheHistory) {
+    files->save_song(path("song"), false);
+    add_note(0);
+    files->auto_save();
+    const std::string saved = snapshot();
+
+    files->new_song();
+    files->init();
+    EXPECT_EQ(snapshot(), saved);
+    EXPECT_EQ(song.current_song_path, full("song.wh"));
+    EXPECT_THAT(file_names("user"), ElementsAre("autosave.wh"));
+}
+
+TEST_F(FileService, EveryRefusedAutosaveIsKeptAside) {
+    for (const char* content : {"first", "second"}) {
+        put("user/autosave.wh", content);
+        files->init();
+        EXPECT_THAT(take_errors(), ElementsAre(HasSubstr("user://autosave.wh")));
+        expect_sound_song();
+        files->auto_save();
+    }
+    EXPECT_EQ(get("user/autosave.refused-1.wh"), "first");
+    EXPECT_EQ(get("user/autosave.refused-2.wh"), "second");
+}
+
+TEST_F(FileService, ARefusedAutosaveThatCannotBeMovedIsNotOverwritten) {
+    put("user/autosave.wh", "precious");
+    const fs::path obstacle = engine.user_dir() / "autosave.refused-1.wh";
+    fs::create_directory(obstacle);
+    files->init();
+    files->auto_save();
+    EXPECT_THAT(take_errors(), Contains(HasSubstr("Can't rename")).Times(2));
+    EXPECT_EQ(get("user/autosave.wh"), "precious");
+
+    fs::remove(obstacle);
+    files->auto_save();
+    EXPECT_EQ(bytes_of(obstacle), "precious");
+    EXPECT_TRUE(files->load_song("user://autosave.wh", true));
+}
+
+TEST_F(FileService, TheHistoryListsEachOpenedFileOnceAndOutlivesAFullDisk) {
+    static int refreshes = 0;
+    file_hooks.refresh_recent_menu = [] { ++refreshes; };
+    put("user/editor_histroy", "damaged");
+    files->load_editor_history();
+    EXPECT_THAT(take_errors(), ElementsAre(HasSubstr("editor_histroy")));
+
+    for (const char* name : {"a.wh", "ü.wh", "a.wh"}) {
+        files->load_song(put(name, fixture_bytes("current.wh")), false);
+    }
+    EXPECT_EQ(refreshes, 3);
+
+    host::set_free_disk_space(0);
+    EXPECT_TRUE(files->load_song(path("ü.wh"), false));
+    EXPECT_THAT(take_errors(), ElementsAre(HasSubstr("editor_histroy")));
+    EXPECT_THAT(recent(*file_io), ElementsAre("ü.wh", "a.wh"));
+    files->load_editor_history();
+    EXPECT_THAT(recent(*file_io), ElementsAre("a.wh", "ü.wh"));
+}
+
+TEST_F(FileService, FallsBackToTheDefaultSoundfont) {
+    const std::string default_font = "./Soundfonts/MS Basic.sf3";
+    const std::string own_font = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+    fs::create_directory(engine.project_dir() / "Soundfonts");
+    fs::create_symlink(own_font, engine.project_dir() / default_font);
+    synth->setup(nullptr, {});
+
+    for (const std::string& stored : {std::string(), own_font, std::string("gone.sf2")}) {
+        soundfont_path_set(stored);
+        files->auto_save();
+        files->init();
+        const std::string expected = stored == own_font ? own_font : default_font;
+        EXPECT_EQ(song.soundfont_path, expected);
+        EXPECT_EQ(host::to_utf8(synth->get_current_loaded_soundfont_file_path()), expected);
+    }
+}
+
+} // namespace
+} // namespace wh::test

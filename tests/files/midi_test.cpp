@@ -1,0 +1,252 @@
+#include "midi_fixture.hpp"
+
+#include <deque>
+#include <map>
+#include <set>
+
+namespace wh::test {
+namespace {
+
+using testing::SizeIs;
+
+/// Position, pitch and length.
+using Played = std::array<int64_t, 3>;
+
+const std::string one_note_file =
+    hex("4D546864 00000006 0001 0002 00C0"
+        "4D54726B 0000000B 00FF510307A120 00FF2F00"
+        "4D54726B 00000018 00C000 00B00764 00B00A40 00903C64 8140803C64 00FF2F00");
+
+struct Midi : FilesTest {
+    void import(const std::string& bytes) {
+        ASSERT_TRUE(files->import_midi(put("in.mid", bytes)));
+        expect_sound_song();
+    }
+
+    std::string exported() {
+        EXPECT_TRUE(files->export_midi(path("out.mid")));
+        return get("out.mid");
+    }
+
+    /// The events of one kind in the export, each as its time and its numbers.
+    std::vector<std::vector<int64_t>> exported(const std::string& kind) {
+        exported();
+        std::vector<std::vector<int64_t>> found;
+        for (CsvEvent& event : midicsv(engine.temp_dir() / "out.mid")) {
+            if (event.kind == kind) {
+                event.numbers.insert(event.numbers.begin(), event.time);
+                found.push_back(event.numbers);
+            }
+        }
+        return found;
+    }
+
+    static std::vector<Played> played(size_t instrument) {
+        std::vector<Played> result;
+        for (const Note& note : notes(instrument)) {
+            result.push_back({note.song_pos, note.pitch, note.length});
+        }
+        return result;
+    }
+};
+
+using Rows = std::vector<std::vector<int64_t>>;
+
+TEST_F(Midi, ImportsAndExportsOneNoteByteForByte) {
+    static int framed = 0;
+    file_hooks.set_camera_to_ideal_state = [] { ++framed; };
+    current_song_path_set("earlier.wh");
+    import(one_note_file);
+
+    EXPECT_THAT(engine.log.printed(), ElementsAre("format: 1 num_tracks: 2 ticks_per_quarter: 192"));
+    EXPECT_THAT(played(0), ElementsAre(Played{0, 60, 192}));
+    EXPECT_EQ(song.pages[0].length, 192);
+    EXPECT_EQ(song.stage_groups[0].y_midi_note_begin, 60);
+    EXPECT_EQ(song.stage_groups[0].y_midi_note_end, 60);
+    EXPECT_EQ(song.current_song_path, "");
+    EXPECT_FALSE(has_unsaved_changes());
+    EXPECT_EQ(debug_edits_count(), 0);
+    EXPECT_EQ(framed, 1);
+    EXPECT_EQ(exported(), one_note_file);
+}
+
+TEST_F(Midi, MakesAnInstrumentForEachChannelAndProgram) {
+    import(midi_file({
+        "00 B0 07 50  00 07 10  00 0A 20  00 99 24 7F  00 C0 05  00 90 3C 40  00 C0 05",
+        "00 91 40 40  10 C1 06  00 91 41 40",
+        "00 C2 01  00 02  00 03  00 04  00 05  00 06",
+    }));
+    ASSERT_THAT(song.instruments, SizeIs(10));
+    const auto settings = [&](size_t index) {
+        const Instrument& each = song.instruments[index];
+        return std::vector<uint64_t>{each.midi_channel,
+                                     each.soundfont_bank,
+                                     each.soundfont_program,
+                                     static_cast<uint64_t>(each.volume),
+                                     static_cast<uint64_t>(each.pan),
+                                     notes(index).size()};
+    };
+    EXPECT_THAT(settings(0), ElementsAre(0, 128, 0, 127, 64, 1));
+    EXPECT_THAT(settings(1), ElementsAre(1, 0, 5, 0x50, 0x20, 1));
+    EXPECT_THAT(settings(2), ElementsAre(2, 0, 0, 127, 64, 1));
+    EXPECT_THAT(settings(3), ElementsAre(3, 0, 6, 127, 64, 1));
+    EXPECT_THAT(settings(9), ElementsAre(10, 0, 6, 127, 64, 0));
+    EXPECT_THAT(engine.log.printed(), Contains("program was never set for channel:9"));
+    EXPECT_EQ(song.ticks_per_beat, 96);
+}
+
+TEST_F(Midi, ANoteOffClosesTheOldestNoteAlsoAcrossAProgramChange) {
+    import(midi_file({
+        "00 C0 01  00 90 3C 40  10 3C 40  10 3C 00  00 C0 02  00 90 3C 40  10 80 3C 00  10 3C 00  10 90 3E "
+        "40",
+        "08 80 3E 00",
+    }));
+    EXPECT_THAT(played(0), ElementsAre(Played{0, 60, 0x20}, Played{0x10, 60, 0x30}));
+    EXPECT_THAT(played(1), ElementsAre(Played{0x20, 60, 0x10}, Played{0x50, 62, 0}));
+}
+
+TEST_F(Midi, ImportsThePedalAndTheWheelInTheirOrderAndTheLastTempo) {
+    import(midi_file({"00 FF5103 0F4240  00 FF5103 061A80  00 FF5103 000000",
+                      "00 E0 00 40  10 7F 7F  10 B0 40 00  00 40 7F  00 01 33"}));
+    EXPECT_EQ(song.global_bpm, 150.0f);
+    EXPECT_EQ(song.pages[0].length, 0x20);
+    EXPECT_EQ(song.stage_groups[0].y_midi_note_begin, 30);
+    EXPECT_EQ(exported("Pitch_bend_c"), (Rows{{0, 0, 63 << 7}, {0x10, 0, 127 << 7}}));
+    EXPECT_EQ(exported("Control_c"),
+              (Rows{{0, 0, 7, 127}, {0, 0, 10, 64}, {0x20, 0, 64, 0}, {0x20, 0, 64, 127}}));
+}
+
+TEST_F(Midi, KeepsWhatComesBeforeDamage) {
+    const std::string note = "00 C0 00  00 90 3C 40 ";
+    const std::tuple<std::string, size_t, const char*> cases[] = {
+        {midi_file({note + "05 FF0100  00 3D 40  00 90 3E 40", note}), 2, "(at time:5) unexpected status: 0"},
+        {midi_file({note + "00 F2 00 00", note}), 1, "can't handle system event: 242"},
+        {midi_file({note + "00 F002 01F7  00 FF5802 0402 " + note}), 2,
+         "(at time:0) skipping meta event: 88"},
+        {midi_file({"00 FF5804 06031808 " + note}) + "junk", 1,
+         "(at time:0) time signature: num: 6 denom: 3 midi_clocks_in_tick: 24 notated 32nd notes: 8"},
+        {midi_file({note + "00 3D 40"}).substr(0, 31), 1, "format: 1 num_tracks: 1 ticks_per_quarter: 96"},
+    };
+    for (const auto& [bytes, note_count, message] : cases) {
+        engine.log.clear();
+        import(bytes);
+        EXPECT_THAT(notes(), SizeIs(note_count)) << message;
+        EXPECT_THAT(engine.log.printed(), Contains(message));
+    }
+}
+
+TEST_F(Midi, WhatIsNoMidiFileLeavesTheOpenSongAlone) {
+    add_note(0);
+    const std::string before = open_song();
+    const auto with_division = [](const char* digits) {
+        return std::string(one_note_file).replace(12, 2, hex(digits));
+    };
+    const std::pair<std::string, const char*> cases[] = {
+        {"", "not a Standard MIDI File"},        {"RIFF and so on", "not a Standard MIDI File"},
+        {one_note_file.substr(0, 13), "header"}, {one_note_file.substr(0, 14), "no track"},
+        {with_division("0000"), "0 ticks"},      {with_division("E728"), "SMPTE"},
+    };
+    for (const auto& [bytes, reason] : cases) {
+        EXPECT_FALSE(files->import_midi(put("in.mid", bytes)));
+        EXPECT_THAT(take_errors(), ElementsAre(AllOf(HasSubstr("in.mid"), HasSubstr(reason))));
+        EXPECT_EQ(open_song(), before);
+    }
+}
+
+TEST_F(Midi, ANoteEndsBeforeTheNextBeginsAtTheSameTick) {
+    add_note(0, 60, 96);
+    add_note(48, 62, 48);
+    add_note(96, 60, 0x4000);
+    EXPECT_THAT(exported(), testing::EndsWith(hex("00 903C64  30 903E64  30 803C64  00 803E64  00 903C64"
+                                                  "818000 803C64  00 FF2F00")));
+}
+
+TEST_F(Midi, TheExportBeginsWithTheEarliestEventOfTheArrangement) {
+    const EntityId lane = add_controller_lane(instruments_at(0), 64);
+    add_note(0);
+    const EntityId opening = Song::append_page(768);
+    page_arrangement_move(1, 0);
+    editing_page_set_wrapped(opening);
+    add_note(-96);
+    EXPECT_EQ(exported("Note_on_c"), (Rows{{0, 0, 60, 100}, {864, 0, 60, 100}}));
+
+    ControlChangeGraphContents_changes_create_construct(lane, opening, -100, 127, 0);
+    EXPECT_EQ(exported("Note_on_c"), (Rows{{4, 0, 60, 100}, {868, 0, 60, 100}}));
+}
+
+TEST_F(Midi, ChannelsThatTheFormatLacksMoveToFreeMelodicOnes) {
+    for (const uint64_t channel : {1, 2, 3, 4, 5, 6, 7, 8, 40, 16, 40}) {
+        Instrument_midi_channel_set(add_instrument(false), channel);
+    }
+    const Rows programs = exported("Program_c");
+    ASSERT_THAT(programs, SizeIs(12));
+    EXPECT_EQ(Rows(programs.begin() + 9, programs.end()), (Rows{{0, 10, 0}, {0, 11, 0}, {0, 10, 0}}));
+    EXPECT_THAT(take_errors(), ElementsAre(HasSubstr("channel 40"), HasSubstr("channel 16")));
+}
+
+TEST_F(Midi, TheExportKeepsEveryNumberWithinTheFormat) {
+    add_note(0, 60, -5);
+    add_note(highest_int64, 62, highest_int64);
+    global_bpm_set(0.5f);
+    EXPECT_EQ(exported("Tempo"), (Rows{{0, 0xFFFFFF}}));
+    EXPECT_EQ(exported("Note_off_c"), (Rows{{0, 0, 60, 100}, {0x0FFFFFFF, 0, 62, 100}}));
+
+    files->new_song();
+    ticks_per_beat_set(100'000);
+    add_note(100'000);
+    EXPECT_EQ(exported("Header"), (Rows{{0, 1, 2, 0x7FFF}}));
+    EXPECT_EQ(exported("Note_on_c"), (Rows{{0x7FFF, 0, 60, 100}}));
+}
+
+/// For each key, the sorted times at which it goes down, each with its velocity, and at which it comes up.
+struct KeyTimes {
+    explicit KeyTimes(const fs::path& file) {
+        std::map<std::pair<int64_t, int64_t>, std::deque<int64_t>> held;
+        for (const auto& [track, time, kind, numbers] : midicsv(file)) {
+            if (kind != "Note_on_c" && kind != "Note_off_c") {
+                continue;
+            }
+            const int64_t key = numbers[1];
+            std::deque<int64_t>& starts = held[{numbers[0], key}];
+            if (kind == "Note_on_c" && numbers[2] > 0) {
+                downs.insert({key, time, numbers[2]});
+                starts.push_back(time);
+            } else if (!starts.empty()) {
+                ups.insert({key, std::max(time, starts.front())});
+                starts.pop_front();
+            }
+        }
+        for (const auto& [channel_and_key, starts] : held) {
+            for (const int64_t start : starts) {
+                ups.insert({channel_and_key.second, start});
+            }
+        }
+    }
+
+    std::multiset<std::array<int64_t, 3>> downs;
+    std::multiset<std::array<int64_t, 2>> ups;
+};
+
+TEST_F(Midi, RealFilesKeepTheirNotesThroughImportAndExport) {
+    int file_count = 0;
+    for (const auto& entry : fs::directory_iterator("/usr/share/games/openttd/baseset/openmsx")) {
+        if (entry.path().extension() != ".mid") {
+            continue;
+        }
+        SCOPED_TRACE(entry.path());
+        ++file_count;
+        import(bytes_of(entry.path()));
+        exported();
+        EXPECT_THAT(take_errors(), testing::Each(HasSubstr("has no channel")));
+
+        const KeyTimes original(entry.path());
+        const KeyTimes copy(engine.temp_dir() / "out.mid");
+        EXPECT_FALSE(original.downs.empty());
+        EXPECT_TRUE(copy.downs == original.downs);
+        EXPECT_TRUE(copy.ups == original.ups);
+    }
+    EXPECT_GT(file_count, 20);
+}
+
+} // namespace
+} // namespace wh::test
