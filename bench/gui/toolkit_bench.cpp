@@ -78,7 +78,7 @@ void build_and_layout(benchmark::State& state, void (*add_row)(GuiContext&, int)
     state.counters["allocations"] = static_cast<double>(allocated);
     state.counters["per_row"] = {static_cast<double>(state.range(0)),
                                  benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert};
-    bench::set_target(state, "no allocations, and a time per row that does not grow with the rows");
+    bench::set_target(state, "no allocations, and a time linear in the rows");
 }
 BENCHMARK_CAPTURE(build_and_layout, log, add_log_row)
     ->Arg(500)
