@@ -27,6 +27,7 @@ struct EventTraits;
     static constexpr auto create = OwnerType##_##list##_create_construct;                                    \
     static constexpr auto destroy = OwnerType##_##list##_destroy;                                            \
     static constexpr auto select = OwnerType##_selected_##list##_append;                                     \
+    static constexpr auto select_at = OwnerType##_selected_##list##_insert;                                  \
     static constexpr auto deselect_at = OwnerType##_selected_##list##_remove_at;                             \
     static constexpr auto deselect_all = OwnerType##_selected_##list##_remove_all
 
@@ -143,6 +144,7 @@ public:
 
     void destroy(EntityId event) const { call(Traits::destroy, event); }
     void select(EntityId event) const { call(Traits::select, event); }
+    void select_at(EntityId event, size_t index) const { call(Traits::select_at, event, index); }
     void deselect_at(size_t index) const { call(Traits::deselect_at, index); }
     void deselect_all() const { call(Traits::deselect_all); }
 
