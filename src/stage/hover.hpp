@@ -43,6 +43,14 @@ enum class StageHitKind : int32_t {
     PianoKey,
 };
 
+constexpr bool is_note_edge(StageHitKind hit) {
+    return hit == StageHitKind::NoteStartEdge || hit == StageHitKind::NoteEndEdge;
+}
+
+constexpr bool is_note(StageHitKind hit) {
+    return hit == StageHitKind::NoteBody || is_note_edge(hit);
+}
+
 enum class StageInteractionMode : int32_t {
     None,
     Create,
@@ -89,6 +97,9 @@ struct StageHover {
     EntityId hit_instrument = 0;
     EntityId hit_note = 0;
     int32_t hit_pitch = 0; ///< of a piano key
+
+    /// The group that a paste here is aimed at, or 0.
+    EntityId paste_group() const { return hover_area == StageArea::NoteRows ? hover_group : 0; }
 };
 
 } // namespace wh

@@ -7,7 +7,8 @@
 // the stage rect: pixels = world * scale + translation. The stage rect itself is in window coordinates.
 #pragma once
 
-#include "gui/gui.hpp"
+#include "gui/draw_batch.hpp"
+#include "gui/input.hpp"
 #include "model/model.hpp"
 #include "stage/hover.hpp"
 #include "stage/stage_window.hpp"
@@ -49,8 +50,10 @@ struct Stage : StageHover {
     bool pressing = false; ///< the left or the right button
     /// What the press in progress does, or what the next left press will do.
     StageInteractionMode interaction_mode = StageInteractionMode::None;
-    int32_t motion_count = 0; ///< since the press
+    int64_t motion_count = 0; ///< since the press
     int64_t snap_offset = 0;  ///< ticks from the grabbed item to the grid
+    /// The selection that the origins lists were filled for. A drag rests while the selection differs.
+    std::vector<EntityId> dragged_ids;
 
     bool panning = false;
     godot::Vector2 pan_grab_point;
@@ -71,6 +74,7 @@ struct Stage : StageHover {
     // The piano key that sounds, while the group is not 0.
     EntityId preview_group = 0;
     int32_t preview_pitch = 0;
+    int32_t preview_channel = 0;
 
     // The page on which each empty tag row was opened.
     EntityId tempo_row_pin = 0;

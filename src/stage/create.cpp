@@ -1,0 +1,150 @@
+#include "editing/editing.hpp"
+#include "stage/geometry.hpp"
+#include "stage/gesture.hpp"
+#include "stage/preview.hpp"
+
+#include <cmath>
+#include <ranges>
+
+namespace wh {
+namespace {
+
+/// A hand that shakes during a click must not change the new note's length.
+constexpr int64_t motions_before_drag = 3;
+
+constexpr int64_t new_time_signature_num = 4;
+constexpr int64_t new_time_signature_denom = 4;
+
+void create_note(const Gesture& gesture) {
+    Stage& stage = gesture.stage;
+    const EntityId instrument = StageGroup_editing_instrument_get(stage.hover_group);
+    InstrumentContents* row = find_instrument_contents(instrument, gesture.page.id);
+    if (!row) {
+        return;
+    }
+    const int64_t velocity = model_state().new_note_velocity;
+    stage.created_note_group = stage.hover_group;
+    stage.created_note_instrument = instrument;
+    stage.created_note = instrument_contents_create_note(*row, gesture.song_pos, stage.hover_pitch,
+                                                         new_note_length(stage, gesture.song_pos), velocity);
+    stage_audition(instrument, stage.hover_pitch, velocity);
+    InstrumentContents_selected_notes_append(instrument, gesture.page.id, stage.created_note);
+}
+
+/// Puts a point at the pointer, in place of any that the lane has at that position.
+void stage_set_controller_point(const Gesture& gesture) {
+    const auto lane = EventTrack<ControlChange>::find(gesture.page.id, gesture.stage.hover_graph);
+    if (!lane) {
+        return;
+    }
+    std::vector<EntityId> replaced;
+    for (const ControlChange& change : events_in(lane->events(), {gesture.song_pos, gesture.song_pos})) {
+        replaced.push_back(change.id);
+    }
+    const ShortUndoGroup one_wait_for_readers;
+    for (const EntityId change : replaced | std::views::reverse) {
+        lane->destroy(change);
+    }
+    lane->create({.value = gesture.stage.hover_value}, gesture.song_pos);
+}
+
+int64_t shortest_length_from(int64_t start) {
+    if (!model_state().grid.snap_on) {
+        return 1;
+    }
+    const int64_t next_unit = int64_t{whc_song_pos_to_snap_unit(start).unit} + 1;
+    return saturating_sub(whc_snap_unit_to_song_pos(saturating_cast<int32_t>(next_unit)), start);
+}
+
+void drag_created_length(const Gesture& gesture, int64_t start) {
+    const int64_t length =
+        gesture.song_pos > start ? saturating_sub(gesture.song_pos, start) : shortest_length_from(start);
+    Note_length_set(gesture.stage.created_note, length);
+    stage_remember_note_length(gesture.stage, start, length);
+}
+
+void drag_created_pitch(const Stage& stage) {
+    const EntityId note = stage.created_note;
+    if (stage.hit_kind == StageHitKind::EmptyNoteRows && stage.hover_group == stage.created_note_group) {
+        if (stage.hover_pitch != Note_pitch_get(note)) {
+            Note_pitch_set(note, stage.hover_pitch);
+            stage_audition(stage.created_note_instrument, stage.hover_pitch, Note_velocity_get(note));
+        }
+    } else if (const StageGroup* group = find_stage_group(stage.created_note_group)) {
+        const int64_t pitch = pitch_of_row(*group, stage.cursor_row);
+        if (pitch > group->y_midi_note_end) {
+            Note_pitch_set(note, group->y_midi_note_end);
+        } else if (pitch < group->y_midi_note_begin) {
+            Note_pitch_set(note, group->y_midi_note_begin);
+        }
+    }
+}
+
+} // namespace
+
+void press_create(const Gesture& gesture) {
+    clear_selection();
+    Page& page = gesture.page;
+    switch (gesture.stage.hit_kind) {
+    case StageHitKind::EmptyNoteRows:
+        create_note(gesture);
+        break;
+    case StageHitKind::EmptyLane:
+        stage_set_controller_point(gesture);
+        break;
+    case StageHitKind::EmptyTempoRow:
+        page_create_tempo_change(page, gesture.song_pos, default_bpm);
+        break;
+    case StageHitKind::EmptyTimeSignatureRow:
+        page_create_time_signature_change(page, gesture.song_pos, new_time_signature_num,
+                                          new_time_signature_denom);
+        break;
+    case StageHitKind::EmptyPitchGuideRow:
+        page_create_pitch_guide_change(page, gesture.song_pos, model_state().global_pitch_guide);
+        break;
+    default:
+        break;
+    }
+}
+
+void drag_create(const Gesture& gesture) {
+    const Stage& stage = gesture.stage;
+    if (stage.motion_count < motions_before_drag) {
+        return;
+    }
+    if (stage.created_note == 0) {
+        if (stage.hit_kind == StageHitKind::EmptyLane) {
+            stage_set_controller_point(gesture);
+        }
+    } else if (const Note* note = try_find_note(stage.created_note)) {
+        drag_created_length(gesture, note->song_pos);
+        if (std::abs(gesture.input.relative.y) > std::abs(gesture.input.relative.x)) {
+            drag_created_pitch(stage);
+        }
+    }
+}
+
+int64_t new_note_length(const Stage& stage, int64_t song_pos) {
+    if (!model_state().grid.snap_on) {
+        return stage.remembered_note_length;
+    }
+    return whc_snap_units_delta(saturating_cast<int32_t>(stage.remembered_note_length_units), song_pos);
+}
+
+void stage_remember_note_length(Stage& stage, int64_t start, int64_t length) {
+    stage.remembered_note_length = length;
+    if (model_state().grid.snap_on) {
+        // Both ends of a short note can snap to one point, and the next note would have no length.
+        stage.remembered_note_length_units =
+            std::max(snap_units_between(start, saturating_add(start, length)), 1);
+    }
+}
+
+int32_t snap_units_between(int64_t from, int64_t to) {
+    const auto unit_of = [](int64_t song_pos) -> int64_t {
+        return whc_song_pos_to_snap_unit(whc_snap_song_pos_down(song_pos, true)).unit;
+    };
+    return saturating_cast<int32_t>(unit_of(to) - unit_of(from));
+}
+
+} // namespace wh

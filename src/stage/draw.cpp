@@ -1,0 +1,78 @@
+#include "editing/clipboard.hpp"
+#include "stage/layers.hpp"
+
+using namespace godot;
+
+namespace wh {
+namespace {
+
+void draw_background(const StagePainter& paint, const Theme& theme) {
+    paint.gradient(paint.all_x(), paint.all_y(),
+                   {theme.background_ul_color, theme.background_ur_color, theme.background_lr_color,
+                    theme.background_ll_color});
+}
+
+/// From the bottom up.
+void draw_layers(const StageFrame& frame, const RID& parent_item) {
+    draw_page_region(frame);
+    draw_group_areas(frame);
+    draw_inner_loop(frame);
+    draw_pitch_rows(frame);
+    for (const GroupLayout& group : frame.layout.groups) {
+        draw_beat_lines(frame, frame.paint.all_x(), group.rows_and_lanes());
+    }
+    frame.paint.flush(parent_item);
+
+    draw_events(frame);
+    draw_emphasised_events(frame);
+    draw_paste_preview(frame);
+
+    draw_edges(frame);
+    draw_create_preview(frame);
+    frame.paint.flush_layer();
+
+    draw_tag_rows(frame);
+
+    draw_playhead(frame);
+    frame.paint.flush_layer();
+
+    draw_velocity_overlay(frame);
+    draw_key_columns(frame);
+
+    draw_split_line(frame);
+    draw_selection_box(frame);
+    frame.paint.flush_layer();
+}
+
+} // namespace
+
+float StageFrame::opened(Stage::AnimId id) const {
+    const auto anim = stage.anims.find(id);
+    const float left = anim == stage.anims.end() ? 0 : 1 - anim->second.progress;
+    return 1 - left * left * left;
+}
+
+void stage_draw(Stage& stage, const StageWindow& window, const Rect2& stage_rect, DrawBatch& batch,
+                const RID& parent_item) {
+    const Theme& theme = window.theme();
+    const StagePainter paint(batch, parent_item, stage_rect, theme);
+    batch.clear();
+    draw_background(paint, theme);
+    const std::optional<StageLayout> layout = StageLayout::current();
+    if (!layout) {
+        paint.flush(parent_item);
+        return;
+    }
+    const StageFrame frame{
+        .stage = stage,
+        .window = window,
+        .theme = theme,
+        .layout = *layout,
+        .paint = paint,
+        .beat_lines = beat_lines_in(*layout, paint.all_x()),
+        .paste_offset_ticks = stage.drag_paste_preview ? paste_offset(stage.cursor_song_pos) : 0,
+    };
+    draw_layers(frame, parent_item);
+}
+
+} // namespace wh

@@ -1,0 +1,349 @@
+#include "editing/editing.hpp"
+#include "stage/layers.hpp"
+
+using namespace godot;
+
+namespace wh {
+namespace {
+
+using Mode = StageInteractionMode;
+
+/// How far a note that has just begun to sound reaches beyond its place, in world units.
+constexpr float full_growth = 7;
+
+const Color overlap_color{1, 0, 1, 0.75f};
+
+/// The colours of one instrument's notes or points, by velocity or value.
+class Palette {
+public:
+    Palette(const MemberLayout& member, Emphasis emphasis) {
+        const bool by_instrument = model_state().all_selectable;
+        for (int32_t value = 0; value <= highest_midi_value; ++value) {
+            colors_[value] = event_color(by_instrument ? member.hue : hue_of_value(value), emphasis);
+        }
+    }
+
+    const Color& operator[](int64_t value) const {
+        return colors_[std::clamp<int64_t>(value, 0, highest_midi_value)];
+    }
+
+private:
+    std::array<Color, highest_midi_value + 1> colors_;
+};
+
+/// The furthest that the notes of each key have reached so far.
+class OverlapFinder {
+public:
+    OverlapFinder() { ends_.fill(lowest_int64); }
+
+    /// Takes the notes in song order, and gives the ticks for which earlier ones sound on into this one.
+    int64_t add(const Note& note) {
+        const int64_t key = note.pitch;
+        if (key < 0 || key > highest_midi_key) {
+            return 0;
+        }
+        const int64_t end = end_of(note);
+        const int64_t covered_until = std::min(ends_[key], end);
+        ends_[key] = std::max(ends_[key], end);
+        return covered_until > note.song_pos ? saturating_sub(covered_until, note.song_pos) : 0;
+    }
+
+private:
+    std::array<int64_t, midi_key_count> ends_;
+};
+
+struct NoteBox {
+    Extent x;
+    Extent y;
+};
+
+NoteBox box_of(const StageView& view, const GroupLayout& group, const Note& note, int64_t offset = 0) {
+    const float fade = note.grow_fade;
+    const float growth = fade > 0 ? std::min(fade, 1.0f) * full_growth * view.scale : 0;
+    return {view.x_of(saturating_add(note.song_pos, offset), note.length).inset(-growth),
+            group.row_of(note.pitch).inset(-growth)};
+}
+
+/// The member's notes and those being recorded, in song order, as far as they are in view.
+void for_each_visible_note(const StageFrame& frame, const GroupLayout& group, const MemberLayout& member,
+                           auto visit) {
+    const TickRange view = frame.layout.view.ticks_in(frame.paint.all_x());
+    const auto visit_if_visible = [&](const Note& note) {
+        if (end_of(note) >= view.first && note.song_pos <= view.last && group.shows(note.pitch)) {
+            visit(note);
+        }
+    };
+    std::vector<Note> take(member.contents->recording_notes.begin(), member.contents->recording_notes.end());
+    std::ranges::stable_sort(take, {}, [](const Note& note) { return note.song_pos.get(); });
+    auto recorded = take.cbegin();
+    for (const Note& note : events_in(member.contents->notes, {lowest_int64, view.last})) {
+        for (; recorded != take.cend() && recorded->song_pos <= note.song_pos; ++recorded) {
+            visit_if_visible(*recorded);
+        }
+        visit_if_visible(note);
+    }
+    std::for_each(recorded, take.cend(), visit_if_visible);
+}
+
+/// The pitch of the group's piano key under the pointer.
+std::optional<int64_t> hovered_key(const Stage& stage, const GroupLayout& group) {
+    const bool over_key = stage.hit_kind == StageHitKind::PianoKey && stage.hover_group == group.group->id;
+    return over_key ? std::optional<int64_t>(stage.hit_pitch) : std::nullopt;
+}
+
+/// The note that a press would take, or 0.
+EntityId hovered_note(const StageFrame& frame) {
+    const bool takes_notes = frame.in_mode(Mode::Select) || frame.in_mode(Mode::Erase);
+    return takes_notes && !frame.stage.pressing && is_note(frame.stage.hit_kind) ? frame.stage.hit_note : 0;
+}
+
+void draw_note(const StageFrame& frame, const NoteBox& box, const Note& note, const Palette& palette) {
+    const Color& own = palette[note.velocity];
+    const float lit = note.play_fade;
+    frame.paint.quad({box.x.from, box.x.to + 1}, {box.y.from, box.y.to + 1}, gui_black);
+    if (box.x.size() > 1) { // else the outline is all there is room for
+        frame.paint.quad({box.x.from + 1, box.x.to}, {box.y.from + 1, box.y.to},
+                         lit > 0 ? own.lerp(frame.theme.play_fade_color, std::min(lit, 1.0f)) : own);
+    }
+}
+
+void draw_selectable_notes(const StageFrame& frame, const GroupLayout& group, const MemberLayout& member) {
+    const StageView& view = frame.layout.view;
+    const Palette palette(member, Emphasis::Normal);
+    OverlapFinder overlaps;
+    for_each_visible_note(frame, group, member, [&](const Note& note) {
+        const NoteBox box = box_of(view, group, note);
+        draw_note(frame, box, note, palette);
+        if (const int64_t ticks = overlaps.add(note); ticks > 0) {
+            frame.paint.quad(Extent::starting(box.x.from, view.width_of(ticks)), box.y, overlap_color);
+        }
+    });
+}
+
+void draw_other_notes(const StageFrame& frame, const GroupLayout& group, const MemberLayout& member) {
+    const Theme& theme = frame.theme;
+    const std::optional<int64_t> key = hovered_key(frame.stage, group);
+    for_each_visible_note(frame, group, member, [&](const Note& note) {
+        const NoteBox box = box_of(frame.layout.view, group, note);
+        const bool on_key = key == note.pitch.get();
+        frame.paint.gradient_across(
+            box.x, box.y, on_key ? theme.other_track_begin_key_hovered_color : theme.other_track_begin_color,
+            on_key ? theme.other_track_end_key_hovered_color : theme.other_track_end_color);
+    });
+}
+
+void draw_notes(const StageFrame& frame, const GroupLayout& group, const MemberLayout& member) {
+    member.selectable ? draw_selectable_notes(frame, group, member) : draw_other_notes(frame, group, member);
+    frame.paint.flush_layer();
+}
+
+/// Draws the notes that are `chosen` once more, over their normal selves.
+void emphasise_notes(const StageFrame& frame, const GroupLayout& group, const MemberLayout& member,
+                     Emphasis emphasis, auto chosen) {
+    const Palette palette(member, emphasis);
+    for_each_visible_note(frame, group, member, [&](const Note& note) {
+        if (chosen(note)) {
+            draw_note(frame, box_of(frame.layout.view, group, note), note, palette);
+        }
+    });
+}
+
+void emphasise_selected_notes(const StageFrame& frame, const GroupLayout& group, const MemberLayout& member) {
+    if (member.selectable && !member.contents->selected_notes.empty()) {
+        const IdSet selected(member.contents->selected_notes);
+        emphasise_notes(frame, group, member, Emphasis::Selected,
+                        [&](const Note& note) { return selected.contains(note.id); });
+    }
+}
+
+void emphasise_hovered_notes(const StageFrame& frame, const GroupLayout& group, const MemberLayout& member) {
+    const EntityId hovered = frame.stage.hit_instrument == member.instrument->id ? hovered_note(frame) : 0;
+    const std::optional<int64_t> key = hovered_key(frame.stage, group);
+    if (hovered != 0 || key) {
+        const IdSet selected(member.contents->selected_notes);
+        emphasise_notes(frame, group, member, Emphasis::Hovered, [&](const Note& note) {
+            return (note.id == hovered || key == note.pitch.get()) && !selected.contains(note.id);
+        });
+    }
+}
+
+/// The changes whose points are in view once moved by `offset`, and one more on either side, from which the
+/// curve comes in and to which it goes out.
+std::span<const ControlChange> visible_changes(const StageFrame& frame,
+                                               std::span<const ControlChange> changes, int64_t offset = 0) {
+    const StageView& view = frame.layout.view;
+    const TickRange ticks = view.ticks_in(frame.paint.all_x().inset(-point_radius * view.scale - 1));
+    const auto inside =
+        events_in(changes, {saturating_sub(ticks.first, offset), saturating_sub(ticks.last, offset)});
+    return {inside.begin() - (inside.begin() != changes.begin() ? 1 : 0),
+            inside.end() + (inside.end() != changes.end() ? 1 : 0)};
+}
+
+/// A value at either end of the range gets no horizontal line, as the gutter's edge already runs there.
+void draw_step_curve(const StageFrame& frame, const LaneLayout& lane, std::span<const ControlChange> changes,
+                     const Color& color, int64_t offset = 0) {
+    const auto point_of = [&](const ControlChange& change) {
+        return frame.layout.point_at(lane, saturating_add(change.song_pos, offset), change.value);
+    };
+    for (size_t index = 1; index < changes.size(); ++index) {
+        const int64_t held = changes[index - 1].value;
+        const Vector2 from = point_of(changes[index - 1]);
+        const Vector2 to = point_of(changes[index]);
+        if (0 < held && held < highest_midi_value) {
+            frame.paint.horizontal_line({from.x, to.x}, from.y, color);
+        }
+        frame.paint.vertical_line(to.x, {from.y, to.y}, color);
+    }
+}
+
+void draw_points(const StageFrame& frame, const MemberLayout& member, const LaneLayout& lane,
+                 Emphasis emphasis, auto chosen) {
+    const Palette palette(member, emphasis);
+    for (const ControlChange& change : visible_changes(frame, lane.contents->changes)) {
+        if (chosen(change.id)) {
+            frame.paint.rimmed_diamond(frame.layout.point_at(lane, change.song_pos, change.value),
+                                       point_radius * frame.layout.view.scale, palette[change.value]);
+        }
+    }
+}
+
+void draw_lane(const StageFrame& frame, const MemberLayout& member, const LaneLayout& lane) {
+    draw_step_curve(frame, lane, visible_changes(frame, lane.contents->changes),
+                    frame.theme.cc_row_connecting_line_color);
+    draw_points(frame, member, lane, Emphasis::Normal, [](EntityId) { return true; });
+    frame.paint.flush_layer();
+}
+
+void emphasise_points(const StageFrame& frame, const MemberLayout& member, const LaneLayout& lane) {
+    const Stage& stage = frame.stage;
+    const IdSet selected(lane.contents->selected_changes);
+    if (!lane.contents->selected_changes.empty()) {
+        draw_points(frame, member, lane, Emphasis::Selected,
+                    [&](EntityId id) { return selected.contains(id); });
+    }
+    if (!stage.pressing && stage.hit_kind == StageHitKind::ControllerPoint &&
+        !selected.contains(stage.hit_id)) {
+        draw_points(frame, member, lane, Emphasis::Hovered, [&](EntityId id) { return id == stage.hit_id; });
+    }
+}
+
+void draw_pasted_notes(const StageFrame& frame, const GroupLayout& group, const NotesOfInstrument& copied) {
+    for (const Note& note : copied.notes) {
+        if (group.shows(note.pitch)) {
+            const NoteBox box = box_of(frame.layout.view, group, note, frame.paste_offset_ticks);
+            frame.paint.quad(box.x, box.y, frame.theme.drag_paste_color);
+        }
+    }
+}
+
+void draw_pasted_changes(const StageFrame& frame, const LaneLayout& lane, const ChangesOfGraph& copied) {
+    // The clipboard holds them in the order in which they were selected.
+    std::vector<ControlChange> sorted(copied.changes.begin(), copied.changes.end());
+    std::ranges::stable_sort(sorted, {}, [](const ControlChange& change) { return change.song_pos.get(); });
+    const int64_t offset = frame.paste_offset_ticks;
+    const std::span<const ControlChange> changes = visible_changes(frame, sorted, offset);
+    draw_step_curve(frame, lane, changes, frame.theme.drag_paste_color, offset);
+    for (const ControlChange& change : changes) {
+        frame.paint.diamond(
+            frame.layout.point_at(lane, saturating_add(change.song_pos, offset), change.value),
+            point_radius * frame.layout.view.scale, frame.theme.drag_paste_color);
+    }
+}
+
+/// The clipboard's contents, each at the instrument or lane that it was copied from.
+void draw_paste_at_sources(const StageFrame& frame, const SelectionCopy& clipboard) {
+    for (const NotesOfInstrument& copied : clipboard.notes_of_instruments) {
+        for (const GroupLayout& group : frame.layout.groups) {
+            if (std::ranges::count(group.group->instruments, copied.instrument.get()) > 0) {
+                draw_pasted_notes(frame, group, copied);
+            }
+        }
+    }
+    for (const ChangesOfGraph& copied : clipboard.changes_of_graphs) {
+        if (const LaneLayout* lane = frame.layout.find_lane(copied.control_change_graph)) {
+            draw_pasted_changes(frame, *lane, copied);
+        }
+    }
+}
+
+} // namespace
+
+float hue_of_value(int64_t value) {
+    constexpr float hue_at_zero = 0.7f;
+    const auto limited = static_cast<float>(std::clamp<int64_t>(value, 0, highest_midi_value));
+    return hue_at_zero * (1 - limited / highest_midi_value);
+}
+
+Color event_color(float hue, Emphasis emphasis) {
+    struct Tone {
+        float saturation;
+        float value;
+    };
+    constexpr Tone normal{0.51f, 0.95f};
+    constexpr Tone selected{0.15f, 1};
+    constexpr Tone hovered{0.3f, 1};
+    const Tone tone = emphasis == Emphasis::Selected  ? selected
+                      : emphasis == Emphasis::Hovered ? hovered
+                                                      : normal;
+    return Color::from_hsv(hue, tone.saturation, tone.value);
+}
+
+void draw_events(const StageFrame& frame) {
+    for (const GroupLayout& group : frame.layout.groups) {
+        for (const MemberLayout& member : group.members) {
+            if (!member.editing) {
+                draw_notes(frame, group, member);
+            }
+            for (const LaneLayout& lane : member.lanes) {
+                draw_lane(frame, member, lane);
+            }
+        }
+        if (const MemberLayout* editing = group.editing_member()) {
+            draw_notes(frame, group, *editing);
+        }
+    }
+}
+
+void draw_emphasised_events(const StageFrame& frame) {
+    frame.layout.for_each_selectable([&](const GroupLayout& group, const MemberLayout& member) {
+        // The velocity tool draws the selected notes itself, above its overlay.
+        if (model_state().mouse_tool != WH_MouseToolType_EditVelocity) {
+            emphasise_selected_notes(frame, group, member);
+            emphasise_hovered_notes(frame, group, member);
+        }
+        for (const LaneLayout& lane : member.lanes) {
+            emphasise_points(frame, member, lane);
+        }
+        frame.paint.flush_layer();
+    });
+}
+
+void draw_selected_notes(const StageFrame& frame) {
+    for (const GroupLayout& group : frame.layout.groups) {
+        for (const MemberLayout& member : group.members) {
+            if (!member.editing) {
+                emphasise_selected_notes(frame, group, member);
+            }
+        }
+        if (const MemberLayout* editing = group.editing_member()) {
+            emphasise_selected_notes(frame, group, *editing);
+        }
+        frame.paint.flush_layer();
+    }
+}
+
+void draw_paste_preview(const StageFrame& frame) {
+    if (!frame.stage.drag_paste_preview) {
+        return;
+    }
+    const SelectionCopy& clipboard = model_state().selection_copy;
+    const GroupLayout* target = frame.layout.find_group(frame.stage.paste_group());
+    if (target && paste_target_instrument(target->group->id) != 0) {
+        draw_pasted_notes(frame, *target, clipboard.notes_of_instruments.front());
+    } else {
+        draw_paste_at_sources(frame, clipboard);
+    }
+    frame.paint.flush_layer();
+}
+
+} // namespace wh

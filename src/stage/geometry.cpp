@@ -1,0 +1,214 @@
+#include "stage/geometry.hpp"
+
+#include "editing/editing.hpp"
+#include "playback/midi_out_player.hpp"
+
+#include <cmath>
+#include <limits>
+
+using namespace godot;
+
+namespace wh {
+namespace {
+
+constexpr float tab_width = 18;
+constexpr Extent tab_y{10, 70};
+constexpr float least_overlay_height = 350;
+
+/// Far beyond any level that the editor sets, yet its scale is a usable number.
+constexpr float wildest_zoom = 100;
+
+/// Rows and pitches are cut to this, which a float holds exactly and no sum of a few overflows.
+constexpr int64_t wildest_row = int64_t{1} << 24;
+
+int64_t tame_row(int64_t row) {
+    return std::clamp(row, -wildest_row, wildest_row);
+}
+
+bool is_a_size(float size) {
+    return std::isfinite(size) && size > 0;
+}
+
+template <class Row>
+const Row* or_empty(const Row* row) {
+    static const Row empty;
+    return row ? row : &empty;
+}
+
+/// Stacks the instrument's lanes from `top` down, and moves `top` below them.
+std::vector<LaneLayout> lay_out_lanes(const Instrument& instrument, const GroupLayout& group, float& top) {
+    std::vector<LaneLayout> lanes;
+    for (const ControlChangeGraph& graph : instrument.control_change_graphs) {
+        const auto* row = try_find_control_change_graph_contents(graph.id, model_state().editing_page);
+        lanes.push_back({&graph, or_empty(row), {top, top + group.lane_height}, group.row_height / 2});
+        top += group.lane_height;
+    }
+    return lanes;
+}
+
+std::vector<MemberLayout> lay_out_members(const GroupLayout& group) {
+    const IdList& ids = group.group->instruments;
+    std::vector<MemberLayout> members;
+    float lane_top = group.rows.to;
+    for (size_t index = 0; index < ids.size(); ++index) {
+        const Instrument* instrument = try_find<Instrument>(ids[index]);
+        if (!instrument) {
+            continue;
+        }
+        const bool selectable = instrument_is_selectable(*instrument);
+        members.push_back({
+            .instrument = instrument,
+            .contents = or_empty(try_find_instrument_contents(instrument->id, model_state().editing_page)),
+            .editing = instrument->id == group.group->editing_instrument,
+            .selectable = selectable,
+            .hue = static_cast<float>(index) / static_cast<float>(ids.size()),
+            .lanes = selectable ? lay_out_lanes(*instrument, group, lane_top) : std::vector<LaneLayout>(),
+        });
+    }
+    return members;
+}
+
+GroupLayout lay_out_group(const StageGroup& group, const StageView& view) {
+    const float row_height = model_state().grid.cell_world_height * view.scale;
+    GroupLayout layout{
+        .group = &group,
+        .first_row = tame_row(group.y_pos),
+        .low_pitch = tame_row(group.y_midi_note_begin),
+        .high_pitch = tame_row(group.y_midi_note_end),
+        .row_height = row_height,
+        .lane_height = rows_per_lane * row_height,
+        .lane_count = stage_group_graph_rows(group),
+    };
+    layout.low_pitch = std::min(layout.low_pitch, layout.high_pitch + 1); // an inverted range has no rows
+    const float top = view.translation.y + static_cast<float>(layout.first_row) * row_height;
+    layout.rows = {top, top + static_cast<float>(layout.row_count()) * row_height};
+    layout.members = lay_out_members(layout);
+    return layout;
+}
+
+} // namespace
+
+TickRange full_range_of(const Page& page) {
+    return {saturating_sub(0, page.intro_length), saturating_add(page.length, page.outro_length)};
+}
+
+int64_t pitch_of_row(const StageGroup& group, int64_t row) {
+    return saturating_sub(saturating_add(group.y_midi_note_end, group.y_pos), row);
+}
+
+StageView StageView::current() {
+    const PanZoom& stored = model_state().pan_zoom;
+    const float zoom =
+        std::isnan(stored.zoom) ? 0 : std::clamp(stored.zoom.get(), -wildest_zoom, wildest_zoom);
+    const Vec2 offset = stored.view_matrix_translation;
+    const Vector2 translation(offset.x, offset.y);
+    return {zoom, std::pow(zoom_base, zoom), translation.is_finite() ? translation : Vector2()};
+}
+
+float LaneLayout::y_of(int64_t value) const {
+    return y.to - gutter - static_cast<float>(value) / highest_midi_value * (y.size() - 2 * gutter);
+}
+
+int64_t LaneLayout::value_at(float screen_y) const {
+    const float share = (y.to - gutter - screen_y) / (y.size() - 2 * gutter);
+    return saturating_cast<int64_t>(std::clamp(share, 0.0f, 1.0f) * highest_midi_value);
+}
+
+int64_t GroupLayout::pitch_at(float y) const {
+    const int64_t pitch = low_pitch + saturating_floor<int32_t>((rows.to - y) / row_height);
+    return std::min(std::max(pitch, low_pitch), high_pitch);
+}
+
+int32_t GroupLayout::lowest_key() const {
+    return static_cast<int32_t>(std::max<int64_t>(low_pitch, 0));
+}
+
+int32_t GroupLayout::highest_key() const {
+    return static_cast<int32_t>(std::min(high_pitch, highest_midi_key));
+}
+
+const MemberLayout* GroupLayout::editing_member() const {
+    const auto found = std::ranges::find_if(members, &MemberLayout::editing);
+    return found == members.end() ? nullptr : &*found;
+}
+
+std::optional<StageLayout> StageLayout::current() {
+    const ModelState& song = model_state();
+    Page* page = try_find<Page>(song.editing_page);
+    if (!page || !is_a_size(song.grid.cell_world_height) || !is_a_size(song.grid.beat_world_width)) {
+        return std::nullopt;
+    }
+    const StageView view = StageView::current();
+    const TickRange full = full_range_of(*page);
+    StageLayout layout{
+        .view = view,
+        .page = page,
+        .page_x = {view.x_of(0), view.x_of(page->length)},
+        .full_x = {view.x_of(full.first), view.x_of(full.last)},
+    };
+    for (const StageGroup& group : song.stage_groups) {
+        layout.groups.push_back(lay_out_group(group, view));
+    }
+    return layout;
+}
+
+Rect2 StageLayout::intro_tab() const {
+    return rect_of({full_x.from - tab_width, full_x.from}, tab_y);
+}
+
+Rect2 StageLayout::outro_tab() const {
+    return rect_of({full_x.to, full_x.to + tab_width}, tab_y);
+}
+
+const GroupLayout* StageLayout::find_group(EntityId id) const {
+    const auto found = std::ranges::find(groups, id, [](const GroupLayout& each) { return each.group->id; });
+    return found == groups.end() ? nullptr : &*found;
+}
+
+const LaneLayout* StageLayout::find_lane(EntityId graph) const {
+    const LaneLayout* found = nullptr;
+    for_each_selectable([&](const GroupLayout&, const MemberLayout& member) {
+        for (const LaneLayout& lane : member.lanes) {
+            if (!found && lane.graph->id == graph) {
+                found = &lane;
+            }
+        }
+    });
+    return found;
+}
+
+Rect2 stage_velocity_overlay_rect(const StageLayout& layout) {
+    constexpr Extent nothing{std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest()};
+    const auto united = [](Extent a, Extent b) -> Extent {
+        return {std::min(a.from, b.from), std::max(a.to, b.to)};
+    };
+    Extent x = nothing;
+    Extent y = nothing;
+    layout.for_each_selected_note([&](const GroupLayout& group, const MemberLayout&, const Note& note) {
+        x = united(x, layout.view.x_of(note.song_pos, note.length));
+        y = united(y, group.row_of(note.pitch));
+    });
+    if (y.from > y.to) {
+        return {};
+    }
+    return rect_of(x, {std::min(y.from, y.to - least_overlay_height), y.to});
+}
+
+float velocity_y(const Rect2& box, int64_t velocity) {
+    return box.position.y + (1 - static_cast<float>(velocity) / highest_midi_value) * box.size.y;
+}
+
+float stage_playhead_world_x() {
+    const ModelState& song = model_state();
+    if (!song.player.playing) {
+        return song_pos_to_world_x(song.player.playhead_start_ticks);
+    }
+    const int64_t usec = midi_out_player->microseconds_into_main_play_page();
+    return usec_to_beats(song.editing_page, usec) * song.grid.beat_world_width;
+}
+
+float stage_playhead_screen_x(const StageView& view) {
+    return stage_playhead_world_x() * view.scale + view.translation.x;
+}
+
+} // namespace wh

@@ -1,0 +1,102 @@
+#include "stage/painter.hpp"
+
+#include "stage/tag_rows.hpp"
+
+#include <cmath>
+
+using namespace godot;
+
+namespace wh {
+namespace {
+
+String engine_text(std::string_view text) {
+    return String::utf8(text.data(), static_cast<int64_t>(text.size()));
+}
+
+} // namespace
+
+StagePainter::StagePainter(DrawBatch& batch, const RID& parent_item, const Rect2& stage_rect,
+                           const Theme& theme)
+    : batch_(batch), parent_item_(parent_item),
+      origin_(stage_rect.position), all_x_{0, stage_rect.size.x}, all_y_{0, stage_rect.size.y},
+      font_(theme.font.ptr()), font_height_(stage_font_height(theme)) {}
+
+bool StagePainter::shows(Extent x, Extent y) const {
+    return x.ordered().overlaps(all_x_) && y.ordered().overlaps(all_y_) && std::isfinite(x.size()) &&
+           std::isfinite(y.size());
+}
+
+void StagePainter::gradient(Extent x, Extent y, const std::array<Color, 4>& corners) const {
+    if (shows(x, y)) {
+        std::ranges::copy(corners, gui_append_quad(batch_, in_window(x, y)).colors);
+    }
+}
+
+void StagePainter::outline(Extent x, Extent y, const Color& color) const {
+    horizontal_line(x, y.from, color);
+    vertical_line(x.from, y, color);
+    vertical_line(x.to, y, color);
+    horizontal_line(x, y.to, color);
+}
+
+void StagePainter::rounded_rect(const Rect2& rect, GuiRadii radii, const Color& color) const {
+    if (shows(x_extent(rect), y_extent(rect))) {
+        gui_draw_rounded_rect(batch_, {origin_ + rect.position, rect.size}, radii, color);
+    }
+}
+
+void StagePainter::diamond(Vector2 centre, float radius, const Color& color) const {
+    if (!shows(Extent::around(centre.x, radius), Extent::around(centre.y, radius))) {
+        return;
+    }
+    centre += origin_;
+    const DrawSpace quad = gui_append_quad(batch_, {});
+    quad.vertices[0] = {centre.x + radius, centre.y};
+    quad.vertices[1] = {centre.x, centre.y + radius};
+    quad.vertices[2] = {centre.x - radius, centre.y};
+    quad.vertices[3] = {centre.x, centre.y - radius};
+    std::fill_n(quad.colors, 4, color);
+}
+
+void StagePainter::rimmed_diamond(Vector2 centre, float radius, const Color& color) const {
+    diamond(centre, radius + 1, gui_black);
+    diamond(centre, radius, color);
+}
+
+RID StagePainter::new_item() const {
+    return gui_canvas_item_acquire(batch_, parent_item_);
+}
+
+RID StagePainter::new_item_clipped_to(Extent x, Extent y) const {
+    return gui_canvas_item_acquire_clipped(batch_, parent_item_,
+                                           in_window(x.within(all_x_), y.within(all_y_)));
+}
+
+void StagePainter::flush(const RID& item) const {
+    gui_batch_flush(batch_, item);
+}
+
+void StagePainter::flush_layer() const {
+    if (!batch_.indices().empty()) {
+        flush(new_item());
+    }
+}
+
+void StagePainter::text(const RID& item, Vector2 baseline, std::string_view text, const Color& color) const {
+    constexpr float no_width_limit = -1;
+    if (font_) {
+        font_->draw_string(item, origin_ + baseline, engine_text(text), HORIZONTAL_ALIGNMENT_LEFT,
+                           no_width_limit, stage_font_size, color);
+    }
+}
+
+void StagePainter::label(const RID& item, Extent x, Extent y, HorizontalAlignment alignment,
+                         std::string_view text, const Color& color) const {
+    if (font_ && shows(x, y)) {
+        const Vector2 baseline(x.from, y.centre() + font_height_ / 2 - font_->get_descent(stage_font_size));
+        font_->draw_string(item, origin_ + baseline, engine_text(text), alignment, x.size(), stage_font_size,
+                           color);
+    }
+}
+
+} // namespace wh

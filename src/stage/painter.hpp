@@ -1,0 +1,89 @@
+// The shapes and texts that the stage is drawn with. They are given in stage-local pixels; whatever lies
+// outside the stage, or at a place that is no number, is dropped here and never reaches the engine.
+#pragma once
+
+#include "gui/draw_batch.hpp"
+#include "stage/geometry.hpp"
+#include "stage/theme.hpp"
+
+#include <godot_cpp/classes/global_constants.hpp>
+
+#include <string_view>
+
+namespace wh {
+
+class StagePainter {
+public:
+    StagePainter(DrawBatch& batch, const godot::RID& parent_item, const godot::Rect2& stage_rect,
+                 const Theme& theme);
+
+    /// The whole stage.
+    Extent all_x() const { return all_x_; }
+    Extent all_y() const { return all_y_; }
+    float font_height() const { return font_height_; }
+
+    bool shows(Extent x, Extent y) const;
+
+    /// The extents may run backwards.
+    void quad(Extent x, Extent y, const godot::Color& color) const {
+        x = x.ordered().within(all_x_);
+        y = y.ordered().within(all_y_);
+        if (x.from < x.to && y.from < y.to) {
+            gui_draw_quad(batch_, in_window(x, y), color);
+        }
+    }
+
+    /// The colours of the corners go clockwise from the top left.
+    void gradient(Extent x, Extent y, const std::array<godot::Color, 4>& corners) const;
+    void gradient_across(Extent x, Extent y, const godot::Color& left, const godot::Color& right) const {
+        gradient(x, y, {left, right, right, left});
+    }
+    void gradient_down(Extent x, Extent y, const godot::Color& top, const godot::Color& bottom) const {
+        gradient(x, y, {top, top, bottom, bottom});
+    }
+
+    /// A line's thickness lies below it, or right of it.
+    void horizontal_line(Extent x, float y, const godot::Color& color, float thickness = 1) const {
+        quad(x, Extent::starting(y, thickness), color);
+    }
+    void vertical_line(float x, Extent y, const godot::Color& color, float thickness = 1) const {
+        quad(Extent::starting(x, thickness), y, color);
+    }
+
+    void outline(Extent x, Extent y, const godot::Color& color) const;
+    void rounded_rect(const godot::Rect2& rect, GuiRadii radii, const godot::Color& color) const;
+    void diamond(godot::Vector2 centre, float radius, const godot::Color& color) const;
+    /// A diamond with a black rim of one pixel.
+    void rimmed_diamond(godot::Vector2 centre, float radius, const godot::Color& color) const;
+
+    /// Each item lies above those taken before it.
+    godot::RID new_item() const;
+    godot::RID new_item_clipped_to(Extent x, Extent y) const;
+
+    /// Moves the shapes drawn since the last flush into the item.
+    void flush(const godot::RID& item) const;
+    /// The same into a new item, if there are any shapes.
+    void flush_layer() const;
+
+    /// UTF-8 text, above what has been flushed into the item. `baseline` is where it starts.
+    void text(const godot::RID& item, godot::Vector2 baseline, std::string_view text,
+              const godot::Color& color) const;
+    /// The same, aligned within `x` and centred within `y`.
+    void label(const godot::RID& item, Extent x, Extent y, godot::HorizontalAlignment alignment,
+               std::string_view text, const godot::Color& color) const;
+
+private:
+    godot::Rect2 in_window(Extent x, Extent y) const {
+        return {origin_.x + x.from, origin_.y + y.from, x.size(), y.size()};
+    }
+
+    DrawBatch& batch_;
+    godot::RID parent_item_;
+    godot::Vector2 origin_;
+    Extent all_x_;
+    Extent all_y_;
+    const godot::Font* font_; ///< may be null
+    float font_height_;
+};
+
+} // namespace wh

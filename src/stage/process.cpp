@@ -1,0 +1,94 @@
+#include "editing/selection.hpp"
+#include "stage/stage.hpp"
+#include "stage/view.hpp"
+
+namespace wh {
+namespace {
+
+// Per second.
+constexpr float light_fade_speed = 8;
+constexpr float grow_fade_speed = 4;
+constexpr float anim_speed = 4;
+
+// The functions below say whether they changed the picture.
+
+bool fade(auto& level, float amount) {
+    const float before = level;
+    if (before > 0) {
+        level = std::max(std::min(before, 1.0f) - amount, 0.0f);
+    }
+    return before > 0;
+}
+
+/// A light that is full while it is on, and fades afterwards.
+bool step_light(auto& level, bool on, float seconds) {
+    if (!on) {
+        return fade(level, light_fade_speed * seconds);
+    }
+    const bool was_full = level == 1.0f;
+    level = 1.0f;
+    return !was_full;
+}
+
+bool step_keys(StageGroup& group, float seconds) {
+    bool changed = false;
+    for (size_t key = 0; key < group.key_level.size(); ++key) {
+        changed |= step_light(group.key_level[key], group.key_down[key] != 0, seconds);
+    }
+    return changed;
+}
+
+bool step_notes(EntityId instrument_id, float seconds) {
+    const Instrument* instrument = try_find<Instrument>(instrument_id);
+    InstrumentContents* row = try_find_instrument_contents(instrument_id, model_state().editing_page);
+    if (!instrument || !row) {
+        return false;
+    }
+    const bool lights_up = instrument_is_selectable(*instrument);
+    bool changed = false;
+    for (Note& note : row->notes) {
+        if (lights_up) {
+            changed |= step_light(note.play_fade, note.playing, seconds);
+        }
+        if (note.started_playing) {
+            note.started_playing = false;
+            note.grow_fade = 1;
+        }
+        changed |= fade(note.grow_fade, grow_fade_speed * seconds);
+    }
+    return changed;
+}
+
+bool step_anims(Stage& stage, float seconds) {
+    const bool any_running = !stage.anims.empty();
+    for (auto& [id, anim] : stage.anims) {
+        anim.progress += anim.speed * seconds;
+    }
+    std::erase_if(stage.anims, [](const auto& entry) { return entry.second.progress >= 1; });
+    return any_running;
+}
+
+} // namespace
+
+void stage_anim_start(Stage& stage, Stage::AnimId id) {
+    stage.anims[id] = {.progress = 0, .speed = anim_speed};
+}
+
+void stage_process(Stage& stage, StageWindow& window, double delta) {
+    const auto seconds = static_cast<float>(delta);
+    bool changed = model_state().player.playing;
+    stage_step_zoom(stage, window);
+    stage_follow_playhead();
+    for (StageGroup& group : model_state().stage_groups) {
+        changed |= step_keys(group, seconds);
+        for (const EntityId instrument : group.instruments) {
+            changed |= step_notes(instrument, seconds);
+        }
+    }
+    changed |= step_anims(stage, seconds);
+    if (changed) {
+        window.request_redraw();
+    }
+}
+
+} // namespace wh

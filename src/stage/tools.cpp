@@ -1,0 +1,124 @@
+#include "editing/editing.hpp"
+#include "stage/geometry.hpp"
+#include "stage/gesture.hpp"
+#include "stage/hit_test.hpp"
+#include "stage/preview.hpp"
+#include "stage/tag_rows.hpp"
+
+namespace wh {
+namespace {
+
+bool has_note_at(EntityId instrument, const Gesture& gesture) {
+    const Stage& stage = gesture.stage;
+    const InstrumentContents* row = find_instrument_contents(instrument, gesture.page.id);
+    return row && std::ranges::any_of(row->notes, [&](const Note& note) {
+               return note.pitch == stage.hover_pitch && note.song_pos <= stage.cursor_song_pos &&
+                      stage.cursor_song_pos <= end_of(note);
+           });
+}
+
+/// Moves the groups from `first` up to `last`, which is not included, down by `rows`.
+void shift_groups(size_t first, size_t last, int64_t rows) {
+    ModelList<StageGroup>& groups = model_state().stage_groups;
+    for (size_t index = first; index < std::min(last, groups.size()); ++index) {
+        stage_group_set_y_pos(groups[index], saturating_add(groups[index].y_pos, rows));
+    }
+}
+
+} // namespace
+
+void erase_hovered(const Gesture& gesture) {
+    Stage& stage = gesture.stage;
+    const EntityId page = gesture.page.id;
+    for (const auto& [note, instrument] : stage.hovered_notes) {
+        InstrumentContents_notes_destroy_and_deselect(instrument, page, note);
+    }
+    for (const auto& [change, graph] : stage.hovered_points) {
+        ControlChangeGraphContents_changes_destroy_and_deselect(graph, page, change);
+    }
+    visit_tag_row(gesture.page, stage.hover_tag_row, [&](const TagRowInfo&, auto track) {
+        for (const EntityId tag : stage.hovered_tags) {
+            track.destroy_and_deselect(tag);
+        }
+    });
+    stage_hit_test(stage, gesture.window, gesture.pointer, gesture.stage_rect);
+}
+
+void pick_instrument(const Gesture& gesture) {
+    const StageGroup* group = find_stage_group(gesture.stage.hover_group);
+    if (!group) {
+        return;
+    }
+    for (const EntityId instrument : group->instruments) {
+        if (instrument != group->editing_instrument && has_note_at(instrument, gesture)) {
+            StageGroup_editing_instrument_set_wrapped(group->id, instrument);
+            return;
+        }
+    }
+}
+
+void drag_inner_loop(const Gesture& gesture) {
+    const TickRange page = full_range_of(gesture.page);
+    const int64_t anchor = snapped_song_pos(gesture.stage.press_hover);
+    Player_inner_loop_start_ticks_set(page.clamp(std::min(anchor, gesture.song_pos)));
+    Player_inner_loop_end_ticks_set(page.clamp(std::max(anchor, gesture.song_pos)));
+}
+
+// While an edge is dragged, the notes of the group stay where they are and its neighbours give way.
+
+void drag_group_top(const Gesture& gesture) {
+    ModelList<StageGroup>& groups = model_state().stage_groups;
+    const size_t index = index_of_id(groups, gesture.stage.press_hover.hit_id);
+    if (index == groups.size()) {
+        return;
+    }
+    StageGroup& group = groups[index];
+    const int64_t wanted = pitch_of_row(group, gesture.stage.cursor_row);
+    const int64_t highest = std::max(std::min(wanted, highest_midi_key), group.y_midi_note_begin.get());
+    const int64_t rows_lost = saturating_sub(group.y_midi_note_end, highest);
+    stage_group_set_y_midi_note_end(group, highest);
+    shift_groups(0, index + 1, rows_lost);
+}
+
+void drag_group_bottom(const Gesture& gesture) {
+    ModelList<StageGroup>& groups = model_state().stage_groups;
+    const size_t index = index_of_id(groups, gesture.stage.press_hover.hit_id);
+    if (index == groups.size()) {
+        return;
+    }
+    StageGroup& group = groups[index];
+    const int64_t wanted = pitch_of_row(group, gesture.stage.cursor_row);
+    const int64_t lowest = std::min(std::max<int64_t>(wanted, 0), group.y_midi_note_end.get());
+    const int64_t rows_gained = saturating_sub(group.y_midi_note_begin, lowest);
+    stage_group_set_y_midi_note_begin(group, lowest);
+    shift_groups(index + 1, groups.size(), rows_gained);
+}
+
+void drag_piano_key(Stage& stage) {
+    if (stage.hit_kind != StageHitKind::PianoKey) {
+        stage_preview_note_stop(stage);
+    } else if (stage.hit_id != stage.preview_group || stage.hit_pitch != stage.preview_pitch) {
+        stage_preview_note_start(stage, stage.hit_id, stage.hit_pitch);
+    }
+}
+
+void paint_velocity(const Stage& stage) {
+    for (const EntityId note : stage.hovered_velocity_notes) {
+        Note_velocity_set(note, stage.hover_velocity);
+        model_state().new_note_velocity = stage.hover_velocity;
+    }
+}
+
+void press_velocity_handle(const Gesture& gesture) {
+    const EntityId instrument = gesture.stage.hit_instrument;
+    const EntityId note = gesture.stage.hit_note;
+    if (InstrumentContents_selected_notes_velocity_edit_contains(instrument, gesture.page.id, note)) {
+        return;
+    }
+    if (!gesture.input.shift) {
+        clear_velocity_edit_selection();
+    }
+    InstrumentContents_selected_notes_velocity_edit_append(instrument, gesture.page.id, note);
+}
+
+} // namespace wh

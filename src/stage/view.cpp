@@ -1,0 +1,180 @@
+#include "stage/view.hpp"
+
+#include "editing/instruments.hpp"
+#include "stage/geometry.hpp"
+
+#include <cmath>
+#include <limits>
+
+using namespace godot;
+
+namespace wh {
+namespace {
+
+constexpr float lowest_zoom = -13;
+constexpr float highest_zoom = 9;
+
+/// The share of the way to its target that the smooth zoom covers in a frame.
+constexpr float zoom_step_share = 0.3f;
+constexpr float zoom_arrival_distance = 0.1f;
+
+// What a fitted view leaves free around the content, in pixels.
+constexpr float fit_margin_x = 300;
+constexpr float fit_margin_y = 200;
+constexpr float least_fit_scale = 0.2f;
+
+constexpr float followed_playhead_x = 200;
+
+float limit_zoom(float level) {
+    return std::clamp(level, lowest_zoom, highest_zoom);
+}
+
+float zoom_of_scale(float scale) {
+    return std::log(scale) / std::log(zoom_base);
+}
+
+Vector2 view_size() {
+    const Vec2 size = model_state().pan_zoom.window_size;
+    return {size.x, size.y};
+}
+
+void set_translation(Vector2 translation) {
+    if (translation.is_finite()) {
+        PanZoom_view_matrix_translation_set({translation.x, translation.y});
+    }
+}
+
+/// The translation nearest to `wanted` that leaves `centre` between the content's two edges.
+float keep_over_centre(float wanted, float centre, float content_start, float content_end) {
+    return std::max(std::min(wanted, centre - content_start), centre - content_end);
+}
+
+/// A side of the content that has no size sets no limit.
+float fitting_scale(Vector2 room, Vector2 content) {
+    constexpr float unlimited = std::numeric_limits<float>::infinity();
+    const float scale = std::min(content.x > 0 ? room.x / content.x : unlimited,
+                                 content.y > 0 ? room.y / content.y : unlimited);
+    return std::isfinite(scale) ? std::max(scale, least_fit_scale) : 1;
+}
+
+/// The first row of any group and the one after the last row of any group or lane.
+Extent content_rows(const StageLayout& layout) {
+    Extent rows{std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest()};
+    for (const GroupLayout& group : layout.groups) {
+        int64_t end = group.first_row + group.row_count();
+        for (const MemberLayout& member : group.members) {
+            end += rows_per_lane * std::ssize(member.lanes);
+        }
+        rows.from = std::min(rows.from, static_cast<float>(group.first_row));
+        rows.to = std::max(rows.to, static_cast<float>(end));
+    }
+    return layout.groups.empty() ? Extent() : rows;
+}
+
+std::optional<Rect2> content_rect() {
+    const std::optional<StageLayout> layout = StageLayout::current();
+    if (!layout) {
+        return std::nullopt;
+    }
+    const TickRange ticks = full_range_of(*layout->page);
+    const Extent rows = content_rows(*layout);
+    const float cell = model_state().grid.cell_world_height;
+    return rect_of({song_pos_to_world_x(ticks.first), song_pos_to_world_x(ticks.last)},
+                   {rows.from * cell, rows.to * cell});
+}
+
+} // namespace
+
+float stage_view_scale() {
+    return StageView::current().scale;
+}
+
+Rect2 stage_get_content_rect() {
+    return content_rect().value_or(Rect2());
+}
+
+void stage_zoom_at(Stage& stage, StageWindow& window, float level, Vector2 point) {
+    if (std::isnan(level)) {
+        return;
+    }
+    const StageView before = StageView::current();
+    PanZoom_zoom_set(limit_zoom(level));
+    const Vector2 candidate = point - before.to_world(point) * stage_view_scale();
+    stage_clamp_pan(candidate);
+    if (stage.panning) {
+        stage.pan_grab_translation += candidate - before.translation;
+    }
+    window.request_redraw();
+}
+
+void stage_zoom_by(Stage& stage, float delta) {
+    if (std::isnan(delta)) {
+        return;
+    }
+    const float base = stage.zoom_smoothing ? stage.zoom_target : StageView::current().zoom;
+    stage.zoom_target = limit_zoom(base + delta);
+    stage.zoom_smoothing = true;
+}
+
+void stage_step_zoom(Stage& stage, StageWindow& window) {
+    if (!stage.zoom_smoothing) {
+        return;
+    }
+    const float zoom = StageView::current().zoom;
+    const float next = zoom + (stage.zoom_target - zoom) * zoom_step_share;
+    stage.zoom_smoothing = std::abs(next - stage.zoom_target) >= zoom_arrival_distance;
+    stage_zoom_at(stage, window, stage.zoom_smoothing ? next : stage.zoom_target, stage.zoom_focus);
+}
+
+void stage_clamp_pan(Vector2 candidate) {
+    const std::optional<Rect2> content = content_rect();
+    if (!content) {
+        return;
+    }
+    const Vector2 centre = view_size() / 2;
+    const Vector2 start = content->position * stage_view_scale();
+    const Vector2 end = content->get_end() * stage_view_scale();
+    set_translation({keep_over_centre(candidate.x, centre.x, start.x, end.x),
+                     keep_over_centre(candidate.y, centre.y, start.y, end.y)});
+}
+
+void stage_clamp_current_pan() {
+    stage_clamp_pan(StageView::current().translation);
+}
+
+void stage_zoom_to_fit(const Rect2& stage_rect) {
+    const std::optional<Rect2> content = content_rect();
+    if (!content) {
+        return;
+    }
+    const float scale = fitting_scale(stage_rect.size - Vector2(fit_margin_x, fit_margin_y), content->size);
+    const Vector2 centre_beside_keys = (stage_rect.size + Vector2(key_column_width, 0)) / 2;
+    PanZoom_zoom_set(zoom_of_scale(scale));
+    set_translation(centre_beside_keys - content->get_center() * scale);
+}
+
+void stage_on_viewport_resized(Vector2 new_size) {
+    PanZoom& stored = model_state().pan_zoom;
+    const StageView before = StageView::current();
+    const Vector2 old_size = view_size();
+    const float growth = std::min(new_size.x, new_size.y) / std::min(old_size.x, old_size.y);
+    // Written in place, since a resize is no edit that scripts should hear of.
+    if (std::isfinite(growth) && growth > 0) {
+        stored.zoom = limit_zoom(zoom_of_scale(before.scale * growth));
+    }
+    const Vector2 translation = new_size / 2 - before.to_world(old_size / 2) * stage_view_scale();
+    if (translation.is_finite()) {
+        stored.view_matrix_translation = Vec2{translation.x, translation.y};
+    }
+    PanZoom_window_size_set({new_size.x, new_size.y});
+}
+
+void stage_follow_playhead() {
+    const ModelState& song = model_state();
+    if (song.player.playing && song.pan_zoom.view_follow) {
+        const StageView view = StageView::current();
+        set_translation({followed_playhead_x - stage_playhead_world_x() * view.scale, view.translation.y});
+    }
+}
+
+} // namespace wh
