@@ -12,6 +12,7 @@
 namespace wh {
 
 constexpr uint64_t percussion_channel = 9;
+constexpr uint64_t percussion_bank = 128;
 
 /// The synthesizer has channels 0 to this one.
 constexpr uint64_t last_midi_channel = 127;

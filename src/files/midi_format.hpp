@@ -51,6 +51,4 @@ constexpr uint8_t volume_controller = 7;
 constexpr uint8_t pan_controller = 10;
 constexpr uint8_t sustain_controller = 64;
 
-constexpr uint64_t percussion_bank = 128;
-
 } // namespace wh::midi

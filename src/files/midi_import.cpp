@@ -29,7 +29,7 @@ EntityId add_imported_instrument(const AddInstrumentData& data) {
     }
     Instrument& instrument = *find_instrument(add_instrument(false));
     instrument.soundfont_program = data.program.value_or(0);
-    instrument.soundfont_bank = data.channel == percussion_channel ? midi::percussion_bank : 0;
+    instrument.soundfont_bank = data.channel == percussion_channel ? percussion_bank : 0;
     if (data.volume) {
         instrument.volume = *data.volume;
     }

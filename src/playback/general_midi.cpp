@@ -1,13 +1,13 @@
 #include "playback/general_midi.hpp"
 
+#include "editing/instruments.hpp"
+
 #include <array>
 #include <cstddef>
 
 namespace wh {
 
 namespace {
-
-constexpr int64_t percussion_bank = 128;
 
 // clang-format off
 constexpr std::array<const char*, general_midi_program_count> program_names = {

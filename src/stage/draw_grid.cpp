@@ -12,8 +12,6 @@ constexpr Extent fade_in_zooms{-6, -3};
 /// Beats closer than this many pixels get no lines. No zoom of the editor's own comes near it.
 constexpr float least_beat_width = 1;
 
-constexpr uint64_t percussion_bank = 128;
-
 /// The lines of the bass and treble staves.
 constexpr std::array<int32_t, 10> staff_pitches{43, 47, 50, 53, 57, 64, 67, 71, 74, 77};
 
