@@ -10,17 +10,21 @@ namespace {
 constexpr int record_count = 100'000;
 constexpr const char* keys[] = {"id", "song_pos", "pitch", "length", "velocity", "channel"};
 
+PackedByteArray stored_records() {
+    Array records;
+    for (int index = 0; index < record_count; ++index) {
+        Dictionary record;
+        for (const char* key : keys) {
+            record[key] = index;
+        }
+        records.push_back(record);
+    }
+    return UtilityFunctions::var_to_bytes(records);
+}
+
 void store_and_restore_records(benchmark::State& state) {
     for (auto _ : state) {
-        Array records;
-        for (int index = 0; index < record_count; ++index) {
-            Dictionary record;
-            for (const char* key : keys) {
-                record[key] = index;
-            }
-            records.push_back(record);
-        }
-        const Array restored = UtilityFunctions::bytes_to_var(UtilityFunctions::var_to_bytes(records));
+        const Array restored = UtilityFunctions::bytes_to_var(stored_records());
         for (int index = 0; index < record_count; ++index) {
             const Dictionary record = restored[index];
             for (const char* key : keys) {

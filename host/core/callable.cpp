@@ -4,6 +4,7 @@
 #include "core/class_record.hpp"
 #include "core/containers.hpp"
 #include "core/object_state.hpp"
+#include "core/singleton.hpp"
 
 using namespace godot;
 using internal::Access;
@@ -77,8 +78,7 @@ struct DeferredQueue {
 };
 
 DeferredQueue& deferred() {
-    static DeferredQueue& queue = *new DeferredQueue;
-    return queue;
+    return *host::lasting_instance<DeferredQueue>();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "core/access.hpp"
 #include "core/class_record.hpp"
+#include "core/singleton.hpp"
 
 #include <map>
 #include <mutex>
@@ -18,8 +19,7 @@ struct Registry {
 
 /// Never destroyed: classes keep references to their records in static variables.
 Registry& registry() {
-    static Registry& instance = *new Registry;
-    return instance;
+    return *host::lasting_instance<Registry>();
 }
 
 ClassRecord* find_declared(const StringName& name) {

@@ -17,6 +17,10 @@ struct DictionaryEntry {
 const std::list<DictionaryEntry>& entries(const godot::Dictionary& dictionary);
 const std::vector<godot::Variant>& elements(const godot::Array& array);
 
+/// These take the blocks of strings, so that a key is looked at without being copied.
+uint32_t text_hash(const godot::internal::Shared& text);
+bool is_same_text(const godot::internal::Shared& a, const godot::internal::Shared& b);
+
 bool is_text(const godot::Variant& value);
 /// Equality as containers see it: a String matches a StringName, and NaN matches NaN.
 bool matches(const godot::Variant& a, const godot::Variant& b);

@@ -1,14 +1,36 @@
 #include "core/access.hpp"
 #include "core/containers.hpp"
+#include "core/singleton.hpp"
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 
 using namespace godot;
 using host::DictionaryEntry;
 
 namespace {
+
+/// An equal text that was a key lately, or else the key itself. Many records with the same keys
+/// then share their characters, which halves the memory that they take.
+Variant shared_key(const Variant& key, uint32_t hash) {
+    constexpr size_t slot_count = 1021;
+    struct RecentKeys {
+        std::mutex mutex;
+        Variant slots[slot_count];
+    };
+    if (key.get_type() != Variant::STRING) {
+        return key;
+    }
+    RecentKeys& recent = *host::lasting_instance<RecentKeys>();
+    const std::scoped_lock lock(recent.mutex);
+    Variant& slot = recent.slots[hash % slot_count];
+    if (!host::matches(slot, key)) {
+        slot = key;
+    }
+    return slot;
+}
 
 /// Most dictionaries are records of a few keys, and are quickest searched from end to end. Larger ones get an
 /// index.
@@ -27,7 +49,7 @@ public:
         const uint32_t hash = key.hash();
         Position position = locate(key, hash);
         if (position == entries_.end()) {
-            position = entries_.insert(position, {hash, key, {}});
+            position = entries_.insert(position, {hash, shared_key(key, hash), {}});
             index_new_entries();
         }
         return position->value;

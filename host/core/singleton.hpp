@@ -1,4 +1,4 @@
-// How the engine's own singletons are made.
+// How the engine's own singletons, and state that must outlast every static variable, are made.
 #pragma once
 
 #include <godot_cpp/core/memory.hpp>

@@ -1,6 +1,7 @@
 // How a String is stored, encoded, compared and joined.
 
 #include "core/access.hpp"
+#include "core/containers.hpp"
 #include "core/text.hpp"
 
 #include <algorithm>
@@ -21,10 +22,17 @@ struct TextBlock : internal::SharedBlock {
 
     char32_t* characters() { return reinterpret_cast<char32_t*>(this + 1); }
 
-    void append(char32_t character) {
-        characters()[length++] = character;
-        characters()[length] = 0;
-        hash = hash * hash_factor + character;
+    template <typename Character>
+    void append(std::basic_string_view<Character> text) {
+        char32_t* end = characters() + length;
+        uint32_t new_hash = hash;
+        for (const std::make_unsigned_t<Character> character : text) {
+            *end++ = character;
+            new_hash = new_hash * hash_factor + character;
+        }
+        *end = 0;
+        length += text.size();
+        hash = new_hash;
     }
 
     static constexpr uint32_t empty_hash = 5381;
@@ -39,11 +47,9 @@ TextBlock* block_of(const String& text) {
     return Access::data(text).get<TextBlock>();
 }
 
-template <typename Character>
-void append_all(TextBlock& block, std::basic_string_view<Character> text) {
-    for (const Character character : text) {
-        block.append(static_cast<std::make_unsigned_t<Character>>(character));
-    }
+std::u32string_view view_of(const internal::Shared& text) {
+    TextBlock* block = text.get<TextBlock>();
+    return block ? std::u32string_view(block->characters(), block->length) : U"";
 }
 
 /// `room` is for characters to be appended later.
@@ -53,7 +59,7 @@ internal::Shared make_text(std::basic_string_view<Character> text, size_t room =
         return {};
     }
     TextBlock* block = TextBlock::allocate(text.size() + room);
-    append_all(*block, text);
+    block->append(text);
     return internal::Shared(block);
 }
 
@@ -116,9 +122,17 @@ void append_utf8(std::string& bytes, char32_t code) {
 
 namespace host {
 
+uint32_t text_hash(const internal::Shared& text) {
+    const TextBlock* block = text.get<TextBlock>();
+    return block ? block->hash : TextBlock::empty_hash;
+}
+
+bool is_same_text(const internal::Shared& a, const internal::Shared& b) {
+    return text_hash(a) == text_hash(b) && view_of(a) == view_of(b);
+}
+
 std::u32string_view code_points(const String& text) {
-    TextBlock* block = block_of(text);
-    return block ? std::u32string_view(block->characters(), block->length) : U"";
+    return view_of(Access::data(text));
 }
 
 String from_code_points(std::u32string_view text) {
@@ -135,6 +149,9 @@ std::string to_utf8(const String& text) {
 
 String from_utf8(std::string_view bytes) {
     bytes = bytes.substr(0, bytes.find('\0'));
+    if (std::ranges::all_of(bytes, [](uint8_t byte) { return byte < tail_mark; })) {
+        return Access::wrap<String>(make_text(bytes));
+    }
     if (bytes.starts_with(byte_order_mark)) {
         bytes.remove_prefix(byte_order_mark.size());
     }
@@ -143,7 +160,7 @@ String from_utf8(std::string_view bytes) {
     while (!bytes.empty()) {
         const char32_t code = take_code_point(bytes);
         is_malformed |= code == 0;
-        block_of(text)->append(code == 0 ? replacement_character : code);
+        block_of(text)->append(std::u32string_view(code == 0 ? &replacement_character : &code, 1));
     }
     if (is_malformed) {
         ERR_PRINT("Unicode parsing error: invalid UTF-8 was replaced with U+FFFD.");
@@ -196,8 +213,7 @@ int64_t String::length() const {
 }
 
 int64_t String::hash() const {
-    const TextBlock* block = block_of(*this);
-    return block ? block->hash : TextBlock::empty_hash;
+    return host::text_hash(data_);
 }
 
 const char32_t& String::operator[](int64_t index) const {
@@ -212,7 +228,7 @@ const char32_t* String::ptr() const {
 }
 
 bool String::operator==(const String& other) const {
-    return hash() == other.hash() && code_points(*this) == code_points(other);
+    return host::is_same_text(data_, other.data_);
 }
 
 bool String::operator==(const StringName& other) const {
@@ -238,7 +254,7 @@ String& String::operator+=(const String& other) {
     if (!data_.is_unique() || block->length + tail.length() > block->capacity) {
         data_ = make_text(code_points(*this), tail.length() + (data_.is_unique() ? length() : 0));
     }
-    append_all(*block_of(*this), code_points(tail));
+    block_of(*this)->append(code_points(tail));
     return *this;
 }
 

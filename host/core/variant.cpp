@@ -102,7 +102,7 @@ bool is_text(const Variant& value) {
 
 bool matches(const Variant& a, const Variant& b) {
     if (is_text(a) && is_text(b)) {
-        return text_of(a) == text_of(b);
+        return is_same_text(Access::data(a), Access::data(b));
     }
     const auto is_nan = [](const Variant& value) {
         return value.get_type() == Variant::FLOAT && std::isnan(value.operator double());
@@ -203,7 +203,7 @@ uint32_t Variant::hash() const {
     switch (type_) {
     case STRING:
     case STRING_NAME:
-        return static_cast<uint32_t>(text_of(*this).hash());
+        return host::text_hash(data_);
     case BOOL:
     case INT:
     case RID:

@@ -7,6 +7,7 @@
 #include "core/packed_types.hpp"
 #include "core/text.hpp"
 
+#include <algorithm>
 #include <bit>
 
 using namespace godot;
@@ -39,14 +40,18 @@ public:
         put_value(value, 0);
         ERR_FAIL_COND_V_MSG(problem_, std::nullopt,
                             String("Error when trying to encode Variant: ") + problem_);
+        bytes_.resize(used_);
         return internal::Access::wrap<PackedByteArray>(internal::share(std::move(bytes_)));
     }
 
 private:
+    /// The buffer runs ahead of what is used, filled with the zeros that padding needs.
     void put_bytes(const void* data, size_t size) {
-        const auto* first = static_cast<const uint8_t*>(data);
-        bytes_.insert(bytes_.end(), first, first + size);
-        bytes_.resize(bytes_.size() + padding_after(size));
+        const size_t start = std::exchange(used_, used_ + size + padding_after(size));
+        if (used_ > bytes_.size()) {
+            bytes_.resize(used_ + growth_step);
+        }
+        std::copy_n(static_cast<const uint8_t*>(data), size, bytes_.data() + start);
     }
 
     void put_word(int64_t word) {
@@ -154,7 +159,10 @@ private:
         }
     }
 
+    static constexpr size_t growth_step = 4096;
+
     std::vector<uint8_t> bytes_;
+    size_t used_ = 0;
     const char* problem_ = nullptr;
 };
 
