@@ -113,6 +113,18 @@ bool insert_element(ModelList<T>& list, const ElementChange& change) {
     return true;
 }
 
+/// A note-off cannot reach a record that is out of the song, so an undo would bring it back lit for good.
+template <class Record>
+void silence(Record& record) {
+    if constexpr (std::is_same_v<Record, Note>) {
+        record.playing = false;
+    } else if constexpr (std::is_same_v<Record, InstrumentContents>) {
+        std::ranges::for_each(record.notes, silence<Note>);
+    } else if constexpr (std::is_same_v<Record, StageGroup>) {
+        record.key_down.fill(0);
+    }
+}
+
 template <class T>
 bool remove_element(ModelList<T>& list, const ElementChange& change) {
     size_t index = change.index;
@@ -126,6 +138,7 @@ bool remove_element(ModelList<T>& list, const ElementChange& change) {
     const WriteLock lock;
     T element = list.remove_at(index);
     if constexpr (IsRecord<T>) {
+        silence(element);
         parcel_of<T>(change) = std::move(element);
     }
     return true;

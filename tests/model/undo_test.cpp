@@ -55,6 +55,14 @@ TEST_F(Undo, BringsARecordBackWithItsIdItsPlaceAndAllItOwns) {
     EXPECT_EQ(TempoChange_bpm_get(change), 90);
 }
 
+TEST_F(Undo, ANoteDeletedWhileItSoundedComesBackSilent) {
+    const EntityId note = add_note(0);
+    Note_playing_set(note, true);
+    InstrumentContents_notes_destroy(instrument, page, note);
+    undo();
+    EXPECT_FALSE(Note_playing_get(note));
+}
+
 TEST_F(Undo, TakesNestedGroupsAsOneStepUnderTheWriterSide) {
     std::vector<int> writers;
     hooks().my_gui_on_edit_applied = [&](const EditRecord& edit) {
