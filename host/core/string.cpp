@@ -81,6 +81,11 @@ constexpr uint8_t tail_mark = 0x80;
 constexpr uint8_t tail_payload = 0x3F;
 constexpr int tail_bits = 6;
 
+template <typename Character>
+bool is_ascii(std::basic_string_view<Character> text) {
+    return std::ranges::all_of(text, [](std::make_unsigned_t<Character> code) { return code < tail_mark; });
+}
+
 bool is_scalar_value(char32_t code) {
     return code <= last_code_point && (code < first_surrogate || code > last_surrogate);
 }
@@ -140,8 +145,12 @@ String from_code_points(std::u32string_view text) {
 }
 
 std::string to_utf8(const String& text) {
+    const std::u32string_view codes = code_points(text);
+    if (is_ascii(codes)) {
+        return {codes.begin(), codes.end()};
+    }
     std::string bytes;
-    for (const char32_t code : code_points(text)) {
+    for (const char32_t code : codes) {
         append_utf8(bytes, is_scalar_value(code) ? code : replacement_character);
     }
     return bytes;
@@ -149,7 +158,7 @@ std::string to_utf8(const String& text) {
 
 String from_utf8(std::string_view bytes) {
     bytes = bytes.substr(0, bytes.find('\0'));
-    if (std::ranges::all_of(bytes, [](uint8_t byte) { return byte < tail_mark; })) {
+    if (is_ascii(bytes)) {
         return Access::wrap<String>(make_text(bytes));
     }
     if (bytes.starts_with(byte_order_mark)) {

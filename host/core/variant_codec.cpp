@@ -2,13 +2,15 @@
 
 #include "core/variant_codec.hpp"
 
-#include "core/access.hpp"
 #include "core/containers.hpp"
 #include "core/packed_types.hpp"
 #include "core/text.hpp"
 
+#include <godot_cpp/classes/global_constants.hpp>
+
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 using namespace godot;
 
@@ -34,24 +36,26 @@ size_t padding_after(size_t size) {
     return (word_size - size % word_size) % word_size;
 }
 
+/// Walks the value twice, first only to measure it: that is quicker than growing a buffer of megabytes.
 class Encoder {
 public:
     std::optional<PackedByteArray> encode(const Variant& value) {
         put_value(value, 0);
         ERR_FAIL_COND_V_MSG(problem_, std::nullopt,
                             String("Error when trying to encode Variant: ") + problem_);
-        bytes_.resize(used_);
-        return internal::Access::wrap<PackedByteArray>(internal::share(std::move(bytes_)));
+        PackedByteArray bytes;
+        bytes.resize(static_cast<int64_t>(std::exchange(position_, 0)));
+        zeroed_buffer_ = bytes.ptrw();
+        put_value(value, 0);
+        return bytes;
     }
 
 private:
-    /// The buffer runs ahead of what is used, filled with the zeros that padding needs.
     void put_bytes(const void* data, size_t size) {
-        const size_t start = std::exchange(used_, used_ + size + padding_after(size));
-        if (used_ > bytes_.size()) {
-            bytes_.resize(used_ + growth_step);
+        if (zeroed_buffer_) {
+            std::copy_n(static_cast<const uint8_t*>(data), size, zeroed_buffer_ + position_);
         }
-        std::copy_n(static_cast<const uint8_t*>(data), size, bytes_.data() + start);
+        position_ += size + padding_after(size);
     }
 
     void put_word(int64_t word) {
@@ -159,10 +163,9 @@ private:
         }
     }
 
-    static constexpr size_t growth_step = 4096;
-
-    std::vector<uint8_t> bytes_;
-    size_t used_ = 0;
+    /// Null while measuring.
+    uint8_t* zeroed_buffer_ = nullptr;
+    size_t position_ = 0;
     const char* problem_ = nullptr;
 };
 
