@@ -23,8 +23,9 @@ bool is_editor_property(const String& name) {
 /// An object of the section's type with the section's properties; null unless the type derives from `base`.
 Variant make_object(const ResourceSection& section, const StringName& base, const String& path) {
     const String type = attribute(section, "type");
-    ERR_FAIL_COND_V_MSG(!ClassDB::can_instantiate(type) || !ClassDB::is_parent_class(type, base), Variant(),
-                        path + ": there is no " + base + " class called '" + type + "'.");
+    ERR_FAIL_COND_V_MSG(!ClassDB::class_exists(type) || !ClassDB::is_parent_class(type, base) ||
+                            !ClassDB::can_instantiate(type),
+                        Variant(), path + ": there is no " + base + " class called '" + type + "'.");
     const Variant made = ClassDB::instantiate(type);
     Object* object = made;
     const Array names = section.properties.keys();
