@@ -9,6 +9,8 @@
 #include "playback/synth.hpp"
 #include "scripting/gcontroller.hpp"
 #include "scripting/gdata.hpp"
+#include "window/hooks.hpp"
+#include "window/my_gui.hpp"
 
 #include <godot_cpp/classes/engine.hpp>
 #include <godot_cpp/core/class_db.hpp>
@@ -20,13 +22,14 @@ namespace wh {
 namespace {
 
 void register_classes() {
-    GDREGISTER_CLASS(MIDIFileIO)
-    GDREGISTER_CLASS(MIDIOutPlayer)
-    GDREGISTER_CLASS(MIDIOutServer)
-    GDREGISTER_CLASS(Synth)
-    GDREGISTER_CLASS(FileIO)
-    GDREGISTER_CLASS(GData)
-    GDREGISTER_CLASS(GController)
+    GDREGISTER_CLASS(MIDIFileIO);
+    GDREGISTER_CLASS(MIDIOutPlayer);
+    GDREGISTER_CLASS(MIDIOutServer);
+    GDREGISTER_CLASS(Synth);
+    GDREGISTER_CLASS(FileIO);
+    GDREGISTER_CLASS(MyGui);
+    GDREGISTER_CLASS(GData);
+    GDREGISTER_CLASS(GController);
 }
 
 template <class T>
@@ -50,6 +53,12 @@ void connect_hooks() {
     model.emit_on_debug_undo_stack_cursor_changed = [] { gdata->emit_on_debug_undo_stack_cursor_changed(); };
     model.emit_on_state_refresh = [] { gdata->emit_on_state_refresh(); };
     model.emit_on_save = [] { gdata->emit_on_save(); };
+
+    model.my_gui_on_edit_applied = my_gui_on_edit_applied;
+    model.my_gui_update_undo_redo_items = my_gui_update_undo_redo_items;
+    model.my_gui_request_title_update = my_gui_request_title_update;
+    file_hooks.refresh_recent_menu = my_gui_refresh_recent_menu;
+    file_hooks.set_camera_to_ideal_state = my_gui_set_camera_to_ideal_state;
 
     model.midi_out_apply_instrument_edit = midi_out_apply_instrument_edit;
     model.midi_out_send_instrument_states = midi_out_send_instrument_states;

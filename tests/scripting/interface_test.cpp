@@ -19,8 +19,10 @@ TEST_F(Entry, MakesAndLinksTheSingletonsAndTakesThemAwayAgain) {
         EXPECT_EQ(text(singleton(name).get_class()), name);
         instances.push_back(singleton(name).get_instance_id());
     }
-    EXPECT_TRUE(godot::ClassDB::class_exists("MIDIFileIO"));
-    EXPECT_FALSE(engine.has_singleton("MIDIFileIO"));
+    for (const char* name : {"MIDIFileIO", "MyGui"}) {
+        EXPECT_TRUE(godot::ClassDB::class_exists(name)) << name;
+        EXPECT_FALSE(engine.has_singleton(name)) << name;
+    }
     EXPECT_EQ(midi_out_player->server, &singleton("MIDIOutServer"));
     EXPECT_EQ(midi_out_server->synth, &singleton("Synth"));
 
