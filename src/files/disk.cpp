@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <system_error>
 
@@ -23,6 +24,9 @@ namespace fs = std::filesystem;
 constexpr int64_t length_prefix_size = 4;
 
 constexpr const char* unfinished_suffix = ".saving";
+
+/// A file's bytes, in pieces that need not be copied together.
+using Pieces = std::initializer_list<PackedByteArray>;
 
 // Both conversions go through char8_t, as Windows would read a narrow path in its own code page.
 fs::path system_path(const String& path) {
@@ -62,19 +66,45 @@ Failure check_replaceable(const fs::file_status& old_file) {
 }
 
 /// The engine reports success on a full disk. Only the length of the reopened file tells the truth.
-Failure write_completely(const String& path, const PackedByteArray& bytes) {
+Failure write_completely(const String& path, Pieces pieces) {
     Ref<FileAccess> file = FileAccess::open(path, FileAccess::WRITE);
     if (file.is_null()) {
         return open_failure();
     }
-    file->store_buffer(bytes);
+    uint64_t length = 0;
+    for (const PackedByteArray& piece : pieces) {
+        file->store_buffer(piece);
+        length += static_cast<uint64_t>(piece.size());
+    }
     file->close();
 
     file = FileAccess::open(path, FileAccess::READ);
-    if (file.is_null() || file->get_length() != static_cast<uint64_t>(bytes.size())) {
+    if (file.is_null() || file->get_length() != length) {
         return "Only a part could be written; the disk may be full";
     }
     return {};
+}
+
+Failure replace_file(const String& path, Pieces pieces) {
+    const String target = resolve_link(path);
+    std::error_code ignored;
+    const fs::file_status old_file = fs::status(system_path(target), ignored);
+    if (Failure failure = fs::exists(old_file) ? check_replaceable(old_file) : Failure()) {
+        return failure;
+    }
+
+    const String unfinished = target + String(unfinished_suffix);
+    Failure failure = write_completely(unfinished, pieces);
+    if (!failure) {
+        if (fs::exists(old_file)) {
+            fs::permissions(system_path(unfinished), old_file.permissions(), ignored);
+        }
+        failure = rename_file(unfinished, target);
+    }
+    if (failure) {
+        fs::remove(system_path(unfinished), ignored);
+    }
+    return failure;
 }
 
 } // namespace
@@ -119,25 +149,7 @@ Failure read_dictionary_file(const String& path, Dictionary& dictionary) {
 }
 
 Failure write_file(const String& path, const PackedByteArray& bytes) {
-    const String target = resolve_link(path);
-    std::error_code ignored;
-    const fs::file_status old_file = fs::status(system_path(target), ignored);
-    if (Failure failure = fs::exists(old_file) ? check_replaceable(old_file) : Failure()) {
-        return failure;
-    }
-
-    const String unfinished = target + String(unfinished_suffix);
-    Failure failure = write_completely(unfinished, bytes);
-    if (!failure) {
-        if (fs::exists(old_file)) {
-            fs::permissions(system_path(unfinished), old_file.permissions(), ignored);
-        }
-        failure = rename_file(unfinished, target);
-    }
-    if (failure) {
-        fs::remove(system_path(unfinished), ignored);
-    }
-    return failure;
+    return replace_file(path, {bytes});
 }
 
 Failure write_dictionary_file(const String& path, const Dictionary& dictionary) {
@@ -146,12 +158,11 @@ Failure write_dictionary_file(const String& path, const Dictionary& dictionary) 
     if (value.is_empty()) {
         return "The engine could not encode it";
     }
-    PackedByteArray bytes;
+    PackedByteArray prefix;
     for (int64_t i = 0; i < length_prefix_size; ++i) {
-        bytes.push_back(static_cast<uint8_t>(value.size() >> i * CHAR_BIT));
+        prefix.push_back(static_cast<uint8_t>(value.size() >> i * CHAR_BIT));
     }
-    bytes.append_array(value);
-    return write_file(path, bytes);
+    return replace_file(path, {prefix, value});
 }
 
 Failure rename_file(const String& from, const String& to) {

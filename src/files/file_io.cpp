@@ -63,11 +63,11 @@ void replace_song(auto fill) {
 }
 
 /// How a song without a file begins: one page, on view.
-void add_first_page() {
+EntityId add_first_page() {
     current_song_path_set("");
     const EntityId page = add_page();
     viewing_page_entry_set_unwrapped(page_arrangement_create(page));
-    editing_page_set_unwrapped(page);
+    return page;
 }
 
 Failure read_song_file(const String& path, Dictionary& song) {
@@ -118,8 +118,10 @@ void FileIO::init() {
 void FileIO::new_song() {
     midi_out_player->stop();
     replace_song([] {
-        add_first_page();
+        const EntityId page = add_first_page();
         add_instrument(true);
+        // Last, as the window then fits its view to the song.
+        editing_page_set_unwrapped(page);
     });
     load_default_soundfont();
     finish_song_load();
@@ -189,7 +191,7 @@ bool FileIO::import_midi(const String& path) {
     }
     midi_out_player->stop();
     replace_song([&] {
-        add_first_page();
+        editing_page_set_wrapped(add_first_page());
         midi_file_import(content);
     });
     load_default_soundfont();

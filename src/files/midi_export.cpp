@@ -3,6 +3,7 @@
 #include "editing/editing.hpp"
 #include "files/midi_format.hpp"
 #include "model/model.hpp"
+#include "playback/instrument_midi.hpp"
 
 #include <godot_cpp/variant/utility_functions.hpp>
 
@@ -177,9 +178,9 @@ Bytes tempo_events(float bpm) {
 
 Bytes instrument_events(const Instrument& instrument, uint8_t channel, const Timeline& timeline) {
     TrackWriter track(channel);
-    track.event(0, midi::Event::ProgramChange, {static_cast<int64_t>(instrument.soundfont_program)});
-    track.event(0, midi::Event::Controller, {midi::volume_controller, instrument.volume});
-    track.event(0, midi::Event::Controller, {midi::pan_controller, instrument.pan});
+    track.event(0, midi::Event::ProgramChange, {program_of(instrument)});
+    track.event(0, midi::Event::Controller, {volume_controller, instrument.volume});
+    track.event(0, midi::Event::Controller, {pan_controller, instrument.pan});
 
     InstrumentEventCursor cursor;
     instrument_event_cursor_init(cursor, instrument);

@@ -47,8 +47,6 @@ constexpr uint8_t meta_end_of_track = 0x2F;
 constexpr uint8_t meta_tempo = 0x51;
 constexpr uint8_t meta_time_signature = 0x58;
 
-constexpr uint8_t volume_controller = 7;
-constexpr uint8_t pan_controller = 10;
 constexpr uint8_t sustain_controller = 64;
 
 } // namespace wh::midi

@@ -1,7 +1,6 @@
 #include "files/midi_import.hpp"
 
 #include "editing/editing.hpp"
-#include "files/midi_format.hpp"
 #include "files/song_repair.hpp"
 #include "model/model.hpp"
 

@@ -2,6 +2,7 @@
 
 #include "editing/editing.hpp"
 #include "files/midi_format.hpp"
+#include "playback/instrument_midi.hpp"
 
 #include <godot_cpp/variant/utility_functions.hpp>
 
@@ -107,9 +108,9 @@ public:
 
     void controller(uint8_t channel, int32_t time, uint8_t number, uint8_t value) {
         AddInstrumentData& data = voice(channel).data;
-        if (number == midi::volume_controller) {
+        if (number == volume_controller) {
             data.volume = data.volume.value_or(value);
-        } else if (number == midi::pan_controller) {
+        } else if (number == pan_controller) {
             data.pan = data.pan.value_or(value);
         } else if (number == midi::sustain_controller) {
             lane(data, number).changes.push_back({time, value});

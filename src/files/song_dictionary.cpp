@@ -11,7 +11,8 @@
 #include <godot_cpp/variant/variant.hpp>
 #include <godot_cpp/variant/vector2.hpp>
 
-#include <concepts>
+#include <map>
+#include <type_traits>
 
 using namespace godot;
 
@@ -20,13 +21,25 @@ namespace {
 
 constexpr const char* current_file_version = "11/12/25";
 
+/// One engine string for each key, shared by all the records of a song, which otherwise would take twice the
+/// memory.
+class KeyPool {
+public:
+    const Variant& operator[](const char* key) { return keys_.try_emplace(key, key).first->second; }
+
+private:
+    std::map<const char*, Variant> keys_;
+};
+
 /// The counterpart of DictionaryReader.
 class DictionaryWriter {
 public:
-    explicit DictionaryWriter(Dictionary& dictionary) : dictionary_(dictionary) {}
+    DictionaryWriter(Dictionary& dictionary, KeyPool& keys) : dictionary_(dictionary), keys_(keys) {}
 
-    void operator()(const char* key, auto& field, const auto&...) const { dictionary_[key] = stored(field); }
-    void block(const char* key, auto& block) const { dictionary_[key] = stored(block); }
+    void operator()(const char* key, auto& field, const auto&...) const {
+        dictionary_[keys_[key]] = stored(field);
+    }
+    void block(const char* key, auto& block) const { (*this)(key, block); }
 
 private:
     static Variant stored(const EntityId& id) { return static_cast<int64_t>(id); }
@@ -38,7 +51,7 @@ private:
     static Variant stored(const Text& text) { return c_string_to_string(text); }
 
     template <class Element>
-    static Variant stored(ModelList<Element>& list) {
+    Variant stored(ModelList<Element>& list) const {
         Array array;
         array.resize(std::ssize(list));
         for (size_t i = 0; i < list.size(); ++i) {
@@ -48,14 +61,15 @@ private:
     }
 
     template <class Record>
-    requires std::is_aggregate_v<Record>
-    static Variant stored(Record& record) {
+    requires std::is_aggregate_v<Record> Variant stored(Record& record)
+    const {
         Dictionary dictionary;
-        song_keys(DictionaryWriter(dictionary), record);
+        song_keys(DictionaryWriter(dictionary, keys_), record);
         return dictionary;
     }
 
     Dictionary& dictionary_;
+    KeyPool& keys_;
 };
 
 bool holds_a_dictionary(const Array& elements) {
@@ -72,7 +86,8 @@ bool holds_a_dictionary(const Array& elements) {
 void write_song_dictionary(Dictionary& dictionary) {
     dictionary[file_version_key] = current_file_version;
     dictionary[id_counter_key] = edit_context().id_gen;
-    song_keys(DictionaryWriter(dictionary), model_state());
+    KeyPool keys;
+    song_keys(DictionaryWriter(dictionary, keys), model_state());
 }
 
 Failure check_song_dictionary(const Dictionary& dictionary) {
