@@ -1,0 +1,118 @@
+// The stage on a page of 100,000 notes. The times include the stand-in engine's copy of the triangles.
+#include "support/stage_rig.hpp"
+#include "target.hpp"
+
+namespace wh::test {
+namespace {
+
+constexpr int64_t note_count = 100'000;
+constexpr int64_t pitch_count = 61;
+
+/// How the notes are spread over the page.
+struct Spread {
+    int64_t instruments;
+    int64_t beats;
+};
+
+constexpr Spread sixteen_instruments{16, 1600};
+constexpr Spread one_instrument{1, 1600};
+constexpr Spread all_in_view{16, 100}; ///< once fitted
+constexpr Spread one_instrument_all_in_view{1, 100};
+
+struct FullPage : StageRig {
+    explicit FullPage(Spread spread) : length(spread.beats * default_ticks_per_beat) {
+        rect.size.y = 1080;
+        const SuppressRecording quietly;
+        while (std::ssize(model_state().instruments) < spread.instruments) {
+            add_instrument(false);
+        }
+        Page_length_set(page, length);
+        for (int64_t index = 0; index < note_count; ++index) {
+            add_note(index * length / note_count, 30 + index * 7 % pitch_count, 48, index % 128,
+                     instruments_at(index % spread.instruments));
+        }
+        // The worst place for the view: every scan has the whole page behind it.
+        PanZoom_view_matrix_translation_set({1500 - song_pos_to_world_x(length), 0});
+    }
+
+    /// Notes of the editing instrument from all over the page, up to its last.
+    void select(size_t count) const {
+        for (size_t nth = 1; nth <= count; ++nth) {
+            instrument_contents_append_selected_notes(row(),
+                                                      row().notes[nth * row().notes.size() / count - 1].id);
+        }
+    }
+
+    godot::Vector2 middle_of(const Note& note) const {
+        const Vec2 offset = PanZoom_view_matrix_translation_get();
+        return at(note.song_pos + note.length / 2, note.pitch) +
+               godot::Vector2(offset.x - tick_zero_x, offset.y - rows_top);
+    }
+
+    void run_frames(benchmark::State& state) {
+        float wobble = 1;
+        for (auto _ : state) {
+            move({900 + (wobble = -wobble), 500});
+            stage_process(stage, window, 0.016);
+            draw();
+        }
+        state.counters["triangles"] = static_cast<double>(engine.drawn_vertices().size() / 3);
+    }
+
+    int64_t length;
+};
+
+void frame_at_zoom_0(benchmark::State& state, Spread spread, size_t selected) {
+    FullPage page(spread);
+    page.select(selected);
+    page.run_frames(state);
+    bench::set_target(state, "at most 4 ms");
+}
+
+void frame_fitted(benchmark::State& state, Spread spread, size_t selected) {
+    FullPage page(spread);
+    page.select(selected);
+    stage_zoom_to_fit(page.rect);
+    page.run_frames(state);
+    bench::set_target(state, "at most 16 ms");
+}
+
+void drag_motion_of_1000_notes(benchmark::State& state, Spread spread) {
+    FullPage page(spread);
+    page.select(1000);
+    const godot::Vector2 grip = page.middle_of(page.row().notes.back());
+    page.move(grip);
+    page.press();
+    if (page.stage.hit_kind != StageHitKind::NoteBody) {
+        state.SkipWithError("the press missed the note");
+    }
+    float side = 1;
+    for (auto _ : state) {
+        page.move(grip + godot::Vector2(80, 16) * (side = -side));
+    }
+    page.release();
+    bench::set_target(state, "at most 8 ms");
+}
+
+BENCHMARK_CAPTURE(frame_at_zoom_0, sixteen_instruments, sixteen_instruments, 1000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(frame_at_zoom_0, one_instrument, one_instrument, 1000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(frame_at_zoom_0, all_selected, one_instrument, note_count)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(frame_fitted, sixteen_instruments, sixteen_instruments, 1000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(frame_fitted, all_selected, one_instrument, note_count)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(frame_fitted, all_in_view, all_in_view, 1000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(frame_fitted, one_instrument_all_in_view, one_instrument_all_in_view, 1000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(frame_at_zoom_0, one_instrument_all_in_view, one_instrument_all_in_view, 1000)
+    ->Unit(benchmark::kMillisecond);
+// Each motion adds thousands of edits to the history, so a drag of a real length is measured.
+BENCHMARK_CAPTURE(drag_motion_of_1000_notes, sixteen_instruments, sixteen_instruments)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
+BENCHMARK_CAPTURE(drag_motion_of_1000_notes, one_instrument, one_instrument)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
+
+} // namespace
+} // namespace wh::test

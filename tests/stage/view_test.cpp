@@ -1,0 +1,152 @@
+#include "stage/fixture.hpp"
+#include "stage/geometry.hpp"
+
+namespace wh::test {
+namespace {
+
+using godot::Rect2;
+
+MATCHER_P2(IsAt, x, y, "") {
+    *result_listener << arg.x << ", " << arg.y;
+    return std::abs(arg.x - x) < 0.01f && std::abs(arg.y - y) < 0.01f;
+}
+
+Vector2 world_at(Vector2 point) {
+    return (point - translation()) / stage_view_scale();
+}
+
+struct View : StageTest {
+    void settle() {
+        while (stage.zoom_smoothing) {
+            stage_process(stage, window, 0.016);
+        }
+    }
+};
+
+TEST_F(View, WheelNotchesAddUpAndZoomSmoothlyAboutThePointer) {
+    move({900, 600});
+    for (int notch = 0; notch < 4; ++notch) {
+        wheel(MOUSE_BUTTON_WHEEL_UP);
+    }
+    stage_process(stage, window, 0.016);
+    EXPECT_FLOAT_EQ(PanZoom_zoom_get(), 1.2f);
+    EXPECT_GT(window.redraws, 0);
+    settle();
+    EXPECT_EQ(PanZoom_zoom_get(), 4);
+    EXPECT_THAT(world_at(pointer), IsAt(700, 500));
+}
+
+TEST_F(View, ZoomStopsAtItsLimits) {
+    send({.type = GuiInputType::Magnify, .magnify = 1.2f});
+    EXPECT_NEAR(PanZoom_zoom_get(), 1, 1e-5);
+    send({.type = GuiInputType::Magnify, .magnify = 50});
+    EXPECT_EQ(PanZoom_zoom_get(), 9);
+    for (int notch = 0; notch < 30; ++notch) {
+        wheel(MOUSE_BUTTON_WHEEL_DOWN);
+    }
+    settle();
+    EXPECT_EQ(PanZoom_zoom_get(), -13);
+}
+
+TEST_F(View, PansUntilAnEdgeOfTheContentReachesTheCentre) {
+    send({.type = GuiInputType::Pan, .pan_delta = {1, -2}});
+    EXPECT_THAT(translation(), IsAt(180, 140));
+    drag({500, 500}, {5000, 5000}, MOUSE_BUTTON_MIDDLE);
+    EXPECT_THAT(translation(), IsAt(960, 700));
+    drag({500, 500}, {-5000, -5000}, MOUSE_BUTTON_MIDDLE);
+    EXPECT_THAT(translation(), IsAt(960 - 1280, 700 - 976));
+}
+
+TEST_F(View, APanDragGoesOnFromAZoomedView) {
+    pull({900, 600}, {950, 650}, MOUSE_BUTTON_MIDDLE);
+    EXPECT_EQ(stage_get_cursor_shape(stage), godot::Control::CURSOR_DRAG);
+    wheel(MOUSE_BUTTON_WHEEL_UP);
+    settle();
+    move({960, 640});
+    EXPECT_THAT(world_at(pointer), IsAt(700, 500));
+    release(MOUSE_BUTTON_MIDDLE);
+}
+
+TEST_F(View, FitsTheContentBesideTheKeys) {
+    Page_intro_length_set(page, 192);
+    add_controller_lane(instrument, 1);
+    EXPECT_EQ(stage_get_content_rect(), Rect2(-80, 0, 1360, 71 * 16));
+    stage_zoom_to_fit({0, 0, 980, 2000});
+    EXPECT_NEAR(stage_view_scale(), 0.5f, 1e-5);
+    EXPECT_THAT(world_at({540, 1000}), IsAt(600, 568));
+
+    Page_length_set(page, 1'000'000);
+    stage_zoom_to_fit(rect);
+    EXPECT_NEAR(stage_view_scale(), 0.2f, 1e-5);
+}
+
+TEST_F(View, ContentAndOverlayMayLieWhollyAtNegativePlaces) {
+    StageGroup_y_pos_set(group, -100);
+    add_selected_note(-384, 90, 192);
+    EXPECT_EQ(stage_get_content_rect(), Rect2(0, -1600, 1280, 976));
+    EXPECT_EQ(stage_velocity_overlay_rect(*StageLayout::current()), Rect2(40, -1484 - 350, 80, 350));
+}
+
+TEST_F(View, AResizeKeepsTheCentreAndZoomsWithTheSmallerSide) {
+    stage_on_viewport_resized({1920, 700});
+    EXPECT_NEAR(stage_view_scale(), 0.5f, 1e-5);
+    EXPECT_THAT(world_at({960, 350}), IsAt(760, 600));
+    EXPECT_EQ(PanZoom_window_size_get(), (Vec2{1920, 700}));
+}
+
+TEST_F(View, StaysFiniteWithAStageOrContentOfNoSize) {
+    const auto expect_finite = [] {
+        EXPECT_TRUE(std::isfinite(PanZoom_zoom_get()) && translation().is_finite());
+    };
+    for (const Vector2 size : {Vector2(800, 0), Vector2(0, 800), Vector2(800, 600)}) {
+        stage_on_viewport_resized(size);
+        expect_finite();
+    }
+    Page_length_set(page, 0);
+    destroy_instrument(instrument);
+    for (const Rect2& stage_rect : {rect, Rect2(), Rect2(0, 0, 300, 200)}) {
+        stage_zoom_to_fit(stage_rect);
+        expect_finite();
+    }
+}
+
+TEST_F(View, FollowsThePlayheadOnlyWhilePlaying) {
+    PanZoom_view_matrix_translation_set({-300, 77});
+    PanZoom_view_follow_set(true);
+    stage_process(stage, window, 0.016);
+    EXPECT_THAT(translation(), IsAt(-300, 77));
+
+    Player_playing_set(true);
+    stage_process(stage, window, 0.016);
+    EXPECT_NEAR(stage_playhead_screen_x(StageView::current()), 200, 0.01);
+    EXPECT_EQ(translation().y, 77);
+    Player_playing_set(false);
+}
+
+using Frames = StageTest;
+
+TEST_F(Frames, LightsFadeAndThenTheWindowRests) {
+    Note& note = *find_note(add_note(0));
+    StageGroup& keys = *find_stage_group(group);
+    note.playing = note.started_playing = true;
+    keys.key_down[60] = 1;
+    stage_anim_start(stage, Stage::AnimId::TempoRow);
+    stage_process(stage, window, 0.0625);
+    EXPECT_EQ(std::tuple(keys.key_level[60], note.play_fade.get(), note.grow_fade.get()),
+              std::tuple(1, 1, 0.75f));
+
+    note.playing = false;
+    keys.key_down[60] = 0;
+    stage_process(stage, window, 0.0625);
+    EXPECT_EQ(std::tuple(keys.key_level[60], note.play_fade.get(), note.grow_fade.get()),
+              std::tuple(0.5f, 0.5f, 0.5f));
+
+    for (int frame = 0; frame < 10; ++frame) {
+        stage_process(stage, window, 0.0625);
+    }
+    EXPECT_THAT(stage.anims, IsEmpty());
+    EXPECT_EQ(window.redraws, 4);
+}
+
+} // namespace
+} // namespace wh::test
