@@ -1,0 +1,122 @@
+#include "support/editor_test.hpp"
+
+#include <fstream>
+#include <sstream>
+
+using namespace godot;
+using testing::SizeIs;
+
+namespace wh::test {
+namespace {
+
+using Project = EditorTest;
+
+TEST_F(Project, TheSceneSetsEveryThemeProperty) {
+    std::ostringstream scene;
+    scene << std::ifstream(project_dir() / "main.tscn").rdbuf();
+    const auto expect_set = [&](const std::string& name) {
+        EXPECT_NE(scene.str().find("\n" + name + " = "), std::string::npos) << name;
+    };
+#define WH_THEME_PROPERTY(name, type) expect_set(#name);
+#define WH_THEME_ARRAY(name, element, type, count)                                                           \
+    for (int index = 0; index < count; ++index) {                                                            \
+        expect_set(#name "_" + std::to_string(index));                                                       \
+    }
+#include "stage/theme.def"
+    EXPECT_THAT(log.warnings(), SizeIs(0));
+}
+
+using Keys = EditorTest;
+
+TEST_F(Keys, RunTheirCommandOnceThoughTheMenusHaveThemToo) {
+    draw_note(768, 60);
+    key("Shift+Up");
+    key("Down");
+    frames();
+    EXPECT_EQ(notes()[0].pitch, 71);
+    key("Ctrl+Z");
+    EXPECT_EQ(notes()[0].pitch, 72);
+    key("Ctrl+Shift+Z");
+    EXPECT_EQ(notes()[0].pitch, 71);
+    key("Delete");
+    EXPECT_THAT(notes(), SizeIs(0));
+}
+
+TEST_F(Keys, AHeldKeyRepeatsATransposeButNotAToggle) {
+    draw_note(768, 60);
+    for (const Key held : {KEY_UP, KEY_L}) {
+        input().key_down(held);
+        input().key_down(held, 0, true);
+        input().key_up(held);
+    }
+    EXPECT_EQ(notes()[0].pitch, 62);
+    EXPECT_TRUE(Player_loop_get());
+}
+
+TEST_F(Keys, SaveAsksForAPathOnlyTheFirstTime) {
+    answer(temp_dir() / "tune.wh");
+    key("Ctrl+S");
+    frames(2);
+    draw_note(768, 60);
+    key("Ctrl+S");
+    frames(2);
+    EXPECT_FALSE(has_unsaved_changes());
+    EXPECT_THAT(shown().file_dialogs, SizeIs(0));
+}
+
+TEST_F(Keys, AreLettersWhileATextIsTyped) {
+    choose(at("Page 1"), "Rename");
+    enter("Solo e");
+    EXPECT_TRUE(shows("Solo e"));
+    EXPECT_EQ(mouse_tool_get(), WH_MouseToolType_Draw);
+    EXPECT_FALSE(Player_playing_get());
+}
+
+class PopUps : public EditorTest {
+protected:
+    void edit_instrument(std::initializer_list<const char*> path) {
+        click(at("Edit"));
+        ASSERT_TRUE(find<PopupMenu>("InstrumentMenu")->is_visible());
+        choose("InstrumentMenu", path);
+    }
+};
+
+TEST_F(PopUps, ADrumKitTakesItsInstrumentToTheDrumChannelAndAnotherPresetBack) {
+    const Instrument& instrument = model_state().instruments[0];
+    const auto sound = [&] {
+        return std::array<uint64_t, 3>{instrument.midi_channel, instrument.soundfont_bank,
+                                       instrument.soundfont_program};
+    };
+    edit_instrument({"Drum Kits", "Jazz"});
+    EXPECT_THAT(sound(), testing::ElementsAre(9, 128, 32));
+    EXPECT_TRUE(shows("MIDI In"));
+    edit_instrument({"Bass", "Fretless Bass"});
+    EXPECT_THAT(sound(), testing::ElementsAre(0, 0, 35));
+    EXPECT_TRUE(shows("Fretless Bass"));
+}
+
+TEST_F(PopUps, LanesAreAddedAndRemoved) {
+    const auto& lanes = model_state().instruments[0].control_change_graphs;
+    edit_instrument({"Controller Lanes", "Sustain"});
+    edit_instrument({"Controller Lanes", "Pitch"});
+    edit_instrument({"Controller Lanes", "Sustain"});
+    ASSERT_THAT(lanes, SizeIs(1));
+    EXPECT_EQ(lanes[0].controller, pitch_wheel_controller);
+    edit_instrument({"Controller Lanes", "Pitch"});
+    EXPECT_THAT(lanes, SizeIs(0));
+}
+
+TEST_F(PopUps, TheSettingsSetTheTransposeAndAboutNamesTheVersion) {
+    choose("Edit", {"Settings..."});
+    choose("SettingsMenu", {"MIDI Input Transpose", "-12"});
+    EXPECT_EQ(find("UserSettings")->get("midi_in_transpose"), Variant(-12));
+    choose("Edit", {"Settings..."});
+    choose("SettingsMenu", {"Keys", "Player/Toggle Loop"});
+    EXPECT_TRUE(Player_loop_get());
+
+    choose("Help", {"About"});
+    EXPECT_EQ(find<PopupMenu>("AboutMenu")->get_item_text(1), String("Version 0.1.3"));
+}
+
+} // namespace
+} // namespace wh::test

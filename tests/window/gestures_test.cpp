@@ -1,0 +1,134 @@
+#include "support/editor_test.hpp"
+
+#include <godot_cpp/classes/input_event_midi.hpp>
+
+using namespace godot;
+
+namespace wh::test {
+namespace {
+
+using Gestures = EditorTest;
+
+TEST_F(Gestures, DrawingAndDraggingAreOneUndoStepEach) {
+    expect_one_step([&] { draw_note(768, 60); });
+    ASSERT_EQ(notes().size(), 1u);
+    EXPECT_EQ(notes()[0].song_pos, 768);
+    EXPECT_EQ(notes()[0].pitch, 60);
+
+    expect_one_step([&] { drag(on_stage(790, 60), on_stage(790 + 384, 67)); });
+    EXPECT_EQ(notes()[0].song_pos, 768 + 384);
+    EXPECT_EQ(notes()[0].pitch, 67);
+}
+
+TEST_F(Gestures, AClickThatChangesNothingKeepsWhatCanBeRedone) {
+    draw_note(768, 60);
+    command(WH_Command_Edit_Undo);
+    click(at(theme().icon_loop_off));
+    command(WH_Command_Edit_Redo);
+    EXPECT_EQ(notes().size(), 1u);
+}
+
+TEST_F(Gestures, APressWhoseReleaseIsLostLeavesUndoWorking) {
+    const std::function<void()> interruptions[] = {
+        [&] { runtime().window_focus_changed(false), runtime().window_focus_changed(true); },
+        [&] { window().exe_command(WH_Command_File_Open); },
+        [&] { click(at(theme().icon_loop_off), MOUSE_BUTTON_MIDDLE); },
+    };
+    for (const auto& interrupt : interruptions) {
+        input().move(on_stage(772, 60));
+        input().press(MOUSE_BUTTON_LEFT);
+        input().forget_held();
+        interrupt();
+        ASSERT_EQ(notes().size(), 1u);
+        command(WH_Command_Edit_Undo);
+        EXPECT_EQ(notes().size(), 0u);
+    }
+}
+
+TEST_F(Gestures, ThePressAfterALostReleaseIsAStepOfItsOwn) {
+    input().move(on_stage(772, 60));
+    input().press(MOUSE_BUTTON_LEFT);
+    input().forget_held();
+    click(at(theme().icon_snap_on));
+    command(WH_Command_Edit_Undo);
+    EXPECT_TRUE(Grid_snap_on_get());
+    EXPECT_EQ(notes().size(), 1u);
+}
+
+TEST_F(Gestures, AReleaseWithoutItsPressDoesNotEndTheGestureInProgress) {
+    expect_one_step([&] {
+        input().move(on_stage(772, 60));
+        input().press(MOUSE_BUTTON_LEFT);
+        input().release(MOUSE_BUTTON_XBUTTON1);
+        for (const int64_t song_pos : {800, 850, 900, 950, 1000}) {
+            input().move(on_stage(song_pos, 60));
+        }
+        input().release(MOUSE_BUTTON_LEFT);
+    });
+    EXPECT_EQ(notes()[0].length, 240);
+}
+
+TEST_F(Gestures, TheSongMayBeReplacedInMidDrag) {
+    input().move(on_stage(772, 60));
+    input().press(MOUSE_BUTTON_LEFT);
+    command(WH_Command_File_New);
+    input().release(MOUSE_BUTTON_LEFT);
+    expect_one_step([&] { draw_note(960, 62); });
+}
+
+TEST_F(Gestures, TheWheelZoomsTheStageButScrollsAListOverIt) {
+    const auto zoom_after_a_notch = [&](Vector2 point) {
+        input().move(point);
+        input().wheel(MOUSE_BUTTON_WHEEL_UP);
+        frames(60);
+        return PanZoom_zoom_get();
+    };
+    const float fitted = PanZoom_zoom_get();
+    const float zoomed = zoom_after_a_notch({700, 600});
+    EXPECT_GT(zoomed, fitted);
+    command(WH_Command_DebugUndoWindow_Toggle);
+    EXPECT_EQ(zoom_after_a_notch({700, 600}), zoomed);
+    EXPECT_EQ(debug_edits_count(), 0);
+}
+
+TEST_F(Gestures, AScrollbarPansTheViewAgainstItsMovement) {
+    const Rect2 stage = custom_rect(0);
+    const Vector2 handle(stage.position.x + stage.size.x / 2, stage.get_end().y - 7);
+    const Vec2 before = PanZoom_view_matrix_translation_get();
+    drag(handle, handle + Vector2(50, 0));
+    EXPECT_LT(PanZoom_view_matrix_translation_get().x, before.x - 50);
+    EXPECT_EQ(PanZoom_view_matrix_translation_get().y, before.y);
+}
+
+TEST_F(Gestures, ThePasteButtonPastesOnlyWhereItIsDroppedOnTheStage) {
+    draw_note(768, 60);
+    EXPECT_TRUE(pictures(theme().icon_drag_paste).empty());
+    command(WH_Command_Edit_Copy);
+    drag(at(theme().icon_drag_paste), {100, 600});
+    EXPECT_EQ(notes().size(), 1u);
+    expect_one_step([&] { drag(at(theme().icon_drag_paste), on_stage(1540, 70)); });
+    EXPECT_THAT(positions(notes()), testing::ElementsAre(768, 1536));
+}
+
+TEST_F(Gestures, TheTransposeMovesIncomingNotesAndNothingElse) {
+    const StageGroup& group = model_state().stage_groups[0];
+    find("UserSettings")->set("midi_in_transpose", 12);
+    midi({0x90, 60, 100});
+    EXPECT_TRUE(group.key_down[72]);
+    midi({0x80, 60, 0});
+    EXPECT_FALSE(group.key_down[72]);
+
+    Ref<InputEventMIDI> bend;
+    bend.instantiate();
+    bend->set_message(MIDI_MESSAGE_PITCH_BEND);
+    bend->set_pitch(8192);
+    window()._input(bend);
+    EXPECT_EQ(bend->get_pitch(), 8192);
+
+    command(WH_Command_Player_ToggleRecord);
+    midi({0x90, 120, 100});
+    EXPECT_TRUE(find_instrument_contents(instruments_at(0), editing_page_get())->recording_notes.empty());
+}
+
+} // namespace
+} // namespace wh::test

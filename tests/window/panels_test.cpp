@@ -1,0 +1,343 @@
+#include "support/editor_test.hpp"
+
+#include <numbers>
+
+using namespace godot;
+using testing::ElementsAre;
+
+namespace wh::test {
+namespace {
+
+using TopBar = EditorTest;
+
+TEST_F(TopBar, ShowsThePlayheadInBarsAndOnTheClock) {
+    struct Case {
+        int64_t ticks;
+        const char* position;
+        const char* clock;
+    };
+    for (const Case& each :
+         {Case{0, "1:1", "0:00:000"}, Case{24288, "32:3", "1:03:250"}, Case{-480, "0:2", "-0:01:250"}}) {
+        Player_playhead_start_ticks_set(each.ticks);
+        frames();
+        EXPECT_TRUE(shows(each.position)) << each.position;
+        EXPECT_TRUE(shows(each.clock)) << each.clock;
+    }
+}
+
+TEST_F(TopBar, ASettingsMenuStaysOpenUntilEscapeOrAClickElsewhere) {
+    choose(at(theme().icon_snap_on), "1/8");
+    click(at("1/3"));
+    EXPECT_EQ(Grid_snap_denom_get(), 8);
+    EXPECT_TRUE(Grid_triplet_on_get());
+    key("Escape");
+    EXPECT_FALSE(shows("1/3"));
+
+    click(at(theme().icon_swing_off), MOUSE_BUTTON_RIGHT);
+    const Vector2 slider = at("10%") + Vector2(0, 18);
+    expect_one_step([&] { drag(slider, slider + Vector2(200, 0)); });
+    EXPECT_TRUE(shows("100%"));
+    click({20, 20});
+    frames();
+    EXPECT_FALSE(shows("100%"));
+}
+
+TEST_F(TopBar, TooltipsShowTheKey) {
+    const std::pair<Vector2, const char*> cases[] = {
+        {at(theme().icon_play_off), "Play (Space)"},
+        {at(theme().icon_record_off), "Record (R)\nRight Click: Open Record Settings"},
+        {at(theme().icon_clk_off), "Click / Metronome"},
+        {on_stage(768, 60), ""},
+    };
+    for (const auto& [point, tooltip] : cases) {
+        input().move(point);
+        frames();
+        EXPECT_EQ(shown().tooltip, tooltip);
+    }
+}
+
+TEST_F(TopBar, OnlyItsEmptyAreaMovesTheWindow) {
+    const Vector2i before = shown().window_position;
+    drag(at(theme().icon_loop_off), {250, 30});
+    EXPECT_EQ(shown().window_position, before);
+    input().move({250, 20});
+    input().press(MOUSE_BUTTON_LEFT);
+    input().move({280, 25});
+    EXPECT_EQ(shown().window_position, before + Vector2i(30, 5));
+}
+
+class Instruments : public EditorTest {
+protected:
+    static constexpr const char* piano = "Piano 1";
+
+    void SetUp() override {
+        click(at(theme().icon_add));
+        click(at(theme().icon_add));
+        ids.assign(members(0).begin(), members(0).end());
+        ASSERT_EQ(ids.size(), 3u);
+    }
+
+    static const IdList& members(size_t group) { return model_state().stage_groups[group].instruments; }
+
+    std::vector<EntityId> ids;
+};
+
+TEST_F(Instruments, AStripIsDraggedWithinItsGroupAndIntoANewOne) {
+    expect_one_step([&] { drag(at(piano, 0), at(piano, 2) + Vector2(0, 35)); });
+    EXPECT_THAT(members(0), ElementsAre(ids[1], ids[2], ids[0]));
+
+    expect_one_step([&] {
+        input().move(at(piano, 0));
+        input().press(MOUSE_BUTTON_LEFT);
+        input().move(at(piano, 0) + Vector2(10, 0));
+        input().move(at(piano, 0) + Vector2(12, 0));
+        input().move(at(theme().icon_add) + Vector2(0, 34));
+        input().release(MOUSE_BUTTON_LEFT);
+    });
+    ASSERT_EQ(stage_groups_count(), 2u);
+    EXPECT_THAT(members(1), ElementsAre(ids[1]));
+}
+
+TEST_F(Instruments, TheMenuRegroupsAndDeletesAllButTheLast) {
+    expect_one_step([&] { choose(at(piano, 2), "Move to New Group (above)"); });
+    EXPECT_THAT(members(0), ElementsAre(ids[2]));
+    choose(at(piano, 0), "Move to New Group (below)");
+    EXPECT_EQ(stage_groups_count(), 2u);
+
+    for (int times = 0; times < 3; ++times) {
+        choose(at(piano, 0), "Delete");
+    }
+    EXPECT_EQ(instruments_count(), 1u);
+    EXPECT_EQ(instruments_at(0), ids[1]);
+}
+
+TEST_F(Instruments, EachControlReachesItsOwnInstrument) {
+    const Instrument& second = *find_instrument(ids[1]);
+    const Vector2 dial = at(theme().icon_dial, 1);
+    expect_one_step([&] { drag(dial, dial + Vector2(60, 0)); });
+    expect_one_step([&] { drag(dial + Vector2(60, 0), dial - Vector2(60, 0)); });
+    click(at(theme().icon_mute_off, 1));
+    click(at("Delay"));
+    const Vector2 send = at(theme().icon_dial, 1) + Vector2(0, 25);
+    drag(send, send + Vector2(400, 0));
+    EXPECT_EQ(second.pan, 127);
+    EXPECT_EQ(second.volume, 0);
+    EXPECT_TRUE(second.mute);
+    EXPECT_EQ(second.delay_send, 1);
+    EXPECT_EQ(Instrument_volume_get(ids[0]), 127);
+    EXPECT_EQ(Instrument_pan_get(ids[2]), 64);
+
+    click(at(piano, 1));
+    EXPECT_EQ(model_state().stage_groups[0].editing_instrument, ids[1]);
+    EXPECT_NEAR(at("MIDI In").y, at(piano, 1).y, 10);
+}
+
+class Pages : public EditorTest {
+protected:
+    void SetUp() override {
+        click(at(theme().icon_add, 1));
+        click(at(theme().icon_add, 1));
+    }
+
+    static std::vector<std::string> order() {
+        std::vector<std::string> names;
+        for (const PageArrangeEntry& entry : model_state().page_arrangement) {
+            names.push_back(*find_page(entry.page)->name);
+        }
+        return names;
+    }
+};
+
+TEST_F(Pages, ATabIsDraggedToAnotherPlace) {
+    expect_one_step([&] { drag(at("Page 3"), at("Page 1") - Vector2(10, 0)); });
+    EXPECT_THAT(order(), ElementsAre("Page 3", "Page 1", "Page 2"));
+    EXPECT_EQ(viewing_page_entry_get(), page_arrangement_at(0));
+    expect_one_step([&] { drag(at("Page 3"), at("Page 1") + Vector2(10, 0)); });
+    EXPECT_THAT(order(), ElementsAre("Page 1", "Page 3", "Page 2"));
+}
+
+TEST_F(Pages, TheMenuChangesTheArrangement) {
+    expect_one_step([&] { choose(at("Page 1"), "Duplicate (linked)"); });
+    expect_one_step([&] { choose(at("Page 2"), "Duplicate"); });
+    choose(at("Page 1"), "Merge Left");
+    EXPECT_THAT(order(), ElementsAre("Page 1", "Page 2", "Page 3", "Page 1", "Page 4"));
+    expect_one_step([&] { choose(at("Page 4"), "Skip"); });
+    expect_one_step([&] { choose(at("Page 4 (skip)"), "Delete"); });
+
+    click(at("Page 2"));
+    expect_one_step([&] { choose(at("Page 2"), "Merge Right"); });
+    EXPECT_EQ(order().size(), 3u);
+    EXPECT_EQ(Page_length_get(PageArrangeEntry_page_get(page_arrangement_at(1))), 2 * 3072);
+}
+
+TEST_F(Pages, AnArchivedPageIsListedUntilItComesBack) {
+    choose(at("Page 2"), "Archive");
+    EXPECT_FALSE(shows("Page 2"));
+    click(at(theme().icon_archive));
+    click(at("Page 2"));
+    EXPECT_EQ(Page_name_get(editing_page_get()), "Page 2");
+    choose(at("Page 2"), "Unarchive");
+    EXPECT_THAT(order(), ElementsAre("Page 1", "Page 3", "Page 2"));
+    EXPECT_TRUE(pictures(theme().icon_archive).empty());
+}
+
+TEST_F(Pages, RenamingCutsALongNameAtAWholeCharacterAndAClickDiscardsIt) {
+    choose(at("Page 1"), "Rename");
+    type("Lost");
+    click({250, 20});
+    frames(2);
+    EXPECT_EQ(order()[0], "Page 1");
+
+    click(at("Page 1"));
+    input().press(MOUSE_BUTTON_LEFT, true);
+    input().release(MOUSE_BUTTON_LEFT);
+    const std::string fits(126, 'a');
+    expect_one_step([&] { enter(fits + "♯b"); });
+    EXPECT_EQ(order()[0], fits);
+}
+
+using GlobalRows = EditorTest;
+
+TEST_F(GlobalRows, OnlyASensibleTempoOrTimeSignatureIsTaken) {
+    for (const char* text : {"fast", "0", "-60", "1e999", "1e39", "1e-60"}) {
+        click(at("120"));
+        enter(text);
+    }
+    for (const char* text : {"7", "7/0", "0/4", "7/8/4", "x/8", "7/"}) {
+        click(at("4/4"));
+        enter(text);
+    }
+    EXPECT_EQ(debug_edits_count(), 0);
+
+    expect_one_step([&] { click(at("120")), enter("93.5"); });
+    expect_one_step([&] { click(at("4/4")), enter("7/8"); });
+    EXPECT_TRUE(shows("93.5") && shows("7/8"));
+}
+
+TEST_F(GlobalRows, ATagRowIsOpenedDrawnOnAndItsTagRetyped) {
+    input().move(at("120"));
+    click(at("Show Track"));
+    frames(20);
+    const Vector2 tag(on_stage(772, 60).x, custom_rect(0).position.y + 12);
+    click(tag);
+    click(tag + Vector2(20, 0));
+    input().press(MOUSE_BUTTON_LEFT, true);
+    input().release(MOUSE_BUTTON_LEFT);
+    enter("80");
+    const Page& page = *find_page(editing_page_get());
+    ASSERT_EQ(page.tempo_changes.size(), 1u);
+    EXPECT_EQ(page.tempo_changes[0].bpm, 80);
+
+    input().move(at("120"));
+    click(at("Hide Track"));
+    EXPECT_TRUE(shows("Hide Track"));
+}
+
+class PitchGuide : public EditorTest {
+protected:
+    static constexpr float on_root_ring = 125;
+    static constexpr float on_scale_ring = 76;
+
+    void SetUp() override { click(at("PG Off")); }
+
+    static Vector2 sector(int pitch_class, float radius) {
+        const Rect2 wheel = custom_rect(1);
+        const float angle = static_cast<float>(pitch_class) * std::numbers::pi_v<float> / 6;
+        return wheel.position + wheel.size / 2 + Vector2(std::sin(angle), -std::cos(angle)) * radius;
+    }
+
+    static std::vector<int> scale(int64_t guide) {
+        std::vector<int> notes;
+        for (int pitch_class = 0; pitch_class < 12; ++pitch_class) {
+            if (pitch_guide_has_note(guide, pitch_class)) {
+                notes.push_back(pitch_class);
+            }
+        }
+        return notes;
+    }
+};
+
+TEST_F(PitchGuide, TheWheelSetsTheRootAndTheScale) {
+    EXPECT_EQ(global_pitch_guide_get(), 218785);
+    EXPECT_TRUE(shows("✎"));
+    click(sector(9, on_root_ring));
+    click(at("Preset"));
+    click(at("Blues"));
+    click(sector(9, on_scale_ring));
+    click(sector(3, on_scale_ring));
+    click(sector(1, on_scale_ring));
+    frames();
+    EXPECT_THAT(scale(global_pitch_guide_get()), ElementsAre(0, 1, 2, 4, 7, 9));
+    EXPECT_TRUE(shows("A"));
+    EXPECT_EQ(shown().tooltip,
+              "Toggle Scale Note (Gray Horizontal Lines)\nScale Position is 3🠉 (Major 3rd)\n");
+    EXPECT_THAT(drawn_texts(), testing::IsSupersetOf({"★", "C♯/D♭", "7🠋"}));
+
+    input().move(at("A"));
+    click(at("Turn Off"));
+    EXPECT_EQ(global_pitch_guide_get(), 0);
+    EXPECT_FALSE(shows("Preset"));
+}
+
+TEST_F(PitchGuide, CreateOnEditMakesAChangeUnlessThePlayheadIsOnOne) {
+    const ModelList<PitchGuideChange>& changes = find_page(editing_page_get())->pitch_guide_changes;
+    click(at("Create On Edit"));
+    Player_playhead_start_ticks_set(768);
+    click(sector(2, on_root_ring));
+    click(sector(7, on_root_ring));
+    Player_playhead_start_ticks_set(769);
+    click(sector(7, on_root_ring));
+    EXPECT_THAT(positions(changes), ElementsAre(768, 769));
+    EXPECT_EQ(pitch_guide_root(changes[0].pitch_guide), 7);
+    EXPECT_EQ(global_pitch_guide_get(), 218785);
+    EXPECT_FALSE(shows("✎"));
+}
+
+using Toolbar = EditorTest;
+
+TEST_F(Toolbar, ChoosesTheToolButVelocityOnlyWithASelection) {
+    click(at(theme().icon_page_split));
+    click(at(theme().icon_velocity));
+    EXPECT_EQ(mouse_tool_get(), WH_MouseToolType_PageSplit);
+    click(at(theme().icon_draw));
+    draw_note(768, 60);
+    click(at(theme().icon_velocity));
+    EXPECT_EQ(mouse_tool_get(), WH_MouseToolType_EditVelocity);
+}
+
+using FloatingWindows = EditorTest;
+
+TEST_F(FloatingWindows, TheCommandWindowRunsTheFirstCommandThatBeginsWithTheText) {
+    draw_note(768, 60);
+    command(WH_Command_CommandWindow_Open);
+    type("EDIT/m");
+    frames();
+    EXPECT_TRUE(shows("Edit/Move Notes Down Octave") && !shows("Edit/Undo"));
+    enter("");
+    EXPECT_EQ(notes()[0].pitch, 61);
+
+    command(WH_Command_CommandWindow_Open);
+    enter("undo");
+    command(WH_Command_CommandWindow_Open);
+    click({200, 20});
+    frames();
+    EXPECT_FALSE(debug_command_window_open_get() || Player_playing_get());
+    EXPECT_EQ(notes()[0].pitch, 61);
+}
+
+TEST_F(FloatingWindows, TheUndoWindowShowsTheEndOfALongHistory) {
+    command(WH_Command_DebugUndoWindow_Toggle);
+    for (int bpm = 1; bpm <= 500; ++bpm) {
+        global_bpm_set(static_cast<float>(bpm));
+    }
+    click(at(theme().icon_snap_on));
+    frames();
+    const std::vector<std::string> texts = drawn_texts();
+    EXPECT_THAT(
+        std::vector(texts.end() - 5, texts.end()),
+        ElementsAre("global_bpm", "LONG_UNDO_GROUP_BEGIN", "|", "Grid_snap_on", "LONG_UNDO_GROUP_END"));
+    EXPECT_LT(std::ranges::count(texts, "global_bpm"), 30);
+}
+
+} // namespace
+} // namespace wh::test

@@ -1,0 +1,171 @@
+#include "core/runtime.hpp"
+#include "support/editor_test.hpp"
+
+using namespace godot;
+using testing::Contains;
+using testing::HasSubstr;
+using testing::SizeIs;
+namespace fs = std::filesystem;
+
+namespace wh::test {
+namespace {
+
+class Session : public EditorTest {
+protected:
+    fs::path through_dialog(const char* item, const char* file_name) {
+        answer(temp_dir() / file_name);
+        choose("File", {item});
+        return temp_dir() / file_name;
+    }
+};
+
+TEST_F(Session, TheSongIsThereAgainAfterARestart) {
+    draw_note(768, 60);
+    const std::string song = snapshot();
+    stop();
+    launch();
+    EXPECT_EQ(snapshot(), song);
+}
+
+TEST_F(Session, ASongIsSavedAndFoundAmongTheRecentOnes) {
+    EXPECT_FALSE(enabled("File", "Save") || enabled("File", "Recent"));
+    draw_note(768, 60);
+    const std::string path = through_dialog("Save As...", "{1} ♯.wh");
+    EXPECT_EQ(shown().title, "Wren Harmonium " + path);
+    draw_note(960, 62);
+    EXPECT_EQ(shown().title, "Wren Harmonium " + path + " [modified]");
+    choose("File", {"Save"});
+    EXPECT_EQ(shown().title, "Wren Harmonium " + path);
+
+    through_dialog("Open...", "{1} ♯.wh");
+    choose("File", {"New"});
+    EXPECT_EQ(shown().title, "Wren Harmonium");
+    EXPECT_THAT(notes(), SizeIs(0));
+    choose("File", {"Recent", path.c_str()});
+    EXPECT_THAT(notes(), SizeIs(2));
+}
+
+TEST_F(Session, ASongIsExportedImportedAndRendered) {
+    draw_note(768, 60);
+    through_dialog("Export MIDI...", "tune.mid");
+    choose("File", {"New"});
+    through_dialog("Import MIDI...", "tune.mid");
+    ASSERT_THAT(notes(), SizeIs(1));
+    EXPECT_EQ(notes()[0].pitch, 60);
+    EXPECT_GT(fs::file_size(through_dialog("Render", "tune.wav")), 2u * 44100 * 4);
+}
+
+TEST_F(Session, TheSoundfontIsKeptUnlessTheChosenOneLoads) {
+    click(at("MS Basic.sf3"));
+    frames(2);
+    ASSERT_THAT(shown().file_dialogs, SizeIs(1));
+    EXPECT_THAT(shown().file_dialogs[0].directory, testing::EndsWith("/Soundfonts"));
+
+    answer(write_file("broken.sf2", "no soundfont"));
+    click(at("MS Basic.sf3"));
+    frames(2);
+    EXPECT_EQ(soundfont_path_get(), "./Soundfonts/MS Basic.sf3");
+    log.clear();
+
+    answer(small_soundfont);
+    click(at("MS Basic.sf3"));
+    frames(2);
+    EXPECT_EQ(soundfont_path_get(), small_soundfont);
+    EXPECT_TRUE(shows("TimGM6mb.sf2"));
+}
+
+TEST_F(Session, TheEditMenuOffersWhatCanBeDone) {
+    const auto offered = [&] {
+        return std::array{enabled("Edit", "Undo"), enabled("Edit", "Redo"), enabled("Edit", "Cut")};
+    };
+    draw_note(768, 60);
+    EXPECT_EQ(offered(), (std::array{true, false, true}));
+    choose("Edit", {"Undo"});
+    EXPECT_EQ(offered(), (std::array{false, true, false}));
+}
+
+TEST_F(Session, GoingToTheBeginningFindsTheFirstPagesIntro) {
+    Page_intro_length_set(editing_page_get(), 96);
+    viewing_page_entry_set_wrapped(page_arrangement_create(add_page()));
+    command(WH_Command_Navigate_Beginning);
+    EXPECT_EQ(viewing_page_entry_get(), page_arrangement_at(0));
+    EXPECT_EQ(Player_playhead_start_ticks_get(), -96);
+}
+
+TEST_F(Session, AnIdleWindowIsNeitherRebuiltNorRedrawn) {
+    frames(120);
+    const int64_t redraws = shown().redraws;
+    const GuiNode* tree = window().context().root;
+    for (int frame = 0; frame < 30; ++frame) {
+        frames();
+        ASSERT_EQ(window().context().root, tree);
+    }
+    EXPECT_EQ(shown().redraws, redraws);
+}
+
+TEST_F(Session, AWindowThatWasNeverReadyTouchesNeitherTheSongNorTheAutosave) {
+    draw_note(768, 60);
+    memdelete(memnew(MyGui));
+    EXPECT_THAT(notes(), SizeIs(1));
+    EXPECT_FALSE(fs::exists(user_dir() / "autosave.wh"));
+}
+
+TEST_F(Session, ThemePropertiesAreStoredAndAnIconMayBeReplacedBetweenBuildAndDraw) {
+    window().set("octave_bar_colors_3", Color(1, 2, 3));
+    EXPECT_EQ(window().call("get_octave_bar_color", 3), Variant(Color(1, 2, 3)));
+    window().call("set_octave_bar_color", 11, Color());
+    window().call("get_octave_bar_color", -1);
+    EXPECT_THAT(log.errors(), SizeIs(2));
+    log.clear();
+
+    window().set("icon_draw", theme().icon_erase);
+    window().queue_redraw();
+    frames();
+}
+
+class BareProject : public EditorTest {
+protected:
+    BareProject() : EditorTest(false) {}
+};
+
+TEST_F(BareProject, TheWindowRunsAloneAndSaysOnceWhatItLacks) {
+    write_file("project/main.tscn", R"([gd_scene format=3]
+[node name="MyGui" type="MyGui"]
+anchor_right = 1.0
+anchor_bottom = 1.0
+focus_mode = 2
+)");
+    fs::remove_all(project_dir() / "Audio");
+    launch();
+    const auto use_it = [&] {
+        key("Ctrl+Z");
+        midi({0x90, 60, 100});
+        window().open_text_entry(TempLineEdit_GlobalTempo, 0, {}, "");
+        command(WH_Command_CommandWindow_Open);
+        pitch_guide_editor_active_set(true);
+        frames(2);
+    };
+    draw_note(768, 60);
+    EXPECT_THAT(notes(), SizeIs(1));
+    use_it();
+    for (const char* piece : {"UserSettings", "MenuBar", "AudioStreamPlayer", "metronome"}) {
+        EXPECT_THAT(log.warnings(), Contains(HasSubstr(piece)).Times(1));
+    }
+    log.clear();
+    use_it();
+    EXPECT_THAT(log.warnings(), SizeIs(0));
+}
+
+TEST_F(BareProject, InTheEnginesEditorTheWindowIsInert) {
+    host::set_editor_hint(true);
+    launch();
+    click({600, 400});
+    EXPECT_EQ(window_pointer, nullptr);
+    EXPECT_FALSE(model_is_ready());
+    stop();
+    host::set_editor_hint(false);
+    EXPECT_TRUE(fs::is_empty(user_dir()));
+}
+
+} // namespace
+} // namespace wh::test
