@@ -7,6 +7,8 @@
 #include <godot_cpp/classes/audio_stream_generator.hpp>
 #include <godot_cpp/classes/audio_stream_player.hpp>
 
+#include <malloc.h>
+
 namespace wh::bench {
 namespace {
 
@@ -48,6 +50,8 @@ void measure(benchmark::State& state, Operation operation, const char* limit) {
         }
         state.PauseTiming();
         song.engine.frames(); // Drains the stream, so that the audio thread has blocks to render.
+        // Otherwise only the small song would find its memory still mapped, and the sizes would not compare.
+        malloc_trim(0);
         state.ResumeTiming();
     }
     set_target(state, state.range(0) == target_note_count ? limit : "at most 15 times the row above");
