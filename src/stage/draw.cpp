@@ -14,33 +14,33 @@ void draw_background(const StagePainter& paint, const Theme& theme) {
 
 /// From the bottom up.
 void draw_layers(const StageFrame& frame, const RID& parent_item) {
-    draw_page_region(frame);
-    draw_group_areas(frame);
-    draw_inner_loop(frame);
-    draw_pitch_rows(frame);
+    stage_draw_page_region(frame);
+    stage_draw_group_areas(frame);
+    stage_draw_inner_loop(frame);
+    stage_draw_pitch_rows(frame);
     for (const GroupLayout& group : frame.layout.groups) {
-        draw_beat_lines(frame, frame.paint.all_x(), group.rows_and_lanes());
+        stage_beat_lines(frame, frame.paint.all_x(), group.rows_and_lanes());
     }
     frame.paint.flush(parent_item);
 
-    draw_events(frame);
-    draw_emphasised_events(frame);
-    draw_paste_preview(frame);
+    stage_draw_events(frame);
+    stage_draw_emphasised_events(frame);
+    stage_draw_paste_preview(frame);
 
-    draw_edges(frame);
-    draw_create_preview(frame);
+    stage_draw_edges(frame);
+    stage_draw_create_preview(frame);
     frame.paint.flush_layer();
 
-    draw_tag_rows(frame);
+    stage_draw_tag_rows(frame);
 
-    draw_playhead(frame);
+    stage_draw_playhead(frame);
     frame.paint.flush_layer();
 
-    draw_velocity_overlay(frame);
-    draw_key_columns(frame);
+    stage_draw_velocity_overlay(frame);
+    stage_draw_key_columns(frame);
 
-    draw_split_line(frame);
-    draw_selection_box(frame);
+    stage_draw_split_line(frame);
+    stage_draw_selection_box(frame);
     frame.paint.flush_layer();
 }
 

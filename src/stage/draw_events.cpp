@@ -71,6 +71,7 @@ void for_each_visible_note(const StageFrame& frame, const GroupLayout& group, co
     const auto visit_if_visible = [&](const Note& note) {
         if (end_of(note) >= view.first && note.song_pos <= view.last && group.shows(note.pitch)) {
             visit(note);
+            frame.paint.flush_layer_if_large();
         }
     };
     std::vector<Note> take(member.contents->recording_notes.begin(), member.contents->recording_notes.end());
@@ -132,7 +133,8 @@ void draw_other_notes(const StageFrame& frame, const GroupLayout& group, const M
     });
 }
 
-void draw_notes(const StageFrame& frame, const GroupLayout& group, const MemberLayout& member) {
+void stage_draw_instrument_notes(const StageFrame& frame, const GroupLayout& group,
+                                 const MemberLayout& member) {
     member.selectable ? draw_selectable_notes(frame, group, member) : draw_other_notes(frame, group, member);
     frame.paint.flush_layer();
 }
@@ -207,7 +209,7 @@ void draw_points(const StageFrame& frame, const MemberLayout& member, const Lane
     }
 }
 
-void draw_lane(const StageFrame& frame, const MemberLayout& member, const LaneLayout& lane) {
+void stage_draw_controller_lane(const StageFrame& frame, const MemberLayout& member, const LaneLayout& lane) {
     draw_step_curve(frame, lane, visible_changes(frame, lane.contents->changes),
                     frame.theme.cc_row_connecting_line_color);
     draw_points(frame, member, lane, Emphasis::Normal, [](EntityId) { return true; });
@@ -227,7 +229,8 @@ void emphasise_points(const StageFrame& frame, const MemberLayout& member, const
     }
 }
 
-void draw_pasted_notes(const StageFrame& frame, const GroupLayout& group, const NotesOfInstrument& copied) {
+void stage_draw_paste_notes(const StageFrame& frame, const GroupLayout& group,
+                            const NotesOfInstrument& copied) {
     for (const Note& note : copied.notes) {
         if (group.shows(note.pitch)) {
             const NoteBox box = box_of(frame.layout.view, group, note, frame.paste_offset_ticks);
@@ -236,7 +239,7 @@ void draw_pasted_notes(const StageFrame& frame, const GroupLayout& group, const 
     }
 }
 
-void draw_pasted_changes(const StageFrame& frame, const LaneLayout& lane, const ChangesOfGraph& copied) {
+void stage_draw_paste_changes(const StageFrame& frame, const LaneLayout& lane, const ChangesOfGraph& copied) {
     // The clipboard holds them in the order in which they were selected.
     std::vector<ControlChange> sorted(copied.changes.begin(), copied.changes.end());
     std::ranges::stable_sort(sorted, {}, [](const ControlChange& change) { return change.song_pos.get(); });
@@ -255,13 +258,13 @@ void draw_paste_at_sources(const StageFrame& frame, const SelectionCopy& clipboa
     for (const NotesOfInstrument& copied : clipboard.notes_of_instruments) {
         for (const GroupLayout& group : frame.layout.groups) {
             if (std::ranges::count(group.group->instruments, copied.instrument.get()) > 0) {
-                draw_pasted_notes(frame, group, copied);
+                stage_draw_paste_notes(frame, group, copied);
             }
         }
     }
     for (const ChangesOfGraph& copied : clipboard.changes_of_graphs) {
         if (const LaneLayout* lane = frame.layout.find_lane(copied.control_change_graph)) {
-            draw_pasted_changes(frame, *lane, copied);
+            stage_draw_paste_changes(frame, *lane, copied);
         }
     }
 }
@@ -288,23 +291,23 @@ Color event_color(float hue, Emphasis emphasis) {
     return Color::from_hsv(hue, tone.saturation, tone.value);
 }
 
-void draw_events(const StageFrame& frame) {
+void stage_draw_events(const StageFrame& frame) {
     for (const GroupLayout& group : frame.layout.groups) {
         for (const MemberLayout& member : group.members) {
             if (!member.editing) {
-                draw_notes(frame, group, member);
+                stage_draw_instrument_notes(frame, group, member);
             }
             for (const LaneLayout& lane : member.lanes) {
-                draw_lane(frame, member, lane);
+                stage_draw_controller_lane(frame, member, lane);
             }
         }
         if (const MemberLayout* editing = group.editing_member()) {
-            draw_notes(frame, group, *editing);
+            stage_draw_instrument_notes(frame, group, *editing);
         }
     }
 }
 
-void draw_emphasised_events(const StageFrame& frame) {
+void stage_draw_emphasised_events(const StageFrame& frame) {
     frame.layout.for_each_selectable([&](const GroupLayout& group, const MemberLayout& member) {
         // The velocity tool draws the selected notes itself, above its overlay.
         if (model_state().mouse_tool != WH_MouseToolType_EditVelocity) {
@@ -318,7 +321,7 @@ void draw_emphasised_events(const StageFrame& frame) {
     });
 }
 
-void draw_selected_notes(const StageFrame& frame) {
+void stage_draw_selected_notes(const StageFrame& frame) {
     for (const GroupLayout& group : frame.layout.groups) {
         for (const MemberLayout& member : group.members) {
             if (!member.editing) {
@@ -332,14 +335,14 @@ void draw_selected_notes(const StageFrame& frame) {
     }
 }
 
-void draw_paste_preview(const StageFrame& frame) {
+void stage_draw_paste_preview(const StageFrame& frame) {
     if (!frame.stage.drag_paste_preview) {
         return;
     }
     const SelectionCopy& clipboard = model_state().selection_copy;
     const GroupLayout* target = frame.layout.find_group(frame.stage.paste_group());
     if (target && paste_target_instrument(target->group->id) != 0) {
-        draw_pasted_notes(frame, *target, clipboard.notes_of_instruments.front());
+        stage_draw_paste_notes(frame, *target, clipboard.notes_of_instruments.front());
     } else {
         draw_paste_at_sources(frame, clipboard);
     }

@@ -52,7 +52,7 @@ bool is_percussion(const GroupLayout& group) {
 }
 
 /// The rows of every group, over a stretch with one pitch guide.
-void draw_guide_segment(const StageFrame& frame, int64_t guide, Extent x) {
+void stage_pitch_rows(const StageFrame& frame, int64_t guide, Extent x) {
     x = x.within(frame.layout.full_x).within(frame.paint.all_x());
     if (!(x.size() > 0)) {
         return;
@@ -75,16 +75,16 @@ void draw_guide_segment(const StageFrame& frame, int64_t guide, Extent x) {
 
 } // namespace
 
-void draw_pitch_rows(const StageFrame& frame) {
+void stage_draw_pitch_rows(const StageFrame& frame) {
     int64_t guide = model_state().global_pitch_guide;
     float from = frame.layout.full_x.from;
     for (const PitchGuideChange& change : frame.layout.page->pitch_guide_changes) {
         const float to = frame.layout.view.x_of(change.song_pos);
-        draw_guide_segment(frame, guide, {from, to});
+        stage_pitch_rows(frame, guide, {from, to});
         guide = change.pitch_guide;
         from = to;
     }
-    draw_guide_segment(frame, guide, {from, frame.layout.full_x.to});
+    stage_pitch_rows(frame, guide, {from, frame.layout.full_x.to});
 }
 
 std::vector<BeatLine> beat_lines_in(const StageLayout& layout, Extent x) {
@@ -113,7 +113,7 @@ std::vector<BeatLine> beat_lines_in(const StageLayout& layout, Extent x) {
     return lines;
 }
 
-void draw_beat_lines(const StageFrame& frame, Extent x, Extent y) {
+void stage_beat_lines(const StageFrame& frame, Extent x, Extent y) {
     const LineColors colors = line_colors(frame);
     for (const BeatLine& line : frame.beat_lines) {
         if (x.from < line.x && line.x < x.to) {

@@ -158,7 +158,7 @@ private:
 
 } // namespace
 
-void draw_key_columns(const StageFrame& frame) {
+void stage_draw_key_columns(const StageFrame& frame) {
     for (const GroupLayout& group : frame.layout.groups) {
         KeyColumn(frame, group).draw();
     }

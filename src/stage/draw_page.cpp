@@ -75,7 +75,7 @@ void draw_group_edge(const StageFrame& frame, float y, bool hot, bool hides_note
 
 } // namespace
 
-void draw_page_region(const StageFrame& frame) {
+void stage_draw_page_region(const StageFrame& frame) {
     const Theme& theme = frame.theme;
     const auto tab_color = [&](Mode mode) {
         return frame.grip_color(frame.in_mode(mode), theme.intro_outro_tab_color,
@@ -89,7 +89,7 @@ void draw_page_region(const StageFrame& frame) {
                        tab_color(Mode::OutroLength));
 }
 
-void draw_group_areas(const StageFrame& frame) {
+void stage_draw_group_areas(const StageFrame& frame) {
     const StageLayout& layout = frame.layout;
     for (const GroupLayout& group : layout.groups) {
         frame.paint.quad(layout.full_x, group.rows, frame.theme.grid_color);
@@ -99,7 +99,7 @@ void draw_group_areas(const StageFrame& frame) {
     }
 }
 
-void draw_inner_loop(const StageFrame& frame) {
+void stage_draw_inner_loop(const StageFrame& frame) {
     const Player& player = model_state().player;
     const StageView& view = frame.layout.view;
     const StagePainter& paint = frame.paint;
@@ -114,7 +114,7 @@ void draw_inner_loop(const StageFrame& frame) {
     paint.gradient_across({inside.to, loop.to}, paint.all_y(), loop_inside_color, loop_edge_color);
 }
 
-void draw_edges(const StageFrame& frame) {
+void stage_draw_edges(const StageFrame& frame) {
     for (const GroupLayout& group : frame.layout.groups) {
         const bool aimed_at = frame.stage.press_hover.hit_id == group.group->id;
         const HiddenNotes hidden = hidden_notes_of(group);
@@ -127,7 +127,7 @@ void draw_edges(const StageFrame& frame) {
     }
 }
 
-void draw_create_preview(const StageFrame& frame) {
+void stage_draw_create_preview(const StageFrame& frame) {
     if (!frame.previews_create()) {
         return;
     }
@@ -145,7 +145,7 @@ void draw_create_preview(const StageFrame& frame) {
     }
 }
 
-void draw_playhead(const StageFrame& frame) {
+void stage_draw_playhead(const StageFrame& frame) {
     const ModelState& song = model_state();
     const bool plays_viewed_page =
         song.player.playing_arrange_entry == song.viewing_page_entry &&
@@ -160,14 +160,14 @@ void draw_playhead(const StageFrame& frame) {
                               cursor_thickness);
 }
 
-void draw_split_line(const StageFrame& frame) {
+void stage_draw_split_line(const StageFrame& frame) {
     if (frame.in_mode(Mode::PageSplit)) {
         frame.paint.vertical_line(frame.layout.view.x_of(snapped_song_pos(frame.stage)), frame.paint.all_y(),
                                   split_line_color, cursor_thickness);
     }
 }
 
-void draw_selection_box(const StageFrame& frame) {
+void stage_draw_selection_box(const StageFrame& frame) {
     if (frame.in_mode(Mode::BoxSelect)) {
         const Stage& stage = frame.stage;
         const Rect2 box =

@@ -21,7 +21,7 @@ void draw_row_background(const StageFrame& frame, const TagRowInfo& info, Extent
     frame.paint.outline(x, y, gui_black);
     frame.paint.gradient_down(x, Extent::starting(y.to, stage_shadow_width), stage_shadow_color,
                               gui_transparent);
-    draw_beat_lines(frame, x, y);
+    stage_beat_lines(frame, x, y);
 }
 
 void draw_tag_shape(const StagePainter& paint, const Rect2& box, const Color& color) {
@@ -79,7 +79,7 @@ void draw_tag_previews(const StageFrame& frame, const TagSlots& slots, const Tag
 
 } // namespace
 
-void draw_tag_rows(const StageFrame& frame) {
+void stage_draw_tag_rows(const StageFrame& frame) {
     const TagSlots slots(frame.theme);
     for (const TagRowInfo& info : tag_rows) {
         if (stage_tag_row_shown(frame.stage, info.row)) {

@@ -74,7 +74,7 @@ void draw_handle(const StageFrame& frame, const VelocityBar& bar) {
 
 } // namespace
 
-void draw_velocity_overlay(const StageFrame& frame) {
+void stage_draw_velocity_overlay(const StageFrame& frame) {
     if (model_state().mouse_tool != WH_MouseToolType_EditVelocity) {
         return;
     }
@@ -91,7 +91,7 @@ void draw_velocity_overlay(const StageFrame& frame) {
     draw_box(frame, x, y, opened);
     frame.paint.flush_layer();
 
-    draw_selected_notes(frame);
+    stage_draw_selected_notes(frame);
 
     for (const VelocityBar& bar : bars) {
         draw_handle(frame, bar);

@@ -160,10 +160,9 @@ struct InputHandler {
             begin_press();
             begin_box_selection(input.shift);
         } else if (input.button == MOUSE_BUTTON_MIDDLE) {
-            const StageView view = StageView::current();
             stage.panning = true;
-            stage.pan_grab_point = view.to_screen(stage.cursor_world_pos);
-            stage.pan_grab_translation = view.translation;
+            stage.pan_grab_point = pointer;
+            stage.pan_grab_translation = StageView::current().translation;
         } else if (input.is_wheel()) {
             wheel(input.button == MOUSE_BUTTON_WHEEL_UP);
         }

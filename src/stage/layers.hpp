@@ -53,35 +53,35 @@ godot::Color event_color(float hue, Emphasis emphasis);
 // These leave their shapes in the batch for the caller to flush.
 
 // draw_page.cpp
-void draw_page_region(const StageFrame& frame);
-void draw_group_areas(const StageFrame& frame);
-void draw_inner_loop(const StageFrame& frame);
-void draw_edges(const StageFrame& frame);
-void draw_create_preview(const StageFrame& frame);
-void draw_playhead(const StageFrame& frame);
-void draw_split_line(const StageFrame& frame);
-void draw_selection_box(const StageFrame& frame);
+void stage_draw_page_region(const StageFrame& frame);
+void stage_draw_group_areas(const StageFrame& frame);
+void stage_draw_inner_loop(const StageFrame& frame);
+void stage_draw_edges(const StageFrame& frame);
+void stage_draw_create_preview(const StageFrame& frame);
+void stage_draw_playhead(const StageFrame& frame);
+void stage_draw_split_line(const StageFrame& frame);
+void stage_draw_selection_box(const StageFrame& frame);
 
 // draw_grid.cpp
 std::vector<BeatLine> beat_lines_in(const StageLayout& layout, Extent x);
-void draw_pitch_rows(const StageFrame& frame);
-void draw_beat_lines(const StageFrame& frame, Extent x, Extent y);
+void stage_draw_pitch_rows(const StageFrame& frame);
+void stage_beat_lines(const StageFrame& frame, Extent x, Extent y);
 
 // These flush into items of their own.
 
 // draw_events.cpp
-void draw_events(const StageFrame& frame);
-void draw_emphasised_events(const StageFrame& frame);
-void draw_selected_notes(const StageFrame& frame);
-void draw_paste_preview(const StageFrame& frame);
+void stage_draw_events(const StageFrame& frame);
+void stage_draw_emphasised_events(const StageFrame& frame);
+void stage_draw_selected_notes(const StageFrame& frame);
+void stage_draw_paste_preview(const StageFrame& frame);
 
 // draw_tags.cpp
-void draw_tag_rows(const StageFrame& frame);
+void stage_draw_tag_rows(const StageFrame& frame);
 
 // draw_velocity.cpp
-void draw_velocity_overlay(const StageFrame& frame);
+void stage_draw_velocity_overlay(const StageFrame& frame);
 
 // draw_keys.cpp
-void draw_key_columns(const StageFrame& frame);
+void stage_draw_key_columns(const StageFrame& frame);
 
 } // namespace wh

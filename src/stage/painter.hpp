@@ -64,6 +64,14 @@ public:
     void flush(const godot::RID& item) const;
     /// The same into a new item, if there are any shapes.
     void flush_layer() const;
+    /// For a layer of very many shapes. Pieces that stay in the cache reach the engine several times faster
+    /// than one array of tens of megabytes.
+    void flush_layer_if_large() const {
+        constexpr size_t large_vertex_count = 16384;
+        if (batch_.vertices().size() >= large_vertex_count) {
+            flush_layer();
+        }
+    }
 
     /// UTF-8 text, above what has been flushed into the item. `baseline` is where it starts.
     void text(const godot::RID& item, godot::Vector2 baseline, std::string_view text,

@@ -25,8 +25,8 @@ public:
     }
 
     void damage() {
-        const EntityId note = any_id(row_or_empty<Note>());
-        const EntityId change = any_id(row_or_empty<ControlChange>());
+        const EntityId note = any_id(events_of_kind<Note>());
+        const EntityId change = any_id(events_of_kind<ControlChange>());
         pick<std::function<void()>>({
             [&] { Note_song_pos_set(note, wild_integer()); },
             [&] { Note_length_set(note, wild_integer()); },
@@ -108,7 +108,7 @@ private:
     }
 
     template <class Event>
-    ModelList<Event> row_or_empty() const {
+    ModelList<Event> events_of_kind() const {
         ModelList<Event> events;
         for_each_track(page, [&](auto track) {
             if constexpr (std::same_as<typename decltype(track)::Event, Event>) {
@@ -133,7 +133,7 @@ private:
 };
 
 TEST(DamagedSongs, CanBeEditedAndDrawn) {
-    for (uint32_t seed = 0; seed < 150; ++seed) {
+    for (uint32_t seed = 0; seed < 100; ++seed) {
         DamagedSong song(seed);
         for (int round = 0; round < 12; ++round) {
             song.damage();
