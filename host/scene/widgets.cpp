@@ -19,10 +19,6 @@ bool is_widget(Node& node) {
            Object::cast_to<PopupMenu>(&node);
 }
 
-bool closes_on(const PopupMenu& menu, bool checkable) {
-    return checkable ? menu.is_hide_on_checkable_item_selection() : menu.is_hide_on_item_selection();
-}
-
 } // namespace
 
 void edit_text(LineEdit& line_edit, const String& text, int32_t caret) {
@@ -32,6 +28,10 @@ void edit_text(LineEdit& line_edit, const String& text, int32_t caret) {
     if (changed) {
         line_edit.emit_signal("text_changed", text);
     }
+}
+
+bool closes_on(const PopupMenu& menu, bool checkable) {
+    return checkable ? menu.is_hide_on_checkable_item_selection() : menu.is_hide_on_item_selection();
 }
 
 void choose_item(PopupMenu& menu, int32_t index) {

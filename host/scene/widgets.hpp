@@ -20,6 +20,8 @@ namespace host {
 
 /// The user has changed the text.
 void edit_text(godot::LineEdit& line_edit, const godot::String& text, int32_t caret);
+/// Whether choosing an item of this kind closes the menu.
+bool closes_on(const godot::PopupMenu& menu, bool checkable);
 /// The user has chosen an item. Closes the menu and those it hangs from, unless they stay open on selection.
 void choose_item(godot::PopupMenu& menu, int32_t index);
 

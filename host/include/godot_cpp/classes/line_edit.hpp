@@ -32,6 +32,7 @@ public:
     int32_t get_selection_to_column() const { return anchor_ < caret_ ? caret_ : anchor_; }
     /// Keys change the text only while this holds. Enter and Escape end it and leave the focus where it is.
     bool is_editing() const { return editing_; }
+    void edit() { switch_editing(has_focus()); }
 
     Vector2 _get_minimum_size() const override;
     void _gui_input(const Ref<InputEvent>& event) override;
