@@ -32,4 +32,12 @@ struct ChannelBlock {
 /// By MIDI channel. A channel that was not asked for is empty.
 using ChannelBlocks = std::array<ChannelBlock, synth_channel_count>;
 
+/// Gives `channels` that many frames of silence. It allocates only for a longer block than ever before.
+inline void fill_with_silence(ChannelBlocks& blocks, const ChannelSet& channels, size_t frames) {
+    for (size_t channel = 0; channel < channels.size(); ++channel) {
+        blocks[channel].left.assign(channels[channel] ? frames : 0, 0.0f);
+        blocks[channel].right.assign(channels[channel] ? frames : 0, 0.0f);
+    }
+}
+
 } // namespace wh

@@ -12,6 +12,9 @@ namespace wh {
 
 namespace {
 
+/// -120 dB. A reverb never quite reaches 0.
+constexpr float inaudible_level = 1e-6f;
+
 constexpr float click_full_scale = 32767.5f;
 constexpr size_t bytes_per_sample = 2;
 constexpr size_t bytes_per_frame = 2 * bytes_per_sample;
@@ -80,7 +83,7 @@ void LiveMix::exchange_delay_positions() {
 }
 
 std::span<const StereoFrame> LiveMix::render(size_t frames) {
-    if (!synthesizer_.render(settings_.channels, frames, blocks_)) {
+    if (!synthesize(frames)) {
         return {};
     }
     const std::span<StereoFrame> output = mixer_.mix(settings_, blocks_, frames);
@@ -89,10 +92,26 @@ std::span<const StereoFrame> LiveMix::render(size_t frames) {
     return output;
 }
 
+// FluidSynth clears 768 buffers for every block, which takes several per cent of a core. An editor is silent
+// most of the time, so the synthesizer rests from when its last tail has died away until the next note.
+bool LiveMix::synthesize(size_t frames) {
+    if (is_quiet() && !synthesizer_.has_voices()) {
+        fill_with_silence(blocks_, settings_.channels, frames);
+        return true;
+    }
+    return synthesizer_.render(settings_.channels, frames, blocks_);
+}
+
 void LiveMix::measure(std::span<const StereoFrame> output) {
     store(output_peek_master, peak_of(output, &StereoFrame::left), peak_of(output, &StereoFrame::right));
+    quiet_frames_ += output.size();
     for (size_t channel = 0; channel < synth_channel_count; ++channel) {
-        store(output_peek_channels[channel], peak_of(blocks_[channel].left), peak_of(blocks_[channel].right));
+        const float left = peak_of(blocks_[channel].left);
+        const float right = peak_of(blocks_[channel].right);
+        store(output_peek_channels[channel], left, right);
+        if (std::max(left, right) > inaudible_level) {
+            quiet_frames_ = 0;
+        }
     }
 }
 

@@ -33,18 +33,23 @@ public:
     /// The next `frames`, valid until the next call; empty if the synthesizer has failed.
     std::span<const StereoFrame> render(size_t frames);
 
+    /// Whether the synthesizer has given nothing audible for a second.
+    bool is_quiet() const { return quiet_frames_ >= frames_per_second; }
+
     /// The master peak leaves the click out.
     Peak output_peek_master;
     std::array<Peak, synth_channel_count> output_peek_channels;
 
 private:
     void exchange_delay_positions();
+    bool synthesize(size_t frames);
     void measure(std::span<const StereoFrame> output);
     void add_click(std::span<StereoFrame> output);
 
     Synthesizer& synthesizer_;
     MixSettings settings_;
     ChannelBlocks blocks_;
+    size_t quiet_frames_ = 0;
     Mixer mixer_;
     /// The positions as we last left them in the song.
     DelayPositions published_;

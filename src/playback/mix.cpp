@@ -3,6 +3,9 @@
 #include "editing/arithmetic.hpp"
 #include "model/model.hpp"
 
+#include <map>
+#include <optional>
+
 namespace wh {
 
 namespace {
@@ -13,6 +16,23 @@ bool is_in_line(int64_t position) {
 
 int64_t next_position(int64_t position) {
     return position >= Mixer::delay_line_frames - 1 ? 0 : position + 1;
+}
+
+/// By channel, the delay sends of its strips.
+using ChannelSends = std::map<size_t, std::vector<float>>;
+
+/// The lowest channel of each group, or nothing if two channels in a group are mixed differently.
+std::optional<ChannelSet> group_leaders(const ChannelSends& sends, size_t groups) {
+    ChannelSet leaders;
+    std::map<size_t, std::vector<float>> group_sends;
+    for (const auto& [channel, own] : sends) {
+        const auto [group, is_first] = group_sends.try_emplace(channel % groups, own);
+        if (!is_first && group->second != own) {
+            return std::nullopt;
+        }
+        leaders[channel] = is_first;
+    }
+    return leaders;
 }
 
 } // namespace
@@ -32,6 +52,22 @@ void MixSettings::read_song() {
     delay_amount = song.synth.delay_unit.amount;
     delay_feedback = song.synth.delay_unit.feedback;
     delay_time = song.synth.delay_unit.time;
+}
+
+// Renumbering the channels could save more groups, but FluidSynth treats channels 0 and 9 specially.
+size_t MixSettings::fold_into_groups() {
+    ChannelSends sends;
+    for (const Strip& strip : strips) {
+        sends[strip.channel].push_back(strip.delay_send);
+    }
+    for (size_t groups = 1; groups < synth_channel_count; ++groups) {
+        if (const std::optional<ChannelSet> leaders = group_leaders(sends, groups)) {
+            channels = *leaders;
+            std::erase_if(strips, [this](const Strip& strip) { return !channels[strip.channel]; });
+            return groups;
+        }
+    }
+    return synth_channel_count;
 }
 
 DelayPositions DelayPositions::at_start(float seconds) {

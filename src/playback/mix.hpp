@@ -28,6 +28,11 @@ struct MixSettings {
 
     /// Copies the song's values. Off the main thread it needs the reader side of the gate.
     void read_song();
+
+    /// Returns the fewest synthesizer groups in which only channels that are mixed alike fall together, and
+    /// keeps the strips of one channel for each group. Reverb and chorus are linear, so the mix sounds the
+    /// same.
+    size_t fold_into_groups();
 };
 
 /// Frames into the delay line. A read position outside the line reads silence.

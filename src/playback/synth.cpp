@@ -22,6 +22,9 @@ namespace wh {
 namespace {
 
 constexpr int32_t pause_between_blocks_msec = 1;
+/// With nothing to synthesize, waking up is all that the thread costs. This is still well within one of the
+/// engine's own blocks.
+constexpr int32_t pause_while_quiet_msec = 4;
 
 /// FluidSynth knows nothing of res:// and user://. Relative paths need no help, as the engine works in the
 /// project's folder.
@@ -114,7 +117,8 @@ void Synth::follow_stream_player() {
 
 void Synth::audio_thread_loop() {
     while (feed_stream()) {
-        OS::get_singleton()->delay_msec(pause_between_blocks_msec);
+        OS::get_singleton()->delay_msec(live_mix_->is_quiet() ? pause_while_quiet_msec
+                                                              : pause_between_blocks_msec);
     }
 }
 

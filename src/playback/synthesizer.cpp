@@ -26,16 +26,6 @@ int narrow(int64_t value) {
     return saturating_cast<int>(value);
 }
 
-bool share_a_group(const ChannelSet& channels, size_t groups) {
-    ChannelSet taken;
-    for (size_t channel = 0; channel < channels.size(); ++channel) {
-        if (channels[channel]) {
-            taken.set(channel % groups);
-        }
-    }
-    return taken.count() < channels.count();
-}
-
 void synth_fluid_log(int level, const char* message, void*) {
     UtilityFunctions::print("[fluidsynth] [level=", level, "] ", String::utf8(message));
 }
@@ -63,12 +53,7 @@ std::unique_ptr<Synthesizer> Synthesizer::create_live() {
     return live->start(synth_channel_count) ? std::move(live) : nullptr;
 }
 
-std::unique_ptr<Synthesizer> Synthesizer::create_offline(const ChannelSet& channels) {
-    // Renumbering the channels would need fewer groups still, but FluidSynth treats 0 and 9 specially.
-    size_t groups = 1;
-    while (share_a_group(channels, groups)) {
-        ++groups;
-    }
+std::unique_ptr<Synthesizer> Synthesizer::create_offline(size_t groups) {
     std::unique_ptr<Synthesizer> offline(new Synthesizer);
     fluid_settings_setstr(offline->settings_.get(), "player.timing-source", "sample");
     fluid_settings_setint(offline->settings_.get(), "synth.lock-memory", 0);
@@ -148,6 +133,10 @@ void Synthesizer::pitch_bend(int64_t channel, int64_t value) {
     fluid_synth_pitch_bend(handle(), narrow(channel), narrow(value));
 }
 
+bool Synthesizer::has_voices() const {
+    return fluid_synth_get_active_voice_count(handle()) > 0;
+}
+
 void Synthesizer::switch_effects(size_t group, bool on) {
     fluid_synth_reverb_on(handle(), static_cast<int>(group), on);
     fluid_synth_chorus_on(handle(), static_cast<int>(group), on);
@@ -165,20 +154,18 @@ void Synthesizer::use_effects_for(const ChannelSet& channels) {
 
 bool Synthesizer::render(const ChannelSet& channels, size_t frames, ChannelBlocks& blocks) {
     use_effects_for(channels);
+    fill_with_silence(blocks, channels, frames);
 
     // FluidSynth adds to the buffers that it is given and passes over null ones, so a channel's dry sound and
     // its effects can share one pair.
     std::array<float*, outputs_per_group * synth_channel_count> outputs{};
     std::array<float*, effects_per_group * synth_channel_count> effects{};
     for (size_t channel = 0; channel < channels.size(); ++channel) {
-        ChannelBlock& block = blocks[channel];
-        block.left.assign(channels[channel] ? frames : 0, 0.0f);
-        block.right.assign(block.left.size(), 0.0f);
         if (channels[channel]) {
             float** output = &outputs[outputs_per_group * (channel % groups_)];
             float** effect = &effects[effects_per_group * (channel % groups_)];
-            output[0] = effect[0] = effect[2] = block.left.data();
-            output[1] = effect[1] = effect[3] = block.right.data();
+            output[0] = effect[0] = effect[2] = blocks[channel].left.data();
+            output[1] = effect[1] = effect[3] = blocks[channel].right.data();
         }
     }
     if (fluid_synth_process(handle(), static_cast<int>(frames), static_cast<int>(effects_per_group * groups_),

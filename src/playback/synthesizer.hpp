@@ -1,4 +1,5 @@
-// One FluidSynth synthesizer with its settings and its soundfont, which renders each MIDI channel apart.
+// One FluidSynth synthesizer with its settings and its soundfont. It renders groups of MIDI channels apart,
+// each with a reverb and a chorus of its own.
 //
 // FluidSynth serialises the messages, so any thread may send them, and it drops those that are out of range.
 // One thread at a time may render, and one at a time may load or look into the soundfont.
@@ -23,10 +24,10 @@ struct PresetNumber {
 
 class Synthesizer {
 public:
-    /// One that can render any channel. Null if FluidSynth can't create it.
+    /// One with a group for each channel. Null if FluidSynth can't create it.
     static std::unique_ptr<Synthesizer> create_live();
-    /// One that is only as large as `channels` need, and faster for it. No other channel may sound.
-    static std::unique_ptr<Synthesizer> create_offline(const ChannelSet& channels);
+    /// One with fewer groups, and faster for it. Channel c sounds in group c modulo `groups`.
+    static std::unique_ptr<Synthesizer> create_offline(size_t groups);
 
     /// `path` is the system's, in UTF-8. The new soundfont replaces the old one only once it has loaded.
     bool load_soundfont(const char* path);
@@ -44,8 +45,11 @@ public:
     void control_change(int64_t channel, int64_t controller, int64_t value);
     void pitch_bend(int64_t channel, int64_t value);
 
-    /// Renders the next `frames` of `channels` into `blocks`. Reverb and chorus run for those channels only.
-    /// Prints "render error" when it fails.
+    /// True from a note-on until that note has died away, not counting its reverb.
+    bool has_voices() const;
+
+    /// Renders the next `frames` of `channels`, at most one to a group, into `blocks`. Each gets all that
+    /// sounds in its group. Reverb and chorus run for those groups only. Prints "render error" when it fails.
     bool render(const ChannelSet& channels, size_t frames, ChannelBlocks& blocks);
 
     _fluid_synth_t* handle() const { return synth_.get(); }
@@ -66,7 +70,6 @@ private:
     std::unique_ptr<_fluid_synth_t, Deleter> synth_;
     _fluid_sfont_t* soundfont_ = nullptr;
 
-    /// Channel c sounds in output and effects group c modulo this.
     size_t groups_ = 0;
     ChannelSet channels_with_effects_;
 };

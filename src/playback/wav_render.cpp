@@ -124,7 +124,7 @@ bool render_blocks(Synthesizer& synthesizer, const MixSettings& settings, int64_
 bool synthesize(const Timeline& timeline, const char* soundfont, WavWriter& file) {
     MixSettings settings;
     settings.read_song();
-    const std::unique_ptr<Synthesizer> synthesizer = Synthesizer::create_offline(settings.channels);
+    const std::unique_ptr<Synthesizer> synthesizer = Synthesizer::create_offline(settings.fold_into_groups());
     if (!synthesizer) {
         return false;
     }

@@ -1,0 +1,133 @@
+#include "rig.hpp"
+
+#include <godot_cpp/variant/callable_method_pointer.hpp>
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+
+using namespace godot;
+using namespace testing;
+
+namespace wh::test {
+namespace {
+
+int soundfonts_announced = 0;
+
+void count_soundfont() {
+    ++soundfonts_announced;
+}
+
+struct SynthHost : Rig, Test {
+    SynthHost() {
+        soundfonts_announced = 0;
+        synth->connect("soundfont_loaded", callable_mp_static(&count_soundfont));
+    }
+
+    static std::vector<Vector2i> listing() {
+        std::vector<Vector2i> found;
+        synth->iterate_available_instruments_start();
+        for (Vector2i next; (next = synth->iterate_available_instruments_next()) != Vector2i(-1, -1);) {
+            found.push_back(next);
+        }
+        EXPECT_EQ(synth->iterate_available_instruments_next(), Vector2i(-1, -1));
+        return found;
+    }
+
+    /// Plays a note and runs frames until it comes out of the engine.
+    bool is_heard() {
+        engine.records_sound = true;
+        return eventually([this] {
+            server->note_on(0, 60, 127);
+            engine.sound.clear();
+            transport->update();
+            engine.frames();
+            return std::ranges::any_of(engine.sound, [](const Vector2& frame) { return frame.x > 0.01f; });
+        });
+    }
+};
+
+TEST_F(SynthHost, NamesAndListsTheGeneralMidiSetWithoutASoundfont) {
+    EXPECT_STREQ(synth->instrument_name_cstr(0, 0), "Acoustic Grand Piano");
+    EXPECT_STREQ(synth->instrument_name_cstr(3, 127), "Gunshot");
+    EXPECT_STREQ(synth->instrument_name_cstr(128, 0), "Percussion");
+    EXPECT_STREQ(synth->instrument_name_cstr(0, 128), "Error");
+    EXPECT_STREQ(synth->instrument_name_cstr(0, -1), "Error");
+
+    const std::vector<Vector2i> all = listing();
+    ASSERT_EQ(all.size(), 128u);
+    EXPECT_EQ(all.back(), Vector2i(0, 127));
+    EXPECT_EQ(listing(), all);
+}
+
+TEST_F(SynthHost, TakesOverNamesAndMidiFromSetupToShutdown) {
+    EXPECT_FALSE(synth->load_soundfont(small_soundfont));
+    ASSERT_TRUE(synth->setup(nullptr, {}));
+    ASSERT_TRUE(synth->load_soundfont(small_soundfont));
+
+    EXPECT_EQ(synth->call("get_instrument_name", 0, 0), Variant("Piano 1"));
+    EXPECT_STREQ(synth->instrument_name_cstr(5, 3), "ERROR");
+    EXPECT_THAT(listing(), AllOf(SizeIs(136), Contains(Vector2i(128, 0))));
+    EXPECT_EQ(synth->get("current_loaded_soundfont_file_path"), Variant(small_soundfont));
+    server->note_on(0, 60, 100);
+
+    synth->shutdown();
+    server->note_on(0, 61, 100);
+    EXPECT_EQ(device.take(), Messages{"on 0 61 100"});
+    EXPECT_STREQ(synth->instrument_name_cstr(0, 0), "Acoustic Grand Piano");
+    EXPECT_EQ(synth->get_current_loaded_soundfont_file_path(), String());
+}
+
+TEST_F(SynthHost, LoadsEveryKindOfPathOnce) {
+    std::filesystem::create_symlink(small_soundfont, engine.project_dir() / "Flöte ♯.sf2");
+    std::filesystem::create_symlink(small_soundfont, engine.user_dir() / "mine.sf2");
+    synth->setup(nullptr, {});
+
+    for (const char* path : {"./Flöte ♯.sf2", "res://Flöte ♯.sf2", "user://mine.sf2"}) {
+        engine.log.clear();
+        EXPECT_TRUE(synth->load_soundfont(String::utf8(path))) << path;
+        EXPECT_TRUE(synth->load_soundfont(String::utf8(path))) << path;
+        EXPECT_THAT(engine.log.printed(), Contains(std::string("loading soundfont: ") + path).Times(1));
+    }
+    EXPECT_EQ(soundfonts_announced, 3);
+}
+
+TEST_F(SynthHost, KeepsSoundingWithItsSoundfontWhenAnotherFailsToLoad) {
+    synth->setup(add_stream_player(), {});
+    synth->load_soundfont(small_soundfont);
+    engine.write_file("user/broken.sf2", "RIFF and nothing more");
+    engine.log.clear();
+
+    EXPECT_FALSE(synth->load_soundfont("user://missing.sf2"));
+    EXPECT_THAT(engine.log.printed(), IsEmpty());
+    EXPECT_FALSE(synth->load_soundfont("user://broken.sf2"));
+    EXPECT_THAT(engine.log.printed(), Contains(StartsWith("[fluidsynth] [level=1] ")));
+
+    EXPECT_EQ(synth->get_current_loaded_soundfont_file_path(), String(small_soundfont));
+    EXPECT_EQ(soundfonts_announced, 1);
+    EXPECT_TRUE(is_heard());
+    EXPECT_GT(synth->get_output_peek_on_channel(0).x, 0.0f);
+    EXPECT_EQ(synth->get_output_peek_on_channel(-1), Vector2());
+    EXPECT_EQ(synth->get_output_peek_on_channel(128), Vector2());
+}
+
+TEST_F(SynthHost, FollowsAStreamPlayerThatStartsLateAndOutlivesIt) {
+    AudioStreamPlayer* node = add_stream_player();
+    node->stop();
+    synth->setup(node, {});
+    synth->load_soundfont(small_soundfont);
+    node->play();
+    EXPECT_TRUE(is_heard());
+
+    memdelete(node);
+    // The audio thread takes the beat at the start of a pass, so after two it has made a whole one.
+    for (int pass = 0; pass < 2; ++pass) {
+        Player_signal_play_metronome_set(true);
+        EXPECT_TRUE(eventually([] { return !Player_signal_play_metronome_get(); }));
+    }
+    transport->update();
+    EXPECT_THAT(engine.log.errors(), IsEmpty());
+}
+
+} // namespace
+} // namespace wh::test
