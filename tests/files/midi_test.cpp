@@ -239,11 +239,11 @@ TEST_F(Midi, RealFilesKeepTheirNotesThroughImportAndExport) {
         exported();
         EXPECT_THAT(take_errors(), testing::Each(HasSubstr("has no channel")));
 
-        const KeyTimes original(entry.path());
+        const KeyTimes source(entry.path());
         const KeyTimes copy(engine.temp_dir() / "out.mid");
-        EXPECT_FALSE(original.downs.empty());
-        EXPECT_TRUE(copy.downs == original.downs);
-        EXPECT_TRUE(copy.ups == original.ups);
+        EXPECT_FALSE(source.downs.empty());
+        EXPECT_TRUE(copy.downs == source.downs);
+        EXPECT_TRUE(copy.ups == source.ups);
     }
     EXPECT_GT(file_count, 20);
 }
