@@ -76,34 +76,36 @@ void send_state(Synthesizer& synthesizer, const Instrument& instrument) {
     synthesizer.control_change(channel, pan_controller, instrument.pan);
 }
 
-// Of events on one frame the sequencer sends note-ons last and the rest in any order. But the order of
-// controller changes can matter, so each is followed by a gap of one frame, and so is every note-on.
+void schedule_change(Sequencer& sequencer, int64_t frame, int64_t channel,
+                     const InstrumentEventCursor& event) {
+    if (event.controller == static_cast<int32_t>(pitch_wheel_controller)) {
+        sequencer.pitch_bend(frame, channel, lane_value_to_pitch_wheel(event.change.value));
+    } else {
+        sequencer.control_change(frame, channel, event.controller, event.change.value);
+    }
+}
+
+// Of events on one frame the sequencer sends note-ons last and the rest in any order. Where that would go
+// wrong, what follows is put off by a frame: after a controller change, as their order can matter, and after
+// a note without length, whose note-off has to come after its own note-on and before the next.
 void schedule_events(Sequencer& sequencer, const Timeline& timeline, const Instrument& instrument) {
     const int64_t channel = channel_of(instrument);
     InstrumentEventCursor event;
     instrument_event_cursor_init(event, instrument);
-    int64_t frame = -1;
-    int64_t changes_on_frame = 0;
+    int64_t due = -1;
+    int64_t frame = 0;
     while (instrument_event_cursor_next(event)) {
         const int64_t song_pos = event.kind == EventKind::Note ? event.note.song_pos : event.change.song_pos;
-        if (const int64_t next = timeline.frame_at(event.entry_index, song_pos); next != frame) {
-            frame = next;
-            changes_on_frame = 0;
+        if (const int64_t next = timeline.frame_at(event.entry_index, song_pos); next != due) {
+            frame = due = next;
         }
-        const int64_t at = frame + changes_on_frame;
-        if (event.kind == EventKind::Note) {
-            const int64_t end =
-                timeline.frame_at(event.entry_index, saturating_add(song_pos, event.note.length));
-            sequencer.note_on(at, channel, event.note.pitch, event.note.velocity);
-            sequencer.note_off(std::max(end, at + 1), channel, event.note.pitch);
+        if (event.kind == EventKind::ControlChange) {
+            schedule_change(sequencer, frame++, channel, event);
             continue;
         }
-        if (event.controller == static_cast<int32_t>(pitch_wheel_controller)) {
-            sequencer.pitch_bend(at, channel, lane_value_to_pitch_wheel(event.change.value));
-        } else {
-            sequencer.control_change(at, channel, event.controller, event.change.value);
-        }
-        ++changes_on_frame;
+        const int64_t end = timeline.frame_at(event.entry_index, saturating_add(song_pos, event.note.length));
+        sequencer.note_on(frame, channel, event.note.pitch, event.note.velocity);
+        sequencer.note_off(end > frame ? end : ++frame, channel, event.note.pitch);
     }
 }
 

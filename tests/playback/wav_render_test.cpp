@@ -163,8 +163,12 @@ TEST_F(Render, RestartsAKeyThatEndsOnTheSameTickAndEndsANoteOfNoLength) {
 
 TEST_F(Render, SoundsWhatLiesBeforeTheFileAtItsStart) {
     add_note(-beat, 69, 2 * beat);
+    const Sound alone = render();
+    EXPECT_NEAR(alone.onset(), 0.0, timing_tolerance);
 
-    EXPECT_NEAR(render().onset(), 0.0, timing_tolerance);
+    // This one ends before the file starts, and must not take the other with it.
+    add_note(-3 * beat, 69, beat);
+    EXPECT_GT(render().loudest_at(0.35), alone.loudest_at(0.35) / 2);
 }
 
 TEST_F(Render, SoundsTheSameWhetherOrNotChannelsShareTheirEffects) {
