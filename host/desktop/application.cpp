@@ -3,6 +3,7 @@
 #include "desktop/look.hpp"
 
 #include <QOpenGLContext>
+#include <malloc.h>
 
 #include <cerrno>
 #include <clocale>
@@ -25,6 +26,14 @@ void handle_start_message(QtMsgType type, const QMessageLogContext&, const QStri
     }
 }
 
+/// A software renderer frees megabytes after each frame. Were they given back to the system, faulting them in
+/// again could take longer than the drawing.
+void keep_freed_memory() {
+    constexpr int kept_bytes = 32 << 20;
+    mallopt(M_TRIM_THRESHOLD, kept_bytes);
+    mallopt(M_MMAP_THRESHOLD, kept_bytes);
+}
+
 } // namespace
 
 std::unique_ptr<QApplication> start_application() {
@@ -44,6 +53,7 @@ std::unique_ptr<QApplication> start_application() {
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setQuitOnLastWindowClosed(false);
     set_up_look();
+    keep_freed_memory();
     return application;
 }
 

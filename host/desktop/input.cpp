@@ -13,7 +13,7 @@ using namespace godot;
 namespace host {
 namespace {
 
-constexpr qreal pixels_per_pan_unit = 32;
+constexpr qreal pixels_per_pan_unit = 20;
 
 constexpr std::pair<Qt::MouseButton, MouseButton> buttons[] = {
     {Qt::LeftButton, MOUSE_BUTTON_LEFT},        {Qt::RightButton, MOUSE_BUTTON_RIGHT},

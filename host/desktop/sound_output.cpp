@@ -54,6 +54,7 @@ SoundOutput::SoundOutput(Mixer& mixer) : device_(open_device(mixer)) {
     if (device_) {
         SDL_PauseAudioDevice(device_, 0);
     } else {
+        SDL_Quit();
         std::cerr << "There is no sound device, so nothing will be heard." << std::endl;
         drain_ = std::jthread(drain, std::ref(mixer));
     }
@@ -62,8 +63,8 @@ SoundOutput::SoundOutput(Mixer& mixer) : device_(open_device(mixer)) {
 SoundOutput::~SoundOutput() {
     if (device_) {
         SDL_CloseAudioDevice(device_);
+        SDL_Quit();
     }
-    SDL_Quit();
 }
 
 } // namespace host
