@@ -9,7 +9,7 @@ namespace wh::bench {
 
 /// `target` reads as a limit on the row's time or on one of its counters: "at most 50 ms".
 inline void set_target(benchmark::State& state, const std::string& target) {
-    state.SetLabel("target: " + target);
+    state.SetLabel(target);
 }
 
 } // namespace wh::bench

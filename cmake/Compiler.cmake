@@ -14,6 +14,10 @@ set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
 find_program(CMAKE_CXX_COMPILER_LAUNCHER ccache)
 
 add_compile_options(-Wall -Wextra -Wno-missing-field-initializers $<$<BOOL:${WH_WERROR}>:-Werror>)
+if(MINGW)
+    # The accessors' templates make more sections than a plain Windows object file holds.
+    add_compile_options(-Wa,-mbig-obj)
+endif()
 
 if(WH_SANITIZE STREQUAL "address")
     set(sanitizers -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all)

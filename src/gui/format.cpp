@@ -4,7 +4,7 @@
 
 #define STB_SPRINTF_IMPLEMENTATION
 #define STB_SPRINTF_NOUNALIGNED
-#include <stb/stb_sprintf.h>
+#include <stb_sprintf.h>
 
 namespace wh {
 namespace {
