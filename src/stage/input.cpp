@@ -74,9 +74,8 @@ void drag_step(const Gesture& gesture) {
     case Mode::PageLength:
         return Page_length_set(page.id, length_between(0, gesture.song_pos));
     case Mode::GroupTopEdge:
-        return drag_group_top(gesture);
     case Mode::GroupBottomEdge:
-        return drag_group_bottom(gesture);
+        return drag_group_edge(gesture);
     case Mode::Select:
         return drag_selection(gesture);
     case Mode::VelocityPaint:

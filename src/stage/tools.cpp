@@ -17,11 +17,10 @@ bool has_note_at(EntityId instrument, const Gesture& gesture) {
            });
 }
 
-/// Moves the groups from `first` up to `last`, which is not included, down by `rows`.
-void shift_groups(size_t first, size_t last, int64_t rows) {
-    ModelList<StageGroup>& groups = model_state().stage_groups;
-    for (size_t index = first; index < std::min(last, groups.size()); ++index) {
-        stage_group_set_y_pos(groups[index], saturating_add(groups[index].y_pos, rows));
+/// Moves a stretch of the song's groups down by `rows`.
+void shift_groups(std::span<StageGroup> groups, int64_t rows) {
+    for (StageGroup& group : groups) {
+        stage_group_set_y_pos(group, saturating_add(group.y_pos, rows));
     }
 }
 
@@ -64,34 +63,26 @@ void drag_inner_loop(const Gesture& gesture) {
     Player_inner_loop_end_ticks_set(page.clamp(std::max(anchor, gesture.song_pos)));
 }
 
-// While an edge is dragged, the notes of the group stay where they are and its neighbours give way.
-
-void drag_group_top(const Gesture& gesture) {
-    ModelList<StageGroup>& groups = model_state().stage_groups;
-    const size_t index = index_of_id(groups, gesture.stage.press_hover.hit_id);
+void drag_group_edge(const Gesture& gesture) {
+    const std::span<StageGroup> groups = model_state().stage_groups;
+    const size_t index = index_of_id(model_state().stage_groups, gesture.stage.press_hover.hit_id);
     if (index == groups.size()) {
         return;
     }
+    // The notes of the group stay where they are, and its neighbours give way.
     StageGroup& group = groups[index];
+    const int64_t lowest = group.y_midi_note_begin;
+    const int64_t highest = group.y_midi_note_end;
     const int64_t wanted = pitch_of_row(group, gesture.stage.cursor_row);
-    const int64_t highest = std::max(std::min(wanted, highest_midi_key), group.y_midi_note_begin.get());
-    const int64_t rows_lost = saturating_sub(group.y_midi_note_end, highest);
-    stage_group_set_y_midi_note_end(group, highest);
-    shift_groups(0, index + 1, rows_lost);
-}
-
-void drag_group_bottom(const Gesture& gesture) {
-    ModelList<StageGroup>& groups = model_state().stage_groups;
-    const size_t index = index_of_id(groups, gesture.stage.press_hover.hit_id);
-    if (index == groups.size()) {
-        return;
+    if (gesture.stage.interaction_mode == StageInteractionMode::GroupTopEdge) {
+        const int64_t top = std::max(std::min(wanted, highest_midi_key), lowest);
+        stage_group_set_y_midi_note_end(group, top);
+        shift_groups(groups.first(index + 1), saturating_sub(highest, top));
+    } else {
+        const int64_t bottom = std::min(std::max<int64_t>(wanted, 0), highest);
+        stage_group_set_y_midi_note_begin(group, bottom);
+        shift_groups(groups.subspan(index + 1), saturating_sub(lowest, bottom));
     }
-    StageGroup& group = groups[index];
-    const int64_t wanted = pitch_of_row(group, gesture.stage.cursor_row);
-    const int64_t lowest = std::min(std::max<int64_t>(wanted, 0), group.y_midi_note_end.get());
-    const int64_t rows_gained = saturating_sub(group.y_midi_note_begin, lowest);
-    stage_group_set_y_midi_note_begin(group, lowest);
-    shift_groups(index + 1, groups.size(), rows_gained);
 }
 
 void drag_piano_key(Stage& stage) {
