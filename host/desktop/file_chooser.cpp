@@ -99,6 +99,8 @@ void open_file_chooser(QWidget& parent, const FileDialog& request, Platform::Fil
             paths.push_back(path.toStdString());
         }
         done(std::move(paths));
+        // Without a window manager, nobody else hands the keyboard back.
+        chooser->parentWidget()->activateWindow();
     });
     chooser->open();
 }

@@ -110,6 +110,11 @@ bool Input::take(const QEvent& event) {
     }
 }
 
+void Input::move_pointer(QPointF position) {
+    pointer_ = position;
+    devices_.move(from_qt(position));
+}
+
 void Input::release_buttons() {
     const Qt::MouseButtons held = std::exchange(held_, {});
     for (const auto& [button, index] : buttons) {
@@ -125,8 +130,8 @@ std::optional<QPoint> Input::dragged_window_position() const {
 
 void Input::follow_pointer(const QSinglePointEvent& event) {
     window_position_ = (event.globalPosition() - event.position()).toPoint();
-    if (std::exchange(pointer_, event.position()) != event.position() || event.type() == QEvent::MouseMove) {
-        devices_.move(from_qt(event.position()));
+    if (event.type() == QEvent::MouseMove || pointer_ != event.position()) {
+        move_pointer(event.position());
     }
 }
 

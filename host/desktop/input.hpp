@@ -23,6 +23,7 @@ public:
 
     /// False when `event` is no input. Positions are taken to be the window's.
     bool take(const QEvent& event);
+    void move_pointer(QPointF position);
     /// For when the real releases will go elsewhere. Should they arrive after all, they are dropped.
     void release_buttons();
     /// While a button is held: where the window was on the screen when the pointer last reported.

@@ -31,7 +31,9 @@ constexpr const char* style_sheet = R"(
     QMenu::item { padding: 4px 20px 4px 12px; border-radius: 4px; }
     QMenu::item:selected { background: palette(highlight); }
     QMenu::item:disabled { color: palette(light); background: transparent; }
-    QMenu::indicator { left: 6px; }
+    QMenu::indicator { left: 6px; width: 8px; height: 8px; border: 1px solid palette(light); }
+    QMenu::indicator:exclusive { border-radius: 5px; }
+    QMenu::indicator:checked { background: palette(text); border-color: palette(text); }
     QMenu::separator { height: 1px; margin: 4px 8px; background: palette(mid); }
     QLineEdit { background: palette(base); border: 1px solid palette(mid); border-radius: 4px; padding: 3px; }
     QLineEdit:focus { border-color: palette(highlight); }

@@ -102,6 +102,10 @@ QPoint MainWindow::position() const {
     return input_.dragged_window_position().value_or(geometry().topLeft());
 }
 
+void MainWindow::find_pointer() {
+    input_.move_pointer(mapFromGlobal(QCursor::pos()));
+}
+
 bool MainWindow::event(QEvent* event) {
     if (event->type() == QEvent::Close) {
         runtime_.window_close_requested();

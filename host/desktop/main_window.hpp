@@ -27,6 +27,8 @@ public:
     QPoint position() const;
     /// Ends the drag in progress, as another window is about to take the pointer.
     void release_buttons() { input_.release_buttons(); }
+    /// Tells the scene where the pointer has gone while another window had it.
+    void find_pointer();
 
 protected:
     bool event(QEvent* event) override;

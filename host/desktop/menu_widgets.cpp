@@ -115,6 +115,7 @@ void MenuWidget::report_opening() {
 }
 
 void MenuWidget::report_choice(int32_t index) {
+    widgets_.window().find_pointer();
     if (PopupMenu* node = node_.get(); node && index < node->get_item_count()) {
         // Qt has toggled the mark, which is for the scene to do.
         follow_items(*node);
@@ -160,7 +161,9 @@ void MenuBarWidget::follow(const MenuBar& node) {
         set_submenu(*action, widgets_, node.get_menu_popup(index++));
     }
     const QRect rect = to_qt(node.get_global_rect()).toRect();
-    setGeometry({rect.topLeft(), rect.size().expandedTo(sizeHint())});
+    move(rect.topLeft());
+    // Left to itself, a bar stretches across its window and takes the pointer from all that lies there.
+    setFixedSize(rect.size().expandedTo(sizeHint()));
     setVisible(node.is_visible_in_tree());
 }
 
