@@ -2,7 +2,7 @@
 // song.
 #pragma once
 
-#include "files/disk.hpp"
+#include "playback/file_replacement.hpp"
 
 #include <cstdint>
 #include <optional>

@@ -5,7 +5,7 @@
 // thread only.
 #pragma once
 
-#include "files/disk.hpp"
+#include "playback/file_replacement.hpp"
 
 #include <godot_cpp/variant/dictionary.hpp>
 

@@ -10,8 +10,6 @@
 #include "playback/synthesizer.hpp"
 #include "playback/wav_writer.hpp"
 
-#include <godot_cpp/variant/utility_functions.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -24,10 +22,6 @@ namespace {
 
 constexpr int64_t block_frames = frames_per_second / 4;
 constexpr double usec_per_second = 1e6;
-
-void report(const String& path, const char* reason) {
-    UtilityFunctions::push_error("Can't render ", path, ": ", reason);
-}
 
 /// The arrangement's pages laid end to end.
 class Timeline {
@@ -141,26 +135,28 @@ bool synthesize(const Timeline& timeline, const char* soundfont, WavWriter& file
     return render_blocks(*synthesizer, settings, timeline.frame_count(), file);
 }
 
-} // namespace
-
-void render_wav(const String& path, const char* soundfont) {
+Failure write_wav(const String& path, const char* soundfont) {
     if (model_state().page_arrangement.empty()) {
-        return report(path, "the arrangement is empty");
+        return "The arrangement is empty";
     }
     const Timeline timeline;
     if (timeline.frame_count() > WavWriter::most_frames) {
-        return report(path, "the song is too long for a WAV file");
+        return "The song is too long for a WAV file";
     }
-    WavWriter file(path, timeline.frame_count());
-    if (!file.is_open()) {
-        return report(path, "the file can't be opened for writing");
+    WavWriter file;
+    if (Failure failure = file.open(path, timeline.frame_count())) {
+        return failure;
     }
     if (!synthesize(timeline, soundfont, file)) {
-        return report(path, "the synthesizer failed");
+        return "The synthesizer failed";
     }
-    if (!file.finish()) {
-        report(path, "the file could not be written completely");
-    }
+    return file.finish();
+}
+
+} // namespace
+
+void render_wav(const String& path, const char* soundfont) {
+    report(write_wav(path, soundfont), "render", path);
 }
 
 } // namespace wh

@@ -2,8 +2,6 @@
 
 #include "editing/arithmetic.hpp"
 
-#include <godot_cpp/classes/dir_access.hpp>
-
 using namespace godot;
 
 namespace wh {
@@ -28,18 +26,13 @@ uint8_t* put_sample(uint8_t* out, float value) {
 
 } // namespace
 
-WavWriter::WavWriter(const String& path, int64_t frames)
-    : path_(path), data_bytes_(frames * bytes_per_frame), file_(FileAccess::open(path, FileAccess::WRITE)) {
-    if (is_open()) {
-        write_header();
+Failure WavWriter::open(const String& path, int64_t frames) {
+    if (Failure failure = file_.open(path)) {
+        return failure;
     }
-}
-
-WavWriter::~WavWriter() {
-    if (is_open() && !complete_) {
-        file_.unref();
-        DirAccess::remove_absolute(path_);
-    }
+    data_bytes_ = frames * bytes_per_frame;
+    write_header();
+    return {};
 }
 
 void WavWriter::write_header() {
@@ -70,13 +63,8 @@ void WavWriter::write(std::span<const StereoFrame> frames) {
     file_->store_buffer(bytes_);
 }
 
-bool WavWriter::finish() {
-    file_->close();
-    // The engine reports success on a full disk. Only the length of the file tells.
-    const Ref<FileAccess> written = FileAccess::open(path_, FileAccess::READ);
-    complete_ =
-        written.is_valid() && written->get_length() == static_cast<uint64_t>(header_bytes + data_bytes_);
-    return complete_;
+Failure WavWriter::finish() {
+    return file_.commit(header_bytes + data_bytes_);
 }
 
 } // namespace wh

@@ -2,9 +2,8 @@
 #pragma once
 
 #include "playback/audio.hpp"
+#include "playback/file_replacement.hpp"
 
-#include <godot_cpp/classes/file_access.hpp>
-#include <godot_cpp/classes/ref.hpp>
 #include <godot_cpp/variant/packed_byte_array.hpp>
 #include <godot_cpp/variant/string.hpp>
 
@@ -14,7 +13,7 @@
 
 namespace wh {
 
-/// A file is either complete or not there: unless finish succeeds, the writer removes what it wrote.
+/// Unless `finish` succeeds, the file that was at the path stays as it was.
 class WavWriter {
 public:
     static constexpr int64_t header_bytes = 44;
@@ -23,28 +22,21 @@ public:
     static constexpr int64_t most_frames =
         (std::numeric_limits<uint32_t>::max() - header_bytes) / bytes_per_frame;
 
-    WavWriter(const godot::String& path, int64_t frames);
-    WavWriter(const WavWriter&) = delete;
-    WavWriter& operator=(const WavWriter&) = delete;
-    ~WavWriter();
-
-    /// The other two calls need this to be true.
-    bool is_open() const { return file_.is_valid(); }
+    /// The other two calls need this to have succeeded.
+    [[nodiscard]] Failure open(const godot::String& path, int64_t frames);
 
     /// Clips at full scale.
     void write(std::span<const StereoFrame> frames);
 
-    /// Closes the file. True if all of it has reached the disk.
-    bool finish();
+    /// Fails unless all the frames have reached the disk.
+    [[nodiscard]] Failure finish();
 
 private:
     void write_header();
 
-    godot::String path_;
-    int64_t data_bytes_;
-    godot::Ref<godot::FileAccess> file_;
+    FileReplacement file_;
+    int64_t data_bytes_ = 0;
     godot::PackedByteArray bytes_;
-    bool complete_ = false;
 };
 
 } // namespace wh

@@ -101,9 +101,10 @@ struct Render : Rig, Test {
 TEST_F(Render, WritesTheHeaderAndRoundsAndClipsTheSamples) {
     const StereoFrame frames[] = {
         {1.0f, -1.0f}, {0.5f, 1e9f}, {1.5f / 32768, -1.5f / 32768}, {NAN, -INFINITY}};
-    WavWriter file("user://four.wav", 4);
+    WavWriter file;
+    ASSERT_FALSE(file.open("user://four.wav", 4));
     file.write(frames);
-    ASSERT_TRUE(file.finish());
+    ASSERT_FALSE(file.finish());
 
     EXPECT_EQ(bytes_of("four.wav"), "RIFF\x34\0\0\0WAVE"
                                     "fmt \x10\0\0\0\1\0\2\0\x44\xAC\0\0\x10\xB1\2\0\4\0\x10\0"
@@ -219,13 +220,21 @@ TEST_F(Render, IsSilentWithoutASoundfont) {
 }
 
 TEST_F(Render, ReportsWhatItCannotWriteAndLeavesNoFile) {
-    expect_failure("user://missing/song.wav", "can't be opened");
+    expect_failure("user://missing/song.wav", "No file can be created");
     host::set_free_disk_space(100'000);
     expect_failure("user://song.wav", "could not be written completely");
     Page_length_set(page, 7 * 3600 * 2 * beat);
     expect_failure("user://song.wav", "too long");
     page_arrangement_destroy_all();
     expect_failure("user://song.wav", "arrangement is empty");
+}
+
+TEST_F(Render, AFailureLeavesTheEarlierRenderIntact) {
+    engine.write_file("user/song.wav", "earlier");
+    host::set_free_disk_space(100'000);
+    synth->render_song("user://song.wav");
+    EXPECT_THAT(engine.log.errors(), Contains(HasSubstr("disk may be full")));
+    EXPECT_EQ(bytes_of("song.wav"), "earlier");
 }
 
 } // namespace

@@ -1,0 +1,129 @@
+#include "playback/file_replacement.hpp"
+
+#include <godot_cpp/classes/project_settings.hpp>
+#include <godot_cpp/variant/utility_functions.hpp>
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+using namespace godot;
+
+namespace wh {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* unfinished_suffix = ".saving";
+
+// Both conversions go through char8_t, as Windows would read a narrow path in its own code page.
+fs::path system_path(const String& path) {
+    const CharString text = ProjectSettings::get_singleton()->globalize_path(path).utf8();
+    return std::u8string(text.get_data(), text.get_data() + text.length());
+}
+
+String engine_path(const fs::path& path) {
+    const std::u8string text = path.generic_u8string();
+    return String::utf8(reinterpret_cast<const char*>(text.c_str()));
+}
+
+fs::file_status status_of(const String& path) {
+    std::error_code ignored;
+    return fs::status(system_path(path), ignored);
+}
+
+void remove_file(const String& path) {
+    std::error_code ignored;
+    fs::remove(system_path(path), ignored);
+}
+
+/// The file that a link leads to, so that it is replaced and the link stays.
+String resolve_link(const String& path) {
+    std::error_code error;
+    const fs::path link = system_path(path);
+    if (!fs::is_symlink(link, error)) {
+        return path;
+    }
+    const fs::path target = fs::canonical(link, error);
+    return error ? path : engine_path(target);
+}
+
+/// A rename needs only the right to write to the folder, so what protects the file itself is checked here.
+Failure check_replaceable(const fs::file_status& old_file) {
+    if (!fs::exists(old_file)) {
+        return {};
+    }
+    if (!fs::is_regular_file(old_file)) {
+        return "It is not an ordinary file";
+    }
+    if ((old_file.permissions() & fs::perms::owner_write) == fs::perms::none) {
+        return "The file is read-only";
+    }
+    return {};
+}
+
+/// The engine reports success on a full disk. Only the length of the reopened file tells the truth.
+bool has_length(const String& path, int64_t length) {
+    const Ref<FileAccess> file = FileAccess::open(path, FileAccess::READ);
+    return file.is_valid() && file->get_length() == static_cast<uint64_t>(length);
+}
+
+} // namespace
+
+bool report(const Failure& failure, const char* action, const String& path) {
+    if (failure) {
+        UtilityFunctions::push_error("Can't ", action, " ", path, ": ", *failure);
+    }
+    return failure.has_value();
+}
+
+Failure rename_file(const String& from, const String& to) {
+    // Not DirAccess: on Windows it deletes the target first, which is then lost if the move fails.
+    std::error_code error;
+    fs::rename(system_path(from), system_path(to), error);
+    if (error) {
+        return String::utf8(error.message().c_str());
+    }
+    return {};
+}
+
+FileReplacement::~FileReplacement() {
+    file_.unref();
+    if (!unfinished_.is_empty()) {
+        remove_file(unfinished_);
+    }
+}
+
+Failure FileReplacement::open(const String& path) {
+    target_ = resolve_link(path);
+    if (Failure failure = check_replaceable(status_of(target_))) {
+        return failure;
+    }
+    unfinished_ = target_ + String(unfinished_suffix);
+    // What already has that name could be a link, and writing through it would destroy another file.
+    remove_file(unfinished_);
+    file_ = FileAccess::open(unfinished_, FileAccess::WRITE);
+    if (file_.is_null()) {
+        return "No file can be created there (" +
+               UtilityFunctions::error_string(FileAccess::get_open_error()) + ")";
+    }
+    return {};
+}
+
+Failure FileReplacement::commit(int64_t length) {
+    file_->close();
+    if (!has_length(unfinished_, length)) {
+        return "It could not be written completely; the disk may be full";
+    }
+    if (const fs::file_status old_file = status_of(target_); fs::exists(old_file)) {
+        std::error_code ignored;
+        fs::permissions(system_path(unfinished_), old_file.permissions(), ignored);
+    }
+    const Failure failure = rename_file(unfinished_, target_);
+    if (!failure) {
+        unfinished_ = String();
+    }
+    return failure;
+}
+
+} // namespace wh

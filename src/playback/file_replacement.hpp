@@ -1,0 +1,49 @@
+// Writes a file so that a failure is noticed and does no harm. Rendered sound, songs and MIDI files are all
+// written this way.
+//
+// Paths are the engine's: absolute, or under res:// or user://. A failure comes back as its reason, for the
+// caller to report in one line.
+#pragma once
+
+#include <godot_cpp/classes/file_access.hpp>
+#include <godot_cpp/classes/ref.hpp>
+#include <godot_cpp/variant/string.hpp>
+
+#include <cstdint>
+#include <optional>
+
+namespace wh {
+
+/// Why something could not be done; empty if it was done.
+using Failure = std::optional<godot::String>;
+
+/// Logs "Can't <action> <path>: <reason>" if there is a failure, and says whether there was.
+bool report(const Failure& failure, const char* action, const godot::String& path);
+
+/// Replaces `to`, if it exists, in one step.
+[[nodiscard]] Failure rename_file(const godot::String& from, const godot::String& to);
+
+/// A file that is written beside its path, and takes the place of the one there only when it is complete.
+/// Unless `commit` succeeds, the old file is intact and nothing is left of the new.
+class FileReplacement {
+public:
+    FileReplacement() = default;
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+    ~FileReplacement();
+
+    /// The other two calls need this to have succeeded.
+    [[nodiscard]] Failure open(const godot::String& path);
+
+    godot::FileAccess* operator->() const { return file_.ptr(); }
+
+    /// Fails unless `length` bytes have reached the disk.
+    [[nodiscard]] Failure commit(int64_t length);
+
+private:
+    godot::String target_;
+    godot::String unfinished_; ///< Empty while there is nothing to clear away.
+    godot::Ref<godot::FileAccess> file_;
+};
+
+} // namespace wh
