@@ -19,12 +19,15 @@ protected:
     }
 };
 
-TEST_F(Session, TheSongIsThereAgainAfterARestart) {
-    draw_note(768, 60);
+TEST_F(Session, TheFirstSongIsFramedAndIsThereAgainAfterARestart) {
+    draw_note(48, 60);
+    EXPECT_THAT(notes(), SizeIs(1));
+    PanZoom_zoom_set(1);
     const std::string song = snapshot();
     stop();
     launch();
     EXPECT_EQ(snapshot(), song);
+    EXPECT_EQ(PanZoom_zoom_get(), 1);
 }
 
 TEST_F(Session, ASongIsSavedAndFoundAmongTheRecentOnes) {
