@@ -14,6 +14,9 @@ namespace wh {
 
 /// Owns its elements, which lie in one block. A pointer to one is good until the list next changes.
 /// A list of the song changes only on the main thread, under a `WriteLock`. Indexes are not checked.
+///
+/// The store may have room at both ends, and a change shifts whichever side of it is shorter. Filling or
+/// emptying a long list from the front thus costs as little as from the back.
 template <class T>
 class ModelList {
 public:
@@ -30,7 +33,7 @@ public:
         swap(other);
         return *this;
     }
-    ~ModelList() { release(items_); }
+    ~ModelList() { release(store_); }
 
     size_t size() const { return count_; }
     size_t capacity() const { return capacity_; }
@@ -56,16 +59,24 @@ public:
         while (capacity < needed) {
             capacity *= 2;
         }
-        T* items = new T[capacity]();
-        std::move(begin(), end(), items);
-        release(std::exchange(items_, items));
+        T* store = new T[capacity]();
+        std::move(begin(), end(), store);
+        release(std::exchange(store_, store));
+        items_ = store;
         capacity_ = capacity;
         return true;
     }
 
     T& insert(size_t index, T element) {
         reserve(count_ + 1);
-        shift(index + 1, index, count_ - index);
+        if (is_in_front_half(index)) {
+            make_room_in_front();
+            shift(items_ - 1, items_, index);
+            --items_;
+        } else {
+            make_room_behind();
+            shift(items_ + index + 1, items_ + index, count_ - index);
+        }
         ++count_;
         return items_[index] = std::move(element);
     }
@@ -75,17 +86,28 @@ public:
     T remove_at(size_t index) {
         T element = std::move(items_[index]);
         --count_;
-        shift(index, index + 1, count_ - index);
+        if (is_in_front_half(index)) {
+            shift(items_ + 1, items_, index);
+            ++items_;
+        } else {
+            shift(items_ + index, items_ + index + 1, count_ - index);
+        }
         return element;
     }
 
     /// The element at `source` ends at `destination`; the others keep their order.
     void move(size_t source, size_t destination) {
+        const size_t distance = std::max(source, destination) - std::min(source, destination);
+        if (distance > count_ / 2) {
+            // Fewer elements lie outside the two places than between them.
+            insert(destination, remove_at(source));
+            return;
+        }
         T element = std::move(items_[source]);
         if (source < destination) {
-            shift(source, source + 1, destination - source);
+            shift(items_ + source, items_ + source + 1, distance);
         } else {
-            shift(destination + 1, destination, source - destination);
+            shift(items_ + destination + 1, items_ + destination, distance);
         }
         items_[destination] = std::move(element);
     }
@@ -95,6 +117,7 @@ public:
         if constexpr (!owns_nothing) {
             std::fill(begin(), end(), T{});
         }
+        items_ = store_;
         count_ = 0;
     }
 
@@ -104,17 +127,20 @@ public:
         return static_cast<size_t>(std::find_if(begin(), end(), matches) - begin());
     }
 
-    /// As `find_first` where at most one element matches. It searches outwards from its last hit, so a run of
-    /// lookups that walks the list, in either direction, costs one pass in all. Any reading thread may call
-    /// it.
+    /// As `find_first` where at most one element matches. It searches outwards from its last hit and round
+    /// the ends, so lookups that walk the list in either direction cost one pass in all. Any reading thread
+    /// may call it.
     template <class Predicate>
     size_t find_near_last_hit(Predicate matches) const {
-        const size_t start = std::min(last_hit_.get(), count_);
-        for (size_t up = start, down = start; up < count_ || down > 0; ++up) {
-            if (up < count_ && matches(items_[up])) {
+        size_t up = std::min(last_hit_.get(), count_);
+        size_t down = up;
+        for (size_t seen = 0; seen < count_; seen += 2, ++up) {
+            up = up < count_ ? up : 0;
+            if (matches(items_[up])) {
                 return last_hit_ = up;
             }
-            if (down > 0 && matches(items_[--down])) {
+            down = (down > 0 ? down : count_) - 1;
+            if (matches(items_[down])) {
                 return last_hit_ = down;
             }
         }
@@ -128,30 +154,53 @@ private:
     static constexpr size_t granule = 8;
     static constexpr bool owns_nothing = std::is_trivially_destructible_v<T>;
 
-    static void release(T* items) {
-        if (items) {
-            release_store(items, [](void* store) { delete[] static_cast<T*>(store); });
+    static void release(T* store) {
+        if (store) {
+            release_store(store, [](void* elements) { delete[] static_cast<T*>(elements); });
+        }
+    }
+
+    static void shift(T* to, T* from, size_t count) {
+        if constexpr (owns_nothing) {
+            // No other thread looks while a list changes, so its atomic fields can move as plain bytes.
+            std::memmove(static_cast<void*>(to), from, count * sizeof(T));
+        } else if (to < from) {
+            std::move(from, from + count, to);
+        } else if (to > from) {
+            std::move_backward(from, from + count, to + count);
         }
     }
 
     void swap(ModelList& other) noexcept {
+        std::swap(store_, other.store_);
         std::swap(items_, other.items_);
         std::swap(count_, other.count_);
         std::swap(capacity_, other.capacity_);
     }
 
-    void shift(size_t to, size_t from, size_t count) {
-        if constexpr (owns_nothing) {
-            // No other thread looks while a list changes, so its atomic fields can move as plain bytes.
-            std::memmove(static_cast<void*>(items_ + to), items_ + from, count * sizeof(T));
-        } else if (to < from) {
-            std::move(items_ + from, items_ + from + count, items_ + to);
-        } else if (to > from) {
-            std::move_backward(items_ + from, items_ + from + count, items_ + to + count);
+    bool is_in_front_half(size_t index) const { return 2 * index < count_; }
+
+    // An end that has run out of room gets half of what the store has left, which must not be nothing.
+
+    void make_room_in_front() {
+        if (begin() == store_) {
+            slide_to((capacity_ - count_ + 1) / 2);
         }
     }
 
-    T* items_ = nullptr;
+    void make_room_behind() {
+        if (end() == store_ + capacity_) {
+            slide_to((capacity_ - count_) / 2);
+        }
+    }
+
+    void slide_to(size_t offset) {
+        shift(store_ + offset, items_, count_);
+        items_ = store_ + offset;
+    }
+
+    T* store_ = nullptr;
+    T* items_ = nullptr; ///< The first element, somewhere in the store.
     size_t count_ = 0;
     size_t capacity_ = 0;
     mutable Relaxed<size_t> last_hit_;

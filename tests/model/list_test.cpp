@@ -1,6 +1,7 @@
 #include "bare_model.hpp"
 
 #include <limits>
+#include <random>
 
 namespace wh::test {
 namespace {
@@ -17,28 +18,40 @@ TEST(ModelList, GrowsByEightsAtFirstAndThenByDoubling) {
     EXPECT_EQ(list.capacity(), 96);
 }
 
-/// Elements that own memory are shifted by another route than plain ones.
+/// Changes a list and a vector alike, at random places, while they grow through several stores.
 template <class T>
-void check_shifting(T a, T b, T c, T d) {
+void check_against_vector(T (*make)(size_t)) {
+    std::mt19937 random(1);
     ModelList<T> list;
-    const auto elements = [&list] { return std::vector<T>(list.begin(), list.end()); };
-    list.push_back(b);
-    list.push_back(d);
-    list.insert(0, a);
-    list.insert(2, c);
-    list.move(1, 1);
-    EXPECT_THAT(elements(), ElementsAre(a, b, c, d));
-    list.move(0, 2);
-    EXPECT_THAT(elements(), ElementsAre(b, c, a, d));
-    list.move(3, 1);
-    EXPECT_THAT(elements(), ElementsAre(b, d, c, a));
-    EXPECT_EQ(list.remove_at(1), d);
-    EXPECT_THAT(elements(), ElementsAre(b, c, a));
+    std::vector<T> expected;
+    for (size_t step = 0; step < 3000; ++step) {
+        const size_t choice = expected.empty() ? 0 : random() % 8;
+        const size_t from = expected.empty() ? 0 : random() % expected.size();
+        T element = make(step);
+        if (choice >= 3) {
+            element = expected[from];
+            expected.erase(expected.begin() + from);
+        }
+        const size_t to = random() % (expected.size() + 1);
+        if (choice >= 6) {
+            ASSERT_EQ(list.remove_at(from), element);
+        } else {
+            expected.insert(expected.begin() + to, element);
+            if (choice < 3) {
+                list.insert(to, element);
+            } else {
+                list.move(from, to);
+            }
+            ASSERT_EQ(list.find_near_last_hit([&](const T& each) { return each == element; }), to);
+        }
+        ASSERT_TRUE(std::ranges::equal(list, expected)) << "step " << step;
+    }
 }
 
+/// Elements that own memory are shifted by another route than plain ones.
 TEST(ModelList, KeepsTheOthersInOrderWhenOneComesGoesOrMoves) {
-    check_shifting(1, 2, 3, 4);
-    check_shifting<std::string>("a", "b", "c", "d");
+    check_against_vector(+[](size_t number) { return number; });
+    check_against_vector(+[](size_t number) { return std::to_string(number); });
 }
 
 using Lookup = BareModel;
