@@ -36,18 +36,54 @@ std::vector<Event> events_of(EventTrack<Event> track, int64_t from = lowest_int6
 }
 
 /// Of two changes at one position the later one counts, so a copy has to keep their order. A new event goes
-/// before its equals: hence each such run is copied backwards, while the runs go forwards to land at the end.
+/// before its equals: hence each such run is visited backwards, while the runs go forwards.
+template <class Event>
+void for_each_in_copy_order(const std::vector<Event>& events, auto visit) {
+    for (auto run = events.begin(); run != events.end();) {
+        const auto is_later = [&](const Event& event) { return event.song_pos != run->song_pos; };
+        const auto run_end = std::find_if(run, events.end(), is_later);
+        std::for_each(std::reverse_iterator(run_end), std::reverse_iterator(run), visit);
+        run = run_end;
+    }
+}
+
 template <class Event>
 void copy_events(const std::vector<Event>& events, EventTrack<Event> target, int64_t shift) {
-    for (size_t run_start = 0, run_end = 0; run_start < events.size(); run_start = run_end) {
-        const int64_t song_pos = events[run_start].song_pos;
-        while (run_end < events.size() && events[run_end].song_pos == song_pos) {
-            ++run_end;
-        }
-        for (size_t index = run_end; index-- > run_start;) {
-            target.create(events[index], saturating_add(song_pos, shift));
-        }
-    }
+    for_each_in_copy_order(
+        events, [&](const Event& event) { target.create(event, saturating_add(event.song_pos, shift)); });
+}
+
+void set_payload(EntityId id, const Note& like) {
+    Note_pitch_set(id, like.pitch);
+    Note_length_set(id, like.length);
+    Note_velocity_set(id, like.velocity);
+}
+
+void set_payload(EntityId id, const ControlChange& like) {
+    ControlChange_value_set(id, like.value);
+}
+
+void set_payload(EntityId id, const TempoChange& like) {
+    TempoChange_bpm_set(id, like.bpm);
+}
+
+void set_payload(EntityId id, const TimeSignatureChange& like) {
+    TimeSignatureChange_num_set(id, like.num);
+    TimeSignatureChange_denom_set(id, like.denom);
+}
+
+/// Each copy is inserted blank and then filled in, so scripts get a signal for every field that it is given.
+template <class Event>
+void duplicate_track(EventTrack<Event> source, EventTrack<Event> target) {
+    for_each_in_copy_order(events_of(source), [&](const Event& event) {
+        const EntityId id = target.create(Event{}, 0);
+        EventTraits<Event>::set_song_pos(id, event.song_pos);
+        set_payload(id, event);
+    });
+}
+
+void duplicate_track(EventTrack<PitchGuideChange> source, EventTrack<PitchGuideChange> target) {
+    copy_events(events_of(source), target, 0);
 }
 
 /// Whether the global value has to be put back at the seam, for the second page to start as it did alone.
@@ -122,11 +158,11 @@ void deselect_among(const std::unordered_set<EntityId>& ids, const IdList& selec
 template <class Event>
 void move_tail(EventTrack<Event> source, int64_t from, EventTrack<Event> target, int64_t shift) {
     const std::vector<Event> tail = events_of(source, from);
-    copy_events(tail, target, shift);
-
     std::unordered_set<EntityId> moved;
+    // Last to first, which keeps the order of events at one position.
     for (auto event = tail.rbegin(); event != tail.rend(); ++event) {
         source.destroy(event->id);
+        target.create(*event, saturating_add(event->song_pos, shift));
         moved.insert(event->id);
     }
     deselect_among(moved, source.selected(), [&](size_t index) { source.deselect_at(index); });
@@ -184,7 +220,7 @@ EntityId duplicate_page(EntityId page) {
     const EntityId duplicate =
         pages_create_construct(source->length, source->intro_length, source->outro_length, source->archived);
     furnish_new_page(duplicate);
-    for_each_track_pair(page, duplicate, [](auto from, auto to) { copy_events(events_of(from), to, 0); });
+    for_each_track_pair(page, duplicate, [](auto from, auto to) { duplicate_track(from, to); });
     return duplicate;
 }
 

@@ -47,6 +47,31 @@ TEST_F(Pages, ADuplicateSoundsTheSame) {
     EXPECT_EQ(find_control_change_graph_contents(lane, twin.id)->changes.back().value, 127);
 }
 
+TEST_F(Pages, ScriptsHearOfEachNoteThatIsDuplicatedOrSplitOff) {
+    constexpr EditTag inserted = WH_EDIT_TAG_InstrumentContents_notes_INSERT;
+    constexpr EditTag removed = WH_EDIT_TAG_InstrumentContents_notes_REMOVE;
+    std::vector<EditTag> heard;
+    const auto note_edits_of = [&](auto operation) {
+        hooks().gdata_notify_edit_applied = [&](const EditRecord& edit) {
+            if (std::string_view(edit_tag_info(edit.tag).name).starts_with("WH_EDIT_TAG_Note_") ||
+                edit.tag == inserted || edit.tag == removed) {
+                heard.push_back(edit.tag);
+            }
+        };
+        operation();
+        hooks().gdata_notify_edit_applied = nullptr;
+        return std::exchange(heard, {});
+    };
+
+    add_note(800);
+    EXPECT_THAT(note_edits_of([&] { duplicate_page(page); }),
+                ElementsAre(inserted, WH_EDIT_TAG_Note_song_pos, WH_EDIT_TAG_Note_pitch,
+                            WH_EDIT_TAG_Note_length, WH_EDIT_TAG_Note_velocity));
+    add_note(900);
+    EXPECT_THAT(note_edits_of([&] { split_page(page, 768); }),
+                ElementsAre(removed, inserted, removed, inserted));
+}
+
 TEST_F(Pages, APageGoesWithItsLastEntry) {
     const EntityId repeat = page_arrangement_create(page);
     const EntityId other = append_page(768);
