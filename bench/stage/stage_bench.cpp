@@ -38,8 +38,7 @@ struct FullPage : StageRig {
     /// Notes of the editing instrument from all over the page, up to its last.
     void select(size_t count) const {
         for (size_t nth = 1; nth <= count; ++nth) {
-            instrument_contents_append_selected_notes(row(),
-                                                      row().notes[nth * row().notes.size() / count - 1].id);
+            EventTrack<Note>(row()).select(row().notes[nth * row().notes.size() / count - 1].id);
         }
     }
 

@@ -1,8 +1,7 @@
 // One way to handle the five kinds of event that a page holds, which differ in their payload only.
 //
 // `EventTraits` names each kind's lists and accessors. An `EventTrack` is one list of events together with
-// its selection: an instrument's notes on a page, a lane's changes there, or one of the page's own three
-// lists.
+// its selection: an instrument's notes on a page, a lane's changes there, or one of the page's own lists.
 #pragma once
 
 #include "model/model.hpp"

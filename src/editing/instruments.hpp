@@ -1,8 +1,8 @@
 // Instruments, their controller lanes and the stage groups that show them.
 //
 // These operations keep every instrument in exactly one group, give every instrument and lane a row on every
-// page, destroy a group that loses its last member and keep the groups stacked. Main thread only, unless
-// said.
+// page, destroy a group that loses its last member and keep the groups stacked.
+// Main thread only, unless a function says otherwise.
 #pragma once
 
 #include "model/model.hpp"

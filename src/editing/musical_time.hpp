@@ -13,6 +13,9 @@ namespace wh {
 constexpr int64_t default_ticks_per_beat = 192;
 constexpr float default_bpm = 120.0f;
 
+/// Of audio: FluidSynth's default, and the rate at which the project's stream and its click must run.
+constexpr int32_t frames_per_second = 44100;
+
 /// The song's `ticks_per_beat`, brought into [1, 2^31) so that it is safe to divide and multiply by.
 int64_t usable_ticks_per_beat();
 

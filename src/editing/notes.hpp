@@ -18,7 +18,8 @@ void quantize_selected_notes();
 /// One undo step. Pitches may leave the MIDI range.
 void transpose_selected_notes(int64_t semitones);
 
-/// The earliest note start, or 0 if that is earlier, with all pages laid end to end in table order.
+/// The earliest note start, and at most 0, with all pages laid end to end in table order. The arrangement
+/// plays no part: for the first event that sounds, ask an `InstrumentEventCursor`.
 int32_t earliest_note_pos();
 
 } // namespace wh

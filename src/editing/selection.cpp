@@ -102,18 +102,6 @@ void ControlChangeGraphContents_changes_destroy_and_deselect(EntityId lane, Enti
     destroy_and_deselect<ControlChange>(lane, page, change);
 }
 
-void Page_tempo_changes_destroy_and_deselect(EntityId page, EntityId change) {
-    destroy_and_deselect<TempoChange>(0, page, change);
-}
-
-void Page_time_signature_changes_destroy_and_deselect(EntityId page, EntityId change) {
-    destroy_and_deselect<TimeSignatureChange>(0, page, change);
-}
-
-void Page_pitch_guide_changes_destroy_and_deselect(EntityId page, EntityId change) {
-    destroy_and_deselect<PitchGuideChange>(0, page, change);
-}
-
 bool editing_page_has_selected_notes() {
     const ModelState& song = model_state();
     return std::ranges::any_of(song.instruments, [&](const Instrument& instrument) {

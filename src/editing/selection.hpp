@@ -19,11 +19,9 @@ void prune_selection();
 /// Destroys what is selected on any page, as one undo step.
 void delete_selection();
 
+/// For the page's own kinds of change there is `EventTrack::destroy_and_deselect`.
 void InstrumentContents_notes_destroy_and_deselect(EntityId instrument, EntityId page, EntityId note);
 void ControlChangeGraphContents_changes_destroy_and_deselect(EntityId lane, EntityId page, EntityId change);
-void Page_tempo_changes_destroy_and_deselect(EntityId page, EntityId change);
-void Page_time_signature_changes_destroy_and_deselect(EntityId page, EntityId change);
-void Page_pitch_guide_changes_destroy_and_deselect(EntityId page, EntityId change);
 
 bool editing_page_has_selected_notes();
 bool editing_page_has_selection();

@@ -56,19 +56,6 @@ public:
         return point(saturating_add(cell.index, end ? 1 : 0));
     }
 
-    bool contains(int64_t song_pos) const { return cell_at(song_pos).ticks_past == 0; }
-
-    int64_t nearest(int64_t song_pos) const {
-        if (contains(song_pos)) {
-            return song_pos;
-        }
-        const Cell cell = cell_at(song_pos);
-        // The middle tick of a cell of odd width goes up, except in the narrowed cell of a swung pair.
-        const bool narrowed = swung_ && cell.index % 2 != 0;
-        return start_or_end(cell,
-                            cell.ticks_past >= (narrowed ? cell.width - cell.width / 2 : cell.width / 2));
-    }
-
     /// The point `n` steps from the one at or below `song_pos`.
     int64_t step(int64_t song_pos, int64_t n) const {
         return point(saturating_add(cell_at(song_pos).index, n));
@@ -98,7 +85,12 @@ int64_t whc_snap_song_pos_down(int64_t song_pos, bool lenient) {
 }
 
 int64_t whc_snap_song_pos_nearest(int64_t song_pos) {
-    return SnapGrid().nearest(song_pos);
+    const SnapGrid grid;
+    const Cell cell = grid.cell_at(song_pos);
+    // The middle tick of a cell of odd width goes up, except in the narrowed cell of a swung pair.
+    const bool narrowed = grid.swung() && cell.index % 2 != 0;
+    const int64_t middle = narrowed ? cell.width - cell.width / 2 : cell.width / 2;
+    return cell.ticks_past == 0 ? song_pos : grid.start_or_end(cell, cell.ticks_past >= middle);
 }
 
 int64_t whc_snap_unit_to_song_pos(int32_t unit) {
@@ -111,7 +103,7 @@ int64_t whc_snap_units_delta(int32_t n, int64_t song_pos) {
 }
 
 bool whc_song_pos_is_snapped(int64_t song_pos) {
-    return SnapGrid().contains(song_pos);
+    return SnapGrid().cell_at(song_pos).ticks_past == 0;
 }
 
 SnapUnitPos whc_song_pos_to_snap_unit(int64_t song_pos) {
@@ -138,20 +130,19 @@ SongSpan move_by_snap_units(int64_t song_pos, int64_t length, int32_t n) {
     if (!grid.swung()) {
         return moved;
     }
-    if (grid.contains(song_pos)) {
+    if (whc_song_pos_is_snapped(song_pos)) {
         moved.song_pos = grid.step(song_pos, n);
     }
-    if (const int64_t end = saturating_add(song_pos, length); grid.contains(end)) {
+    if (const int64_t end = saturating_add(song_pos, length); whc_song_pos_is_snapped(end)) {
         moved.length = saturating_sub(grid.step(end, n), moved.song_pos);
     }
     return moved;
 }
 
 SongSpan quantize_span(int64_t song_pos, int64_t length) {
-    const SnapGrid grid;
-    const int64_t start = grid.nearest(song_pos);
-    const int64_t end = std::max(grid.nearest(saturating_add(start, length)), grid.step(start, 1));
-    return {start, saturating_sub(end, start)};
+    const int64_t start = whc_snap_song_pos_nearest(song_pos);
+    const int64_t end = whc_snap_song_pos_nearest(saturating_add(start, length));
+    return {start, saturating_sub(std::max(end, SnapGrid().step(start, 1)), start)};
 }
 
 } // namespace wh

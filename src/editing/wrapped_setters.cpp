@@ -2,13 +2,12 @@
 
 #include "editing/arithmetic.hpp"
 #include "editing/instruments.hpp"
+#include "editing/musical_time.hpp"
 #include "editing/notes.hpp"
 #include "editing/selection.hpp"
 
 namespace wh {
 namespace {
-
-constexpr float delay_frames_per_second = 44100.0f;
 
 int64_t clamp_to_keys(int64_t key) {
     return std::clamp<int64_t>(key, 0, midi_key_count - 1);
@@ -50,7 +49,7 @@ void sync_delay_playback_pos() {
     // The audio thread advances both positions while it holds the reader side.
     const WriteLock lock;
     DelayUnit& delay = model_state().synth.delay_unit;
-    const auto frames = saturating_cast<int32_t>(delay.time * delay_frames_per_second);
+    const auto frames = saturating_cast<int32_t>(delay.time * frames_per_second);
     delay.playback_pos = saturating_sub(delay.append_pos, frames);
 }
 

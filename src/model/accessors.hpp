@@ -37,9 +37,6 @@ void note_set_length_unrecorded(Note& note, int64_t length);
 void note_set_playing_direct(Note& note, bool playing);
 void note_set_started_playing_direct(Note& note, bool started_playing);
 
-void instrument_set_midi_channel(Instrument& instrument, uint64_t channel);
-void instrument_set_soundfont_bank(Instrument& instrument, uint64_t bank);
-void instrument_set_soundfont_program(Instrument& instrument, uint64_t program);
 void instrument_set_volume(Instrument& instrument, int64_t volume);
 void instrument_set_pan(Instrument& instrument, int64_t pan);
 void instrument_set_delay_send(Instrument& instrument, float send);
@@ -51,24 +48,10 @@ void stage_group_set_y_midi_note_end(StageGroup& group, int64_t key);
 EntityId page_create_tempo_change(Page& page, int64_t song_pos, float bpm);
 EntityId page_create_time_signature_change(Page& page, int64_t song_pos, int64_t num, int64_t denom);
 EntityId page_create_pitch_guide_change(Page& page, int64_t song_pos, int64_t pitch_guide);
-void page_destroy_tempo_change(Page& page, EntityId change);
-void page_destroy_time_signature_change(Page& page, EntityId change);
-void page_destroy_pitch_guide_change(Page& page, EntityId change);
 
 EntityId instrument_contents_create_note(InstrumentContents& row, int64_t song_pos, int64_t pitch,
-                                         int64_t length, int64_t velocity, bool started_playing = false,
-                                         bool playing = false, float play_fade = 0, float grow_fade = 0);
+                                         int64_t length, int64_t velocity);
 EntityId instrument_contents_create_recording_note(InstrumentContents& row, int64_t song_pos, int64_t pitch,
-                                                   int64_t length, int64_t velocity,
-                                                   bool started_playing = false, bool playing = false,
-                                                   float play_fade = 0, float grow_fade = 0);
-void instrument_contents_destroy_note(InstrumentContents& row, EntityId note);
-void instrument_contents_append_selected_notes(InstrumentContents& row, EntityId note);
-void instrument_contents_append_selected_notes_velocity_edit(InstrumentContents& row, EntityId note);
-
-EntityId control_change_graph_contents_create_change(ControlChangeGraphContents& row, int64_t song_pos,
-                                                     int64_t value, float play_fade = 0);
-void control_change_graph_contents_destroy_change(ControlChangeGraphContents& row, EntityId change);
-void control_change_graph_contents_append_selected_changes(ControlChangeGraphContents& row, EntityId change);
+                                                   int64_t length, int64_t velocity);
 
 } // namespace wh

@@ -114,8 +114,12 @@ Location<Record> locate(EntityId id) {
     return {};
 }
 
-void report_missing(const char* record) {
-    report_error(std::string("Can't find ") + record);
+template <class Record>
+Record* reporting_miss(Record* found, const char* name) {
+    if (!found) {
+        report_error(std::string("Can't find ") + name);
+    }
+    return found;
 }
 
 template <class Row>
@@ -132,9 +136,7 @@ constexpr const char* record_name = nullptr;
 template <class Record>
 Location<Record> find_with_list(EntityId id) {
     const Location<Record> location = locate<Record>(id);
-    if (!location.list) {
-        report_missing(record_name<Record>);
-    }
+    reporting_miss(location.record(), record_name<Record>);
     return location;
 }
 
@@ -173,11 +175,7 @@ InstrumentContents* try_find_instrument_contents(EntityId instrument_id, EntityI
 }
 
 InstrumentContents* find_instrument_contents(EntityId instrument_id, EntityId page_id) {
-    InstrumentContents* row = try_find_instrument_contents(instrument_id, page_id);
-    if (!row) {
-        report_missing("InstrumentContents");
-    }
-    return row;
+    return reporting_miss(try_find_instrument_contents(instrument_id, page_id), "InstrumentContents");
 }
 
 ControlChangeGraphContents* try_find_control_change_graph_contents(EntityId control_change_graph_id,
@@ -187,12 +185,8 @@ ControlChangeGraphContents* try_find_control_change_graph_contents(EntityId cont
 
 ControlChangeGraphContents* find_control_change_graph_contents(EntityId control_change_graph_id,
                                                                EntityId page_id) {
-    ControlChangeGraphContents* row =
-        try_find_control_change_graph_contents(control_change_graph_id, page_id);
-    if (!row) {
-        report_missing("ControlChangeGraphContents");
-    }
-    return row;
+    return reporting_miss(try_find_control_change_graph_contents(control_change_graph_id, page_id),
+                          "ControlChangeGraphContents");
 }
 
 } // namespace wh

@@ -19,12 +19,6 @@ Record* find(EntityId id);
 // clang-format off
 inline Note* find_note(EntityId id) { return find<Note>(id); }
 inline Note* try_find_note(EntityId id) { return try_find<Note>(id); }
-inline ControlChange* find_control_change(EntityId id) { return find<ControlChange>(id); }
-inline ControlChange* try_find_control_change(EntityId id) { return try_find<ControlChange>(id); }
-inline ControlChangeGraph* find_control_change_graph(EntityId id) { return find<ControlChangeGraph>(id); }
-inline TempoChange* find_tempo_change(EntityId id) { return find<TempoChange>(id); }
-inline TimeSignatureChange* find_time_signature_change(EntityId id) { return find<TimeSignatureChange>(id); }
-inline PitchGuideChange* find_pitch_guide_change(EntityId id) { return find<PitchGuideChange>(id); }
 inline Instrument* find_instrument(EntityId id) { return find<Instrument>(id); }
 inline Page* find_page(EntityId id) { return find<Page>(id); }
 inline PageArrangeEntry* find_page_arrange_entry(EntityId id) { return find<PageArrangeEntry>(id); }

@@ -68,9 +68,7 @@ struct TimeSignatureChange {
 struct PitchGuideChange {
     EntityId id = 0;
     Relaxed<int64_t> song_pos;
-    /// Bit 0: on. Bits 5 to 16: the scale's pitch classes from C. Bit 17: has a root. Bits 18 to 21: the
-    /// root.
-    Relaxed<int64_t> pitch_guide;
+    Relaxed<int64_t> pitch_guide; ///< Packed as editing/pitch_guide.hpp describes.
 };
 
 struct Instrument {
@@ -188,8 +186,7 @@ struct SelectionCopy {
 /// The transport.
 struct Player {
     Relaxed<EntityId> playing_arrange_entry; ///< In place, by the player on either thread.
-    Relaxed<int64_t>
-        playing_archived_page; ///< A page's id, played when no entry is. In place, by the player.
+    Relaxed<int64_t> playing_archived_page;  ///< A page's id, if no entry plays. In place, by the player.
     Relaxed<int64_t> playhead_start_ticks;
     Relaxed<bool> loop;
     Relaxed<int64_t> inner_loop_start_ticks;
@@ -201,8 +198,8 @@ struct Player {
     Relaxed<bool> count_in;
     Relaxed<bool> quantize;
     Relaxed<bool> solo_page;
-    Relaxed<bool>
-        signal_play_metronome; ///< In place: set by the playback thread, cleared by the audio thread.
+    /// In place: set by the playback thread, cleared by the audio thread.
+    Relaxed<bool> signal_play_metronome;
     Relaxed<EntityId> return_to_arrange_entry_after_playing;    ///< In place, by the player.
     Relaxed<int64_t> return_playhead_to_song_pos_after_playing; ///< In place, by the player.
 };
@@ -269,8 +266,8 @@ struct ModelState {
     Relaxed<int64_t> global_time_signature_num;
     Relaxed<int64_t> global_time_signature_denom;
     Relaxed<int64_t> global_pitch_guide;
-    Relaxed<bool>
-        all_selectable; ///< Every audible instrument can be edited, not only each group's editing one.
+    /// Every audible instrument can be edited, not only each group's editing one.
+    Relaxed<bool> all_selectable;
     Relaxed<WH_MouseToolType> mouse_tool;
     Relaxed<bool> pitch_guide_editor_active;
     Relaxed<bool> pitch_guide_editor_new_on_write;

@@ -53,11 +53,14 @@ concept IsContentsRow = requires(T record) {
 template <class T>
 concept IsRecord = HasId<T> || IsContentsRow<T>;
 
-/// Whether edits keep the row's list in order of `song_pos`.
-template <class Row>
-concept IsSortedList = Row::path != WritePath::Direct&& requires(typename Row::Type event) {
+template <class T>
+concept HasSongPos = requires(T event) {
     event.song_pos;
 };
+
+/// Whether edits keep the row's list in order of `song_pos`.
+template <class Row>
+constexpr bool is_sorted_list = HasSongPos<typename Row::Type> && (Row::path != WritePath::Direct);
 
 /// What an `ElementChange` of a list of records points to. Empty while the record is in the song.
 template <class Record>

@@ -82,7 +82,7 @@ Parcel<Record>& parcel_of(const ElementChange& change) {
 
 template <class Row, class Record>
 size_t insertion_index(const ModelList<Record>& list, const Record& record, size_t wanted) {
-    if constexpr (!IsSortedList<Row>) {
+    if constexpr (!is_sorted_list<Row>) {
         return wanted;
     } else if constexpr (std::is_same_v<typename Row::Owner, SelectionCopy>) {
         // Moves and direct writes can leave the clipboard's lists out of order.

@@ -1,6 +1,8 @@
 // The shapes in which audio passes from the synthesizer through the mix to the stream or a file.
 #pragma once
 
+#include "editing/musical_time.hpp"
+
 #include <array>
 #include <bitset>
 #include <cstddef>
@@ -8,9 +10,6 @@
 #include <vector>
 
 namespace wh {
-
-/// FluidSynth's default, and the rate at which the project's stream and its click must run.
-constexpr int32_t frames_per_second = 44100;
 
 constexpr size_t synth_channel_count = 128;
 using ChannelSet = std::bitset<synth_channel_count>;

@@ -101,9 +101,10 @@ private:
 
     void draw_octave_bars() const {
         for (int32_t top = group_.highest_key(); top >= group_.lowest_key();) {
-            const int32_t bottom = std::max(top - pitch_class_of(top), group_.lowest_key());
+            const NoteAndOctave key = pitch_to_note_and_octave(top);
+            const int32_t bottom = std::max(top - key.note, group_.lowest_key());
             paint_.quad(octave_bar_x, {group_.row_of(top).from, group_.row_of(bottom).to},
-                        theme_.octave_bar_colors[top / pitch_class_count]);
+                        theme_.octave_bar_colors[key.octave + 1]);
             top = bottom - 1;
         }
     }

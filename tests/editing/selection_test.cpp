@@ -89,7 +89,7 @@ TEST_F(Selection, ErasingDeselectsEveryOccurrence) {
     const EntityId erased = add_selected_tempo(0, 90);
     const EntityId kept = add_selected_tempo(96, 100);
     Page_selected_tempo_changes_append(page, erased);
-    Page_tempo_changes_destroy_and_deselect(page, erased);
+    EventTrack<TempoChange>::find(page)->destroy_and_deselect(erased);
     EXPECT_THAT(find_page(page)->selected_tempo_changes, ElementsAre(kept));
     EXPECT_THAT(positions(find_page(page)->tempo_changes), ElementsAre(96));
 }

@@ -50,7 +50,7 @@ TEST_F(DrawTool, PaintsPointsInPlaceOfThoseThatWereThere) {
     EXPECT_THAT(positions(lane_row(lane).changes), ElementsAre(384, 768));
     EXPECT_EQ(lane_row(lane).changes[0].value, 10);
     EXPECT_EQ(lane_row(lane).changes[1].value, 50);
-    EXPECT_EQ(try_find_control_change(replaced), nullptr);
+    EXPECT_EQ(try_find<ControlChange>(replaced), nullptr);
 }
 
 TEST_F(DrawTool, CreatesATagInEachRow) {
