@@ -6,7 +6,7 @@
 namespace wh {
 namespace {
 
-constexpr int64_t default_volume = 127;
+constexpr int64_t default_volume = highest_midi_value;
 constexpr int64_t centre_pan = 64;
 constexpr int64_t default_lowest_key = 30;
 constexpr int64_t default_highest_key = 90;

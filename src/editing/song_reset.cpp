@@ -25,7 +25,7 @@ void write_new_song_values() {
     Synth_master_volume_set(1.0f);
     Synth_display_meter_set(silent_meter);
     DelayUnit_amount_set(1.0f);
-    new_note_velocity_set(127);
+    new_note_velocity_set(highest_midi_value);
 }
 
 } // namespace

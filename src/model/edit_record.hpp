@@ -29,6 +29,20 @@ struct EditTagInfo {
 /// A value that is no tag is described as `WH_EDIT_TAG_NOP`.
 const EditTagInfo& edit_tag_info(EditTag tag);
 
+/// How applying `tag` changes the depth of groups.
+constexpr int nesting_of(EditTag tag) {
+    switch (tag) {
+    case WH_EDIT_TAG_SHORT_UNDO_GROUP_BEGIN:
+    case WH_EDIT_TAG_LONG_UNDO_GROUP_BEGIN:
+        return 1;
+    case WH_EDIT_TAG_SHORT_UNDO_GROUP_END:
+    case WH_EDIT_TAG_LONG_UNDO_GROUP_END:
+        return -1;
+    default:
+        return 0;
+    }
+}
+
 using FieldValue = std::variant<bool, int64_t, uint64_t, float, Vec2, WH_MouseToolType, Text>;
 
 struct FieldChange {

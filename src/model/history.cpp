@@ -82,20 +82,6 @@ void undo_group_end() {
     }
 }
 
-/// How applying `tag` changes the depth of groups.
-int nesting_of(EditTag tag) {
-    switch (tag) {
-    case WH_EDIT_TAG_SHORT_UNDO_GROUP_BEGIN:
-    case WH_EDIT_TAG_LONG_UNDO_GROUP_BEGIN:
-        return 1;
-    case WH_EDIT_TAG_SHORT_UNDO_GROUP_END:
-    case WH_EDIT_TAG_LONG_UNDO_GROUP_END:
-        return -1;
-    default:
-        return 0;
-    }
-}
-
 // The two below work on a copy of the record and look at the stack again after each call out, because a
 // listener may replace the song. Nothing else changes the stack while a step is replayed.
 

@@ -19,6 +19,9 @@ namespace wh {
 
 constexpr int64_t midi_key_count = 128;
 
+/// The highest velocity, volume, pan or controller value.
+constexpr int32_t highest_midi_value = 127;
+
 /// The `controller` of a lane that drives the pitch wheel.
 constexpr uint64_t pitch_wheel_controller = ~uint64_t{0};
 

@@ -181,6 +181,12 @@ int64_t MIDIOutPlayer::microseconds_into_main_play_page() const {
     return usec_into_page.load(std::memory_order_relaxed);
 }
 
+int64_t MIDIOutPlayer::playhead_ticks() const {
+    const ModelState& song = model_state();
+    return song.player.playing ? usec_to_ticks(song.editing_page, microseconds_into_main_play_page())
+                               : song.player.playhead_start_ticks.get();
+}
+
 void MIDIOutPlayer::send_program_changes() {
     for (const Instrument& instrument : model_state().instruments) {
         server->program_change(channel_of(instrument), program_of(instrument));

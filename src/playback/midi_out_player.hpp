@@ -51,6 +51,9 @@ public:
     /// Negative before the page's tick 0. Takes no lock.
     int64_t microseconds_into_main_play_page() const;
 
+    /// On the editing page: where the run has got to, or else where the next one starts.
+    int64_t playhead_ticks() const;
+
     /// Moves the event to the song's input channel, then does what record_input_event does.
     void process_midi_event(const godot::Ref<godot::InputEventMIDI>& event);
     /// Records the event if a take is running, and passes it on to MIDI output.

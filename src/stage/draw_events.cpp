@@ -291,6 +291,10 @@ Color event_color(float hue, Emphasis emphasis) {
     return Color::from_hsv(hue, tone.saturation, tone.value);
 }
 
+Color stage_member_color(size_t index, size_t member_count) {
+    return event_color(hue_of_member(index, member_count), Emphasis::Normal);
+}
+
 void stage_draw_events(const StageFrame& frame) {
     for (const GroupLayout& group : frame.layout.groups) {
         for (const MemberLayout& member : group.members) {

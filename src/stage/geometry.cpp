@@ -61,7 +61,7 @@ std::vector<MemberLayout> lay_out_members(const GroupLayout& group) {
             .contents = or_empty(try_find_instrument_contents(instrument->id, model_state().editing_page)),
             .editing = instrument->id == group.group->editing_instrument,
             .selectable = selectable,
-            .hue = static_cast<float>(index) / static_cast<float>(ids.size()),
+            .hue = hue_of_member(index, ids.size()),
             .lanes = selectable ? lay_out_lanes(*instrument, group, lane_top) : std::vector<LaneLayout>(),
         });
     }
@@ -196,6 +196,10 @@ Rect2 stage_velocity_overlay_rect(const StageLayout& layout) {
 
 float velocity_y(const Rect2& box, int64_t velocity) {
     return box.position.y + (1 - static_cast<float>(velocity) / highest_midi_value) * box.size.y;
+}
+
+float hue_of_member(size_t index, size_t member_count) {
+    return index < member_count ? static_cast<float>(index) / static_cast<float>(member_count) : 0;
 }
 
 float stage_playhead_world_x() {

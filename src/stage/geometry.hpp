@@ -23,9 +23,6 @@ namespace wh {
 
 constexpr int64_t highest_midi_key = midi_key_count - 1;
 
-/// The highest velocity and the highest controller value.
-constexpr int32_t highest_midi_value = 127;
-
 constexpr float key_column_width = 100;
 
 /// Of a controller point, in world units.
@@ -228,6 +225,9 @@ godot::Rect2 stage_velocity_overlay_rect(const StageLayout& layout);
 
 /// The height at which `velocity` lies in the box.
 float velocity_y(const godot::Rect2& box, int64_t velocity);
+
+/// The members of a group share out the colour circle, in their order.
+float hue_of_member(size_t index, size_t member_count);
 
 float stage_playhead_world_x();
 float stage_playhead_screen_x(const StageView& view);

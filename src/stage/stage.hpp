@@ -106,6 +106,9 @@ void stage_draw(Stage& stage, const StageWindow& window, const godot::Rect2& sta
 
 godot::Control::CursorShape stage_get_cursor_shape(const Stage& stage);
 
+/// The colour of the notes of a group's member, while all instruments are selectable.
+godot::Color stage_member_color(size_t index, size_t member_count);
+
 // The view. None of these writes a zoom or a translation that is not finite.
 
 /// Pixels per world unit.
