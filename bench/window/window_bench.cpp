@@ -27,6 +27,22 @@ BENCHMARK(rebuild_and_draw)
     ->Name("window/rebuild and draw, 16 instruments, 32 pages")
     ->Unit(benchmark::kMillisecond);
 
+void undo_window(benchmark::State& state) {
+    test::Editor editor;
+    fill_song();
+    while (debug_edits_count() < 100'000) {
+        Grid_snap_on_set(!Grid_snap_on_get());
+    }
+    editor.command(WH_Command_DebugUndoWindow_Toggle);
+    for (auto _ : state) {
+        editor.window().run_gui_frame();
+        editor.frames();
+    }
+}
+BENCHMARK(undo_window)
+    ->Name("window/the same with 100,000 records in the undo window")
+    ->Unit(benchmark::kMillisecond);
+
 void idle_frame(benchmark::State& state) {
     test::Editor editor;
     fill_song();

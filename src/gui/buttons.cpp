@@ -15,11 +15,15 @@ Vector2 measure_text(GuiContext& ctx, std::string_view text) {
         gui_report_once(ctx.reported_no_font, "The window has no font, so its texts are not drawn.");
         return {};
     }
-    return ctx.text_metrics.measure(*ctx.font.ptr(), ctx.font_size, text);
+    return ctx.text_metrics.measure(ctx.font, ctx.font_size, text);
 }
 
 Vector2 size_of(const Ref<Texture2D>& texture) {
     return texture.is_valid() ? texture->get_size() : Vector2();
+}
+
+GuiId seed_of(const Ref<Texture2D>& texture) {
+    return texture.is_valid() ? static_cast<GuiId>(texture->get_rid().get_id()) : 0;
 }
 
 void set_size_or(GuiNode& node, Vector2 wanted, Vector2 natural) {
@@ -74,7 +78,7 @@ GuiWidget add_text_frame(GuiContext& ctx, std::string_view text, const GuiTextOp
 
 GuiWidget add_framed_texture(GuiContext& ctx, const Ref<Texture2D>& texture,
                              const GuiTextureOptions& options) {
-    const GuiWidget frame = add_frame(ctx, options.id, gui_texture_seed(texture), ctx.padding, Align::Center);
+    const GuiWidget frame = add_frame(ctx, options.id, seed_of(texture), ctx.padding, Align::Center);
     set_size_or(frame.node, options.size, size_of(texture));
     const GuiScope inside(ctx, frame.node);
     gui_image(ctx, texture, options.modulate);
@@ -96,10 +100,6 @@ GuiNode& gui_image(GuiContext& ctx, const Ref<Texture2D>& texture, Color modulat
     node.aspect = size.x > 0 && size.y > 0 ? size.x / size.y : 1;
     node.content = GuiTextureContent{texture.ptr(), modulate};
     return node;
-}
-
-GuiId gui_texture_seed(const Ref<Texture2D>& texture) {
-    return texture.is_valid() ? static_cast<GuiId>(texture->get_rid().get_id()) : 0;
 }
 
 GuiWidget gui_text_button(GuiContext& ctx, std::string_view text, const GuiTextOptions& options) {

@@ -2,7 +2,7 @@
 
 #include "gui/ids.hpp"
 
-#include <algorithm>
+#include <limits>
 
 using namespace godot;
 
@@ -23,16 +23,14 @@ float wheel_movement(const GuiInput& input) {
     return input.is_press(MOUSE_BUTTON_WHEEL_DOWN) ? -input.factor * pixels_per_step : 0;
 }
 
-// Where the scroll area stood in the previous build, moved by the wheel and kept within its content.
+// Where the scroll area stood in the previous build, moved by the wheel. Layout keeps it within its content.
 float scroll_offset(const GuiContext& ctx, GuiId id) {
     const GuiNode* view = gui_find_prev_node(ctx, id);
     const auto* offset = view ? std::get_if<GuiOffset>(&view->layout) : nullptr;
-    if (!offset || !view->first_child) {
+    if (!offset) {
         return 0;
     }
-    const float movement = ctx.hovered_scrollable == view ? wheel_movement(ctx.input) : 0;
-    const float furthest = std::min(view->rect.size.y - view->first_child->rect.size.y, 0.0f);
-    return std::clamp(offset->amount + movement, furthest, 0.0f);
+    return offset->amount + (ctx.hovered_scrollable == view ? wheel_movement(ctx.input) : 0);
 }
 
 } // namespace
@@ -88,12 +86,13 @@ GuiScope gui_split_pane(GuiContext& ctx) {
     return {ctx, pane};
 }
 
-void gui_v_scroll(GuiContext& ctx, GuiNode& node, bool stick_to_end) {
+float gui_v_scroll(GuiContext& ctx, GuiNode& node, bool stick_to_end) {
     gui_assign_id(ctx, node, gui_hash(""));
+    const float offset = stick_to_end ? std::numeric_limits<float>::lowest() : scroll_offset(ctx, node.id);
     node.clip = true;
     node.scrollable = true;
-    node.layout = stick_to_end ? GuiOffset{GUI_Y, GuiOffset::StickToEnd}
-                               : GuiOffset{GUI_Y, GuiOffset::Pixels, scroll_offset(ctx, node.id)};
+    node.layout = GuiOffset{GUI_Y, GuiOffset::Scroll, offset};
+    return -offset;
 }
 
 } // namespace wh

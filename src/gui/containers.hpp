@@ -12,11 +12,7 @@ class [[nodiscard]] GuiScope {
 public:
     GuiScope(GuiContext& ctx, GuiNode& node)
         : ctx_(ctx), node_(node), outer_(std::exchange(ctx.parent, &node)) {}
-    ~GuiScope() {
-        if (!ctx_.abandoned) {
-            ctx_.parent = outer_;
-        }
-    }
+    ~GuiScope() { ctx_.parent = outer_; }
     GuiScope(const GuiScope&) = delete;
     GuiScope& operator=(const GuiScope&) = delete;
 
@@ -59,6 +55,7 @@ GuiScope gui_split_pane(GuiContext& ctx);
 
 /// Makes the node a clipped view of its first child that the wheel scrolls. With `stick_to_end` it shows the
 /// child's bottom, and later builds go on from there. One that misses a build is back at the top.
-void gui_v_scroll(GuiContext& ctx, GuiNode& node, bool stick_to_end = false);
+/// Returns how far down it wants to be, in pixels; layout then limits that to what the child's height allows.
+float gui_v_scroll(GuiContext& ctx, GuiNode& node, bool stick_to_end = false);
 
 } // namespace wh

@@ -9,13 +9,14 @@ using namespace godot;
 namespace wh {
 
 void gui_begin_frame(GuiContext& ctx, Vector2 size) {
-    ctx.abandoned = false;
     ctx.in_frame = true;
-    ctx.id_stack.clear();
 
-    std::swap(ctx.arena, ctx.prev_arena);
-    ctx.prev_root = ctx.root;
-    ctx.prev_nodes.assign(ctx.prev_root);
+    // An unfinished tree is not one to look back at: its lists are cut short and its later panels missing.
+    if (!std::exchange(ctx.abandoned, false)) {
+        std::swap(ctx.arena, ctx.prev_arena);
+        ctx.prev_root = ctx.root;
+        ctx.prev_nodes.assign(ctx.prev_root);
+    }
     // The held nodes still lie in the arena that is about to be reused.
     gui_route_input(ctx);
     gui_arena_reset(ctx.arena);
@@ -36,11 +37,8 @@ void gui_end_frame(GuiContext& ctx) {
 }
 
 void gui_abandon_build(GuiContext& ctx) {
-    ctx.parent = ctx.root;
-    ctx.id_stack.clear();
     ctx.rebuild = true;
     ctx.abandoned = true;
-    ctx.in_frame = false;
 }
 
 GuiNode* gui_find_prev_node(const GuiContext& ctx, GuiId id) {

@@ -57,9 +57,8 @@ struct GuiContext {
     godot::Vector2 mouse;
 
     // The frame cycle.
-    bool rebuild =
-        false; ///< Another build is wanted. The host clears it, and builds for as long as it is set.
-    bool in_frame = false;  ///< A build is under way and has not been abandoned.
+    bool rebuild = false;   ///< The host clears it before a build, and builds again while it is set.
+    bool in_frame = false;  ///< A build is under way.
     bool abandoned = false; ///< See `gui_abandon_build`.
     GuiNode* root = nullptr;
     GuiNode* prev_root = nullptr;
@@ -106,7 +105,7 @@ void gui_begin_frame(GuiContext& ctx, godot::Vector2 size);
 void gui_end_frame(GuiContext& ctx);
 
 /// For a widget whose action has changed what the build is walking over. The caller adds no more widgets and
-/// returns to `gui_end_frame`; the scopes that it leaves on the way do nothing. Asks for a rebuild.
+/// returns to `gui_end_frame`. Asks for a rebuild, which goes on from the last build that was finished.
 void gui_abandon_build(GuiContext& ctx);
 
 /// The node that had the id in the previous build, with its final rectangle; null when there was none.

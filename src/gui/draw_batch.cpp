@@ -76,13 +76,9 @@ RID gui_canvas_item_acquire_clipped(DrawBatch& batch, const RID& parent, const R
 
 void gui_batch_flush(DrawBatch& batch, const RID& item) {
     if (!batch.indices().empty()) {
-        if (!batch.uvs.empty()) {
-            // The engine takes coordinates for every vertex or for none.
-            batch.uvs.resize(batch.vertices().size());
-        }
-        batch.rs->canvas_item_add_triangle_array(
-            item, pack<PackedInt32Array>(batch.indices()), pack<PackedVector2Array>(batch.vertices()),
-            pack<PackedColorArray>(batch.colors()), pack<PackedVector2Array>(std::span(batch.uvs)));
+        batch.rs->canvas_item_add_triangle_array(item, pack<PackedInt32Array>(batch.indices()),
+                                                 pack<PackedVector2Array>(batch.vertices()),
+                                                 pack<PackedColorArray>(batch.colors()));
     }
     batch.clear();
 }

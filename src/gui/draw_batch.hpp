@@ -49,18 +49,14 @@ public:
     }
 
     /// Drops what has not been flushed.
-    void clear() {
-        vertex_count_ = index_count_ = 0;
-        uvs.clear();
-    }
+    void clear() { vertex_count_ = index_count_ = 0; }
 
     std::span<godot::Vector2> vertices() { return {vertices_.data(), vertex_count_}; }
     std::span<godot::Color> colors() { return {colors_.data(), vertex_count_}; }
     std::span<int32_t> indices() { return {indices_.data(), index_count_}; }
 
-    std::vector<godot::Vector2> uvs; ///< Up to the last vertex that has texture coordinates.
-    std::vector<godot::RID> items;   ///< The pool. It only grows.
-    size_t items_used = 0;           ///< In this pass.
+    std::vector<godot::RID> items; ///< The pool. It only grows.
+    size_t items_used = 0;         ///< In this pass.
     godot::RenderingServer* rs = nullptr;
 
 private:
@@ -78,8 +74,7 @@ private:
 /// Starts a draw pass: empties the batch and every pooled item, and makes the whole pool available again.
 void gui_batch_begin_pass(DrawBatch& batch);
 
-/// The next pooled item, as a child of `parent`. It draws above its parent and above siblings acquired before
-/// it.
+/// The next pooled item, as a child of `parent`. It draws above its parent and its earlier siblings.
 godot::RID gui_canvas_item_acquire(DrawBatch& batch, const godot::RID& parent);
 
 /// The same, clipping itself and its children to `rect`.
@@ -108,16 +103,6 @@ inline void gui_draw_quad(DrawBatch& batch, godot::Rect2 rect, godot::Color colo
     godot::Color* colors = gui_append_quad(batch, rect).colors;
     colors[0] = colors[1] = colors[2] = colors[3] = color;
 }
-
-/// A quad whose texture coordinates run from (0, 0) to (1, 1).
-void gui_draw_quad_with_uvs(DrawBatch& batch, godot::Rect2 rect, godot::Color color);
-
-/// A vertical line, which grows to the right, or a horizontal one, which grows downward. Others draw nothing.
-void gui_draw_line(DrawBatch& batch, godot::Vector2 from, godot::Vector2 to, godot::Color color,
-                   float thickness = 1);
-
-/// The top and left edges lie inside the rectangle, the right and bottom edges outside it.
-void gui_draw_rect_outline(DrawBatch& batch, godot::Rect2 rect, godot::Color color, float thickness = 1);
 
 /// Filled, and fading out over the pixel that straddles its edge. It costs as much as 27 quads.
 void gui_draw_rounded_rect(DrawBatch& batch, godot::Rect2 rect, GuiRadii radius, godot::Color color);

@@ -2,6 +2,8 @@
 
 #include "gui/context.hpp"
 
+#include <cstdarg>
+
 #define STB_SPRINTF_IMPLEMENTATION
 #define STB_SPRINTF_NOUNALIGNED
 #include <stb_sprintf.h>
@@ -17,27 +19,14 @@ char* gui_arena_printf_chunk(const char* buffer, void* text, int length) {
 
 } // namespace
 
-const char* gui_arena_vprintf(FrameArena& arena, const char* format, va_list arguments) {
+const char* gui_format(GuiContext& ctx, const char* format, ...) {
     char buffer[STB_SPRINTF_MIN];
     std::string_view text;
+    va_list arguments;
+    va_start(arguments, format);
     stbsp_vsprintfcb(gui_arena_printf_chunk, &text, buffer, format, arguments);
-    return gui_arena_copy(arena, text.substr(0, sizeof buffer - 1));
-}
-
-const char* gui_arena_printf(FrameArena& arena, const char* format, ...) {
-    va_list arguments;
-    va_start(arguments, format);
-    const char* text = gui_arena_vprintf(arena, format, arguments);
     va_end(arguments);
-    return text;
-}
-
-const char* gui_format(GuiContext& ctx, const char* format, ...) {
-    va_list arguments;
-    va_start(arguments, format);
-    const char* text = gui_arena_vprintf(ctx.arena, format, arguments);
-    va_end(arguments);
-    return text;
+    return gui_arena_copy(ctx.arena, text.substr(0, sizeof buffer - 1));
 }
 
 } // namespace wh

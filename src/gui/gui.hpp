@@ -12,8 +12,7 @@
 //     }
 //     gui_end_frame(ctx);
 //
-// Drawing is apart, in draw_batch.hpp, draw_node.hpp and polyline.hpp. Everything is for the main thread
-// only.
+// Drawing is apart, in draw_batch.hpp, draw_node.hpp and polyline.hpp. Main thread only.
 #pragma once
 
 #include "gui/containers.hpp"

@@ -17,8 +17,7 @@ GuiId gui_make_id(const GuiContext& ctx, std::string_view name) {
 }
 
 GuiId gui_id_by_place(const GuiNode& node, GuiId seed) {
-    // The 0 closes what came before. The salt counts up, so that ancestors without ids still tell of the
-    // depth.
+    // The salt counts up, so that ancestors without ids still tell of the depth.
     constexpr uint32_t parent_salt = 513;
     GuiId hash = gui_hash_mix(seed, 0);
     uint32_t salt = parent_salt;
@@ -34,14 +33,12 @@ void gui_assign_id(const GuiContext& ctx, GuiNode& node, GuiId seed) {
     }
 }
 
-GuiIdScope::GuiIdScope(GuiContext& ctx, uint64_t value) : ctx_(ctx) {
-    ctx.id_stack.push_back(static_cast<uint32_t>(value));
+GuiIdScope::GuiIdScope(GuiContext& ctx, uint32_t value) : ctx_(ctx) {
+    ctx.id_stack.push_back(value);
 }
 
 GuiIdScope::~GuiIdScope() {
-    if (!ctx_.abandoned) {
-        ctx_.id_stack.pop_back();
-    }
+    ctx_.id_stack.pop_back();
 }
 
 } // namespace wh

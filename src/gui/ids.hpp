@@ -34,8 +34,8 @@ void gui_assign_id(const GuiContext& ctx, GuiNode& node, GuiId seed);
 /// Keeps a value on the id stack until the end of the scope.
 class [[nodiscard]] GuiIdScope {
 public:
-    /// Only the low 32 bits count.
-    GuiIdScope(GuiContext& ctx, uint64_t value);
+    /// Small numbers may cancel out against each other, or against texts that differ in their last letter.
+    GuiIdScope(GuiContext& ctx, uint32_t value);
     GuiIdScope(GuiContext& ctx, std::string_view name) : GuiIdScope(ctx, gui_hash(name)) {}
     ~GuiIdScope();
     GuiIdScope(const GuiIdScope&) = delete;

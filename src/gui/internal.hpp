@@ -11,15 +11,13 @@ void gui_layout_measure(GuiNode& node);
 /// Hands out space and positions, parents first. The tree has been measured.
 void gui_layout_place(GuiNode& node);
 
-/// At the start of a frame: finds what is under the pointer in the previous tree, and applies the event to
-/// it.
+/// At the start of a frame: applies the event to what is under the pointer in the previous tree.
 void gui_route_input(GuiContext& ctx);
 
 /// At the end of a frame: lifts a dragged node that follows the pointer out of the tree's drawing order.
 void gui_float_dragged_node(GuiContext& ctx);
 
-/// At the end of a frame: frees the controls of the fields that were not built, and moves the others into
-/// place.
+/// At the end of a frame: moves the text fields' controls into place, and frees those no longer built.
 void gui_settle_line_edits(GuiContext& ctx);
 
 /// Reports a fault of the host's set-up, which every build would otherwise report again.

@@ -171,8 +171,8 @@ void place_children(GuiNode& node, GuiOffset& offset) {
     put_into(child, node.rect);
     const float length = node.rect.size[offset.axis];
     const float spare = length - child.rect.size[offset.axis];
-    if (offset.unit == GuiOffset::StickToEnd) {
-        offset.amount = std::min(spare, 0.0f);
+    if (offset.unit == GuiOffset::Scroll) {
+        offset.amount = std::min(std::max(spare, offset.amount), 0.0f);
     }
     const float unit = offset.unit == GuiOffset::OfParent      ? length
                        : offset.unit == GuiOffset::OfFreeSpace ? spare

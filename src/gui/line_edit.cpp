@@ -107,11 +107,15 @@ void gui_line_edit_editing_toggled(GuiContext& ctx, GuiId id, bool toggled_on) {
 }
 
 void gui_settle_line_edits(GuiContext& ctx) {
-    free_unclaimed_controls(ctx);
+    if (!ctx.abandoned) {
+        free_unclaimed_controls(ctx);
+    }
     for (GuiLineEditSlot& slot : ctx.line_edits) {
-        slot.control->set_position(slot.node->rect.position);
-        slot.control->set_size(slot.node->rect.size);
-        slot = {slot.id, slot.control};
+        if (slot.node) {
+            slot.control->set_position(slot.node->rect.position);
+            slot.control->set_size(slot.node->rect.size);
+            slot = {slot.id, slot.control};
+        }
     }
 }
 

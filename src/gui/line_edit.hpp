@@ -1,5 +1,5 @@
 // Text fields. Each is an engine `LineEdit` that the toolkit keeps over the field's node, from the first
-// build that has the field until the first that has not.
+// build that has the field until the first finished one that has not.
 //
 // The controls' signals go to three methods that `GuiContext::line_edit_host` has to bind and pass on:
 //

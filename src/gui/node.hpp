@@ -91,13 +91,12 @@ struct GuiBoxLayout {
 /// The first child, moved along `axis`: the content of a scroll area, or a handle on its track.
 struct GuiOffset {
     enum Unit : uint8_t {
-        Pixels,
+        Scroll,      ///< Pixels. Layout limits `amount` so that a larger child still covers the node.
         OfFreeSpace, ///< A fraction of the node's size less the child's.
         OfParent,    ///< A fraction of the node's size.
-        StickToEnd, ///< Shows the end of a larger child. Layout stores the pixels that this took in `amount`.
     };
     GuiAxis axis = GUI_X;
-    Unit unit = Pixels;
+    Unit unit = Scroll;
     float amount = 0;
 };
 
@@ -192,9 +191,6 @@ struct GuiNode {
     }
     void remove_children() { first_child = last_child = nullptr; }
 };
-
-/// The first node with the id, depth first from `node` itself; null when there is none.
-GuiNode* gui_find_node(GuiNode* node, GuiId id);
 
 /// Whether `node`, which may be null, or one of its ancestors has the id.
 bool gui_id_in_chain(const GuiNode* node, GuiId id);

@@ -1,6 +1,5 @@
 #include "gui/text_metrics.hpp"
 
-#include <godot_cpp/classes/font.hpp>
 #include <godot_cpp/variant/string.hpp>
 
 #include <algorithm>
@@ -25,17 +24,17 @@ Vector2 ask_font(const Font& font, int32_t font_size, std::string_view text) {
 
 } // namespace
 
-Vector2 GuiTextMetrics::measure(const Font& font, int32_t font_size, std::string_view text) {
+Vector2 GuiTextMetrics::measure(const Ref<Font>& font, int32_t font_size, std::string_view text) {
     entries_.resize(set_count * set_size);
     const size_t text_hash = std::hash<std::string_view>{}(text);
     const auto set = std::span(entries_).subspan(text_hash % set_count * set_size, set_size);
     for (const Entry& entry : set) {
-        if (entry.text_hash == text_hash && entry.font == &font && entry.font_size == font_size) {
+        if (entry.text_hash == text_hash && entry.font == font && entry.font_size == font_size) {
             return entry.size;
         }
     }
     std::shift_right(set.begin(), set.end(), 1);
-    set.front() = {&font, font_size, text_hash, ask_font(font, font_size, text)};
+    set.front() = {font, font_size, text_hash, ask_font(*font.ptr(), font_size, text)};
     return set.front().size;
 }
 

@@ -2,26 +2,24 @@
 // every text of a build was in the build before. Internal to the toolkit.
 #pragma once
 
+#include <godot_cpp/classes/font.hpp>
+#include <godot_cpp/classes/ref.hpp>
 #include <godot_cpp/variant/vector2.hpp>
 
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
-namespace godot {
-class Font;
-}
-
 namespace wh {
 
 class GuiTextMetrics {
 public:
     /// The width of the UTF-8 text and the height of the font.
-    godot::Vector2 measure(const godot::Font& font, int32_t font_size, std::string_view text);
+    godot::Vector2 measure(const godot::Ref<godot::Font>& font, int32_t font_size, std::string_view text);
 
 private:
     struct Entry {
-        const godot::Font* font = nullptr;
+        godot::Ref<godot::Font> font; ///< Held, so that no later font can have its address.
         int32_t font_size = 0;
         size_t text_hash = 0;
         godot::Vector2 size;

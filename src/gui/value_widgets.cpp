@@ -10,6 +10,11 @@ using namespace godot;
 namespace wh {
 namespace {
 
+// A script or a file may have left the value anywhere, or NaN.
+float within_range(float value) {
+    return value > 0 ? std::min(value, 1.0f) : 0;
+}
+
 // How far along its travel, 0..1, a handle is whose centre lies at `center`. Nothing when it can't travel.
 std::optional<float> travelled(const GuiNode& track, GuiAxis axis, float handle_length, float center) {
     const float travel = track.rect.size[axis] - handle_length;
@@ -67,9 +72,10 @@ GuiValueChange scrollbar(GuiContext& ctx, GuiNode& handle, const GuiScrollRange&
 GuiValueChange gui_dial(GuiContext& ctx, GuiNode& node, float value) {
     constexpr float pixels_for_whole_range = 100;
     constexpr float half_turn = std::numbers::pi_v<float>;
+    value = within_range(value);
     GuiValueChange change{gui_interact_named(ctx, node, "dial")};
     if (change.pressed()) {
-        ctx.dial_start = std::isfinite(value) ? value : 0;
+        ctx.dial_start = value;
     } else if (change.held()) {
         const Vector2 moved = ctx.mouse - ctx.press_pos;
         change.value = std::clamp(ctx.dial_start + (moved.y + moved.x) / pixels_for_whole_range, 0.0f, 1.0f);
@@ -86,7 +92,7 @@ GuiValueChange gui_h_slider(GuiContext& ctx, GuiNode& handle, float value) {
         if (change.still_held()) {
             change.value = travelled(*before, GUI_X, handle.size[GUI_X].value, ctx.mouse.x);
         }
-        track.layout = GuiOffset{GUI_X, GuiOffset::OfFreeSpace, change.value.value_or(value)};
+        track.layout = GuiOffset{GUI_X, GuiOffset::OfFreeSpace, within_range(change.value.value_or(value))};
     }
     return change;
 }
@@ -112,6 +118,7 @@ GuiWidget gui_h_split_handle(GuiContext& ctx) {
         split.split_position = wanted < least_pane_width
                                    ? least_pane_width
                                    : std::min(wanted, before->rect.size.x - least_pane_width);
+        split.first_child->set_width(*split.split_position);
     }
     return {interaction, handle};
 }

@@ -44,9 +44,6 @@ GuiNode& gui_label(GuiContext& ctx, std::string_view text, godot::Color color = 
 GuiNode& gui_image(GuiContext& ctx, const godot::Ref<godot::Texture2D>& texture,
                    godot::Color modulate = gui_white);
 
-/// The seed from which widgets that show the texture derive their id.
-GuiId gui_texture_seed(const godot::Ref<godot::Texture2D>& texture);
-
 GuiWidget gui_text_button(GuiContext& ctx, std::string_view text, const GuiTextOptions& options = {});
 
 /// A button that has no background while it is idle.

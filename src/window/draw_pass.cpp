@@ -12,7 +12,7 @@ bool needs_item(const GuiNode& node) {
     return node.clip || node.transform || !std::holds_alternative<std::monostate>(node.content);
 }
 
-/// Whether a row of a column has been scrolled out of view. Most of the undo window's rows have.
+/// Whether a row of a column has been scrolled out of view.
 bool is_hidden_row(const GuiNode& node, const Rect2& view) {
     constexpr float feather = 1;
     const auto* box = std::get_if<GuiBoxLayout>(&node.parent->layout);

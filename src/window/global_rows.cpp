@@ -10,7 +10,9 @@ using namespace godot;
 namespace wh {
 namespace {
 
+constexpr GuiInsets margins{0, 4, scrollbar_clearance, 0};
 constexpr float button_width = 100;
+constexpr float spacing = 2;
 
 constexpr const char* pitch_guide_help = "Global Pitch Guide\n\nThe 'Pitch Guide' is a custom configuration\n"
                                          "for the horizontal guide lines\n\n";
@@ -18,7 +20,7 @@ constexpr const char* pitch_guide_help = "Global Pitch Guide\n\nThe 'Pitch Guide
 /// An open row. More buttons appear in it, before its main one, while the pointer is over any part of it.
 class Row {
 public:
-    Row(GuiContext& ctx, const char* name) : scope_(gui_begin_hbox(ctx, CrossAlign::Center, 2)) {
+    Row(GuiContext& ctx, const char* name) : scope_(gui_begin_hbox(ctx, CrossAlign::Center, spacing)) {
         scope_->id = gui_make_id(ctx, name);
         scope_->clickable = true;
         hovered_ = gui_id_in_chain(ctx.hovered, scope_->id);
@@ -45,8 +47,8 @@ void build_track_toggle(GuiContext& ctx, Stage& stage, TagRow row) {
         return;
     }
     const bool can_hide = !stage_tag_row_has_changes(row);
-    if (build_button(ctx, "Hide Track", {.color = Color(1, 1, 1, can_hide ? 1 : 0.5f)}).pressed() &&
-        can_hide) {
+    const Color faded(gui_white, 0.5f);
+    if (build_button(ctx, "Hide Track", {.color = can_hide ? gui_white : faded}).pressed() && can_hide) {
         stage_tag_row_close(stage, row);
     }
 }
@@ -96,7 +98,7 @@ GuiWidget build_pitch_guide_button(const Panel& panel, int64_t guide, bool edite
     if (edited) {
         button.node.remove_children();
         const GuiScope inside(ctx, button.node);
-        const auto row = gui_begin_hbox(ctx, CrossAlign::Start, 4);
+        const auto row = gui_begin_hbox(ctx);
         gui_label(ctx, text);
         gui_label(ctx, "✎");
     }
@@ -132,10 +134,9 @@ void MyGui::build_global_rows(const Panel& panel) {
     if (!try_find<Page>(model_state().editing_page)) {
         return;
     }
-    const auto place = gui_begin_margin(panel.ctx, {0, 4, 14, 0}, Align::TopRight);
-    place->fill_parent();
-    const auto column = gui_begin_vbox(panel.ctx, CrossAlign::End, 2);
-    const GuiOverride tight(panel.ctx.padding, 2);
+    const auto place = begin_placed(panel.ctx, margins, Align::TopRight);
+    const auto column = gui_begin_vbox(panel.ctx, CrossAlign::End, spacing);
+    const GuiOverride tight(panel.ctx.padding, tight_padding);
     build_tempo_row(panel, stage);
     build_time_signature_row(panel, stage);
     build_pitch_guide_row(panel, stage);

@@ -12,8 +12,7 @@ namespace {
 
 constexpr float section_spacing = 6;
 constexpr GuiInsets left_margin{4, 0, 0, 0};
-constexpr float box_radius = 8;
-constexpr float highest_midi_value = 127;
+constexpr float control_spacing = 2;
 
 /// Where an instrument stands.
 struct Slot {
@@ -23,17 +22,24 @@ struct Slot {
     bool operator==(const Slot&) const = default;
 };
 
-/// A strip that is held over another place. It moves there once the lists have been walked.
+/// A strip that is held over another place.
 struct PendingDrop {
     EntityId instrument;
     Slot from;
     Slot to;
 };
 
+/// What has to wait until the lists have been walked, since it may change them.
+struct Pending {
+    std::optional<PendingDrop> drop;
+    EntityId instrument_to_edit = 0;
+};
+
 struct Strip {
     Instrument& instrument;
     const StageGroup& group;
     size_t index; ///< In the group.
+    Pending& pending;
 
     bool is_editing() const { return group.editing_instrument == instrument.id; }
 };
@@ -69,17 +75,18 @@ void build_master_row(const Panel& panel) {
 }
 
 void build_delay_row(const Panel& panel, const char* id, const char* label, float value, void (*set)(float)) {
+    constexpr float label_width = 80;
     const GuiIdScope scope(panel.ctx, id);
     const auto row = gui_begin_hbox(panel.ctx, CrossAlign::Center);
-    gui_label(panel.ctx, label).set_width(80);
+    gui_label(panel.ctx, label).set_width(label_width);
     if (const auto new_value = build_labelled_slider(panel, value)) {
         set(*new_value);
     }
 }
 
 void build_delay_box(const Panel& panel, const DelayUnit& delay) {
-    const auto box = gui_begin_margin(panel.ctx, 8);
-    box->set_box({.fill = panel.theme.color_instrument_panel_background_pressed, .radius = box_radius});
+    constexpr float padding = 8;
+    const auto box = begin_box(panel.ctx, padding, panel.theme.color_instrument_panel_background_pressed);
     const auto rows = gui_begin_vbox(panel.ctx, CrossAlign::Center, section_spacing);
     rows->set_width(gui_fill);
     build_delay_row(panel, "delay/amount", "Amount", delay.amount, DelayUnit_amount_set);
@@ -104,27 +111,33 @@ const char* instrument_name(const Instrument& instrument) {
                                        saturating_cast<int64_t>(instrument.soundfont_program.get()));
 }
 
+void build_midi_in_tag(const Panel& panel) {
+    constexpr GuiInsets padding{6, 2};
+    const auto tag = begin_box(panel.ctx, padding, panel.theme.color_midi_in, small_radius);
+    const GuiOverride smaller(panel.ctx.font_size, panel.theme.font_size_midi_in);
+    gui_label(panel.ctx, "MIDI In", panel.theme.color_midi_in_text);
+}
+
 void build_name_row(const Panel& panel, const Strip& strip) {
+    constexpr GuiInsets name_margins{8, 4, 4, 0};
     GuiContext& ctx = panel.ctx;
-    const auto row = gui_begin_hbox(ctx, CrossAlign::End, 2);
+    const auto row = gui_begin_hbox(ctx, CrossAlign::End, control_spacing);
     row->set_width(gui_fill);
     {
-        const auto name = gui_begin_margin(ctx, {8, 4, 4, 0});
+        const auto name = gui_begin_margin(ctx, name_margins);
         name->set_width(gui_fill).clip = true;
         gui_label(ctx, instrument_name(strip.instrument),
                   strip.is_editing() ? gui_white : panel.theme.color_unselected_instrument_text);
     }
     if (std::cmp_equal(strip.instrument.midi_channel.get(), model_state().player.midi_input_channel.get())) {
-        const auto tag = gui_begin_margin(ctx, {6, 2});
-        tag->set_box({.fill = panel.theme.color_midi_in, .radius = 4});
-        const GuiOverride smaller(ctx.font_size, panel.theme.font_size_midi_in);
-        gui_label(ctx, "MIDI In", panel.theme.color_midi_in_text);
+        build_midi_in_tag(panel);
     }
 }
 
 void build_pan_dial(const Panel& panel, Instrument& instrument) {
-    const auto place = gui_begin_margin(panel.ctx, 2, Align::Center);
-    place->set_size(30, 30);
+    constexpr float side = 30;
+    const auto place = gui_begin_margin(panel.ctx, tight_padding, Align::Center);
+    place->set_size(side, side);
     const GuiValueChange dial =
         gui_dial(panel.ctx, gui_image(panel.ctx, panel.theme.icon_dial), from_midi(instrument.pan));
     panel.tooltip(dial, "Pan");
@@ -133,12 +146,14 @@ void build_pan_dial(const Panel& panel, Instrument& instrument) {
     }
 }
 
-void build_control_row(const Panel& panel, Instrument& instrument) {
-    const auto row = gui_begin_hbox(panel.ctx, CrossAlign::Center, 2);
+void build_control_row(const Panel& panel, const Strip& strip) {
+    constexpr GuiInsets edit_padding{8, 4};
+    Instrument& instrument = strip.instrument;
+    const auto row = gui_begin_hbox(panel.ctx, CrossAlign::Center, control_spacing);
     const GuiWidget edit = gui_text_button(panel.ctx, "Edit");
-    edit.node.set_margins({8, 4}, Align::Center);
+    edit.node.set_margins(edit_padding, Align::Center);
     if (edit.released()) {
-        panel.window.emit_signal("edit_instrument", instrument.id);
+        strip.pending.instrument_to_edit = instrument.id;
     }
     build_pan_dial(panel, instrument);
     if (const auto volume = build_volume_meter(panel, from_midi(instrument.volume), meter_of(instrument))) {
@@ -150,7 +165,7 @@ void build_controls(const Panel& panel, const Strip& strip) {
     const auto column = gui_begin_vbox(panel.ctx);
     column->set_width(gui_fill);
     build_name_row(panel, strip);
-    build_control_row(panel, strip.instrument);
+    build_control_row(panel, strip);
     if (!model_state().synth.delay_unit.ui_active) {
         return;
     }
@@ -160,11 +175,12 @@ void build_controls(const Panel& panel, const Strip& strip) {
 }
 
 void build_mute_and_solo(const Panel& panel, const Instrument& instrument) {
+    constexpr float side = 24;
     const Theme& theme = panel.theme;
     const auto column = gui_begin_vbox(panel.ctx, CrossAlign::Center, 0);
-    const GuiOverride tight(panel.ctx.padding, 2);
+    const GuiOverride tight(panel.ctx.padding, tight_padding);
     const auto pressed = [&](const char* name, const Ref<Texture2D>& icon, const char* tooltip) {
-        const GuiWidget button = build_icon_button(panel, name, icon, 24);
+        const GuiWidget button = build_icon_button(panel, name, icon, side);
         panel.tooltip(button, tooltip);
         return button.pressed();
     };
@@ -176,18 +192,25 @@ void build_mute_and_solo(const Panel& panel, const Instrument& instrument) {
     }
 }
 
+void build_swatch(GuiContext& ctx, const Strip& strip) {
+    constexpr float width = 8;
+    constexpr float height = 50;
+    const Color color = stage_member_color(strip.index, strip.group.instruments.size());
+    gui_make_node(ctx).set_size(width, height).set_box({.fill = color, .radius = small_radius});
+}
+
 void build_strip_contents(const Panel& panel, const Strip& strip) {
-    const auto row = gui_begin_hbox(panel.ctx, CrossAlign::Center, 8);
+    constexpr float spacing = 8;
+    const auto row = gui_begin_hbox(panel.ctx, CrossAlign::Center, spacing);
     if (model_state().all_selectable) {
-        const Color color =
-            Color::from_hsv(static_cast<float>(strip.index) / strip.group.instruments.size(), 0.51f, 0.95f);
-        gui_make_node(panel.ctx).set_size(8, 50).set_box({.fill = color, .radius = 4});
+        build_swatch(panel.ctx, strip);
     }
     build_controls(panel, strip);
     build_mute_and_solo(panel, strip.instrument);
 }
 
 GuiStyle strip_style(const Panel& panel, const Strip& strip, GuiInteraction touch) {
+    constexpr float dragged_opacity = 0.5f;
     const Theme& theme = panel.theme;
     GuiStyle style{.fill = theme.color_instrument_panel_background, .radius = box_radius};
     if (touch.held() || strip.is_editing()) {
@@ -200,7 +223,7 @@ GuiStyle strip_style(const Panel& panel, const Strip& strip, GuiInteraction touc
         style.border = theme.color_selected_instrument_outline;
     }
     if (touch.held() && panel.ctx.dragging) {
-        style.fill.a = 0.5f;
+        style.fill.a = dragged_opacity;
         style.border = gui_transparent;
     }
     return style;
@@ -244,11 +267,12 @@ std::optional<Slot> slot_under_pointer(const GuiContext& ctx) {
     return std::nullopt;
 }
 
-void build_strip(const Panel& panel, const Strip& strip, std::optional<PendingDrop>& drop) {
+void build_strip(const Panel& panel, const Strip& strip) {
+    constexpr float padding = 4;
     GuiContext& ctx = panel.ctx;
     const EntityId id = strip.instrument.id;
-    const GuiIdScope scope(ctx, id);
-    const auto node = gui_begin_margin(ctx, 4);
+    const auto scope = begin_widgets_of(ctx, id);
+    const auto node = gui_begin_margin(ctx, padding);
     // The id leaves out the group, so that the hold goes with a strip that is dragged into another.
     node->set_width(gui_fill).id = gui_hash_mix(gui_hash("instrument panel"), static_cast<uint32_t>(id));
     const GuiInteraction touch = gui_drag_source(ctx, *node, Drag_Instrument, id, GuiDragLook::FollowMouse);
@@ -258,7 +282,7 @@ void build_strip(const Panel& panel, const Strip& strip, std::optional<PendingDr
     const Slot here{strip.group.id, strip.index};
     if (const auto target = touch.held() ? slot_under_pointer(ctx) : std::nullopt;
         target && *target != here) {
-        drop = {id, here, *target};
+        strip.pending.drop = {id, here, *target};
         ctx.drop_handled = true;
     }
     node->set_box(strip_style(panel, strip, touch));
@@ -281,26 +305,28 @@ EntityId dragged_instrument(const GuiContext& ctx) {
     return payload && payload->kind == Drag_Instrument ? payload->data : 0;
 }
 
-void build_strips(const Panel& panel, const StageGroup& group, std::optional<PendingDrop>& drop) {
+void build_strips(const Panel& panel, const StageGroup& group, Pending& pending) {
+    constexpr float zone_padding = 6;
+    constexpr float strip_spacing = 1;
     GuiContext& ctx = panel.ctx;
     const bool marked = dragged_instrument(ctx) != 0;
-    const auto zone = gui_begin_margin(ctx, marked ? 6 : 0);
+    const auto zone = gui_begin_margin(ctx, marked ? zone_padding : 0);
     if (marked) {
         zone->set_box(drop_zone_style(panel.theme));
     }
-    const auto column = gui_begin_vbox(ctx, CrossAlign::Center, 1);
+    const auto column = gui_begin_vbox(ctx, CrossAlign::Center, strip_spacing);
     column->id = gui_make_id(ctx, "group drop zone");
     gui_accept_drops(ctx, *column, Drop_Group, group.id);
     for (size_t index = 0; !ctx.abandoned && index < group.instruments.size(); ++index) {
         if (Instrument* instrument = find_instrument(group.instruments[index])) {
-            build_strip(panel, {*instrument, group, index}, drop);
+            build_strip(panel, {*instrument, group, index, pending});
         }
     }
 }
 
-void build_group(const Panel& panel, const StageGroup& group, std::optional<PendingDrop>& drop) {
-    const GuiIdScope scope(panel.ctx, group.id);
-    build_strips(panel, group, drop);
+void build_group(const Panel& panel, const StageGroup& group, Pending& pending) {
+    const auto scope = begin_widgets_of(panel.ctx, group.id);
+    build_strips(panel, group, pending);
     if (panel.ctx.abandoned) {
         return;
     }
@@ -318,7 +344,14 @@ bool shares_its_group(EntityId instrument) {
     });
 }
 
-void build_groups(const Panel& panel, std::optional<PendingDrop>& drop) {
+void build_new_group_zone(const Panel& panel) {
+    constexpr float height = 20;
+    GuiNode& zone = gui_make_node(panel.ctx, gui_hash("new instrument panel"));
+    zone.set_size(gui_fill, height).set_box(drop_zone_style(panel.theme));
+    gui_accept_drops(panel.ctx, zone, Drop_NewGroup);
+}
+
+void build_groups(const Panel& panel, Pending& pending) {
     GuiContext& ctx = panel.ctx;
     const auto view = gui_begin_node(ctx);
     gui_v_scroll(ctx, view->fill_parent());
@@ -326,12 +359,10 @@ void build_groups(const Panel& panel, std::optional<PendingDrop>& drop) {
     const auto column = gui_begin_vbox(ctx, CrossAlign::Center, section_spacing);
     const ModelList<StageGroup>& groups = model_state().stage_groups;
     for (size_t index = 0; !ctx.abandoned && index < groups.size(); ++index) {
-        build_group(panel, groups[index], drop);
+        build_group(panel, groups[index], pending);
     }
     if (!ctx.abandoned && shares_its_group(dragged_instrument(ctx))) {
-        GuiNode& zone = gui_make_node(ctx, gui_hash("new instrument panel"));
-        gui_accept_drops(ctx, zone.set_size(gui_fill, 20).set_box(drop_zone_style(panel.theme)),
-                         Drop_NewGroup);
+        build_new_group_zone(panel);
     }
 }
 
@@ -349,11 +380,14 @@ void carry_out(const PendingDrop& drop) {
 void MyGui::build_instruments_panel(const Panel& panel) {
     const auto column = gui_begin_vbox(panel.ctx, CrossAlign::Center, section_spacing);
     build_header(panel);
-    std::optional<PendingDrop> drop;
-    build_groups(panel, drop);
-    if (drop) {
-        carry_out(*drop);
+    Pending pending;
+    build_groups(panel, pending);
+    if (pending.drop) {
+        carry_out(*pending.drop);
         panel.ctx.rebuild = true;
+    }
+    if (pending.instrument_to_edit != 0) {
+        emit_signal("edit_instrument", pending.instrument_to_edit);
     }
 }
 

@@ -1,5 +1,4 @@
-// The toolbar at the stage's right edge: the mouse tools, and the button that is dragged onto the stage to
-// paste.
+// The toolbar at the stage's right edge: the mouse tools, and a button that pastes where it is dropped.
 #include "editing/editing.hpp"
 #include "window/my_gui.hpp"
 #include "window/panel.hpp"
@@ -9,44 +8,50 @@ using namespace godot;
 namespace wh {
 namespace {
 
+constexpr float button_padding = 4;
+constexpr float box_padding = 6;
+constexpr float toolbar_radius = 14;
+constexpr float unavailable_opacity = 0.4f;
+
 struct ToolbarLook {
     bool selected = false;
-    bool in_use = false; ///< At work without being selected, as the eraser is while its modifier is held.
+    bool in_use = false; ///< At work without being selected, as the eraser is under its modifier key.
     float opacity = 1;
 };
 
-std::optional<GuiStyle> toolbar_button_style(const Panel& panel, GuiInteraction touch, ToolbarLook look) {
-    const auto borderless = [](const GuiStyle& style, Color fill) { return GuiStyle{fill, style.radius}; };
-    const GuiContext& ctx = panel.ctx;
+std::optional<Color> background_of(const Panel& panel, GuiInteraction touch, ToolbarLook look) {
     if (look.selected || touch.still_held()) {
-        return borderless(ctx.style_button_pressed, ctx.style_button_pressed.fill);
+        return panel.ctx.style_button_pressed.fill;
     }
     if (touch.flags == GUI_HOVERED) {
-        return borderless(ctx.style_button_hover, ctx.style_button_hover.fill);
+        return panel.ctx.style_button_hover.fill;
     }
     if (touch.flags == 0 && look.in_use) {
-        return borderless(ctx.style_button, panel.theme.color_in_use);
+        return panel.theme.color_in_use;
     }
     return std::nullopt;
 }
 
 GuiWidget build_toolbar_icon_button(const Panel& panel, WH_Command command, const Ref<Texture2D>& icon,
                                     const String& tooltip, ToolbarLook look = {}) {
-    const auto button = gui_begin_margin(panel.ctx, 4, Align::Center);
+    const auto button = gui_begin_margin(panel.ctx, button_padding, Align::Center);
     button->set_size(panel.theme.main_toolbar_icon_size.x, panel.theme.main_toolbar_icon_size.y);
     const GuiInteraction touch = gui_interact_named(panel.ctx, *button, command_name(command));
-    if (const auto style = toolbar_button_style(panel, touch, look)) {
-        button->set_box(*style);
+    if (const std::optional<Color> fill = background_of(panel, touch, look)) {
+        button->set_box({.fill = *fill, .radius = box_radius});
     }
-    gui_image(panel.ctx, icon, Color(1, 1, 1, look.opacity));
+    gui_image(panel.ctx, icon, Color(gui_white, look.opacity));
     panel.tooltip(touch, tooltip, command);
     return {touch, *button};
 }
 
 void build_tools(const Panel& panel, bool erasing) {
     const Theme& theme = panel.theme;
-    const auto box = gui_begin_margin(panel.ctx, 6);
-    box->set_box({theme.color_button_background, 14, 1, gui_black});
+    const auto box = gui_begin_margin(panel.ctx, box_padding);
+    box->set_box({.fill = theme.color_button_background,
+                  .radius = toolbar_radius,
+                  .border_width = 1,
+                  .border = gui_black});
     const auto column = gui_begin_vbox(panel.ctx, CrossAlign::Center);
 
     const auto tool = [&](WH_MouseToolType type, WH_Command command, const Ref<Texture2D>& icon,
@@ -66,7 +71,7 @@ void build_tools(const Panel& panel, bool erasing) {
     tool(WH_MouseToolType_Loop, WH_Command_MouseTool_SetLoop, theme.icon_inner_loop,
          theme.tooltip_inner_loop);
     tool(WH_MouseToolType_EditVelocity, WH_Command_MouseTool_SetEditVelocity, theme.icon_velocity,
-         theme.tooltip_velocity, {.opacity = editing_page_has_selected_notes() ? 1.0f : 0.4f});
+         theme.tooltip_velocity, {.opacity = editing_page_has_selected_notes() ? 1 : unavailable_opacity});
     tool(WH_MouseToolType_PageSplit, WH_Command_MouseTool_SetPageSplit, theme.icon_page_split,
          theme.tooltip_page_split);
 }
@@ -74,8 +79,7 @@ void build_tools(const Panel& panel, bool erasing) {
 } // namespace
 
 void MyGui::build_main_toolbar(const Panel& panel) {
-    const auto place = gui_begin_margin(panel.ctx, 14, Align::Right);
-    place->fill_parent();
+    const auto place = begin_placed(panel.ctx, scrollbar_clearance, Align::Right);
     const auto column = gui_begin_vbox(panel.ctx, CrossAlign::Center);
     build_tools(panel, stage.interaction_mode == StageInteractionMode::Erase);
     stage.drag_paste_preview = false;

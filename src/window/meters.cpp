@@ -16,25 +16,21 @@ namespace {
 constexpr double fall_db_per_second = 80;
 constexpr float shown_range_db = 50;
 constexpr float meter_height = 26;
+constexpr float meter_radius = 6;
+constexpr float bar_gap = 2;
+constexpr float lamp_width = 10;
 
 float next_level(float level, float decay, float peak) {
     return std::max(
         {meter_floor_db, level - decay, static_cast<float>(UtilityFunctions::linear_to_db(peak))});
 }
 
-GuiStyle rounded(const GuiContext& ctx, Color fill) {
-    GuiStyle style = ctx.style_context_menu;
-    style.fill = fill;
-    style.radius = 4;
-    return style;
-}
-
 void build_bars(const Panel& panel, Vec2 levels) {
-    const auto margin = gui_begin_margin(panel.ctx, 2);
-    const auto bars = gui_begin_vbox(panel.ctx, CrossAlign::Start, 2);
+    const auto margin = gui_begin_margin(panel.ctx, bar_gap);
+    const auto bars = gui_begin_vbox(panel.ctx, CrossAlign::Start, bar_gap);
     bars->fill_parent();
-    GuiStyle style = rounded(panel.ctx, panel.theme.color_volume_slider);
-    style.skip_if_small = true;
+    const GuiStyle style{
+        .fill = panel.theme.color_volume_slider, .radius = small_radius, .skip_if_small = true};
     for (const float level : {levels.x, levels.y}) {
         const float filled = std::clamp((level + shown_range_db) / shown_range_db, 0.0f, 1.0f);
         gui_make_node(panel.ctx).set_size(gui_fraction(filled), gui_fill).set_box(style);
@@ -44,7 +40,7 @@ void build_bars(const Panel& panel, Vec2 levels) {
 GuiValueChange build_meter_box(const Panel& panel, float volume, Vec2 levels) {
     const auto box = gui_begin_node(panel.ctx);
     box->set_size(gui_fill, meter_height)
-        .set_box({.fill = panel.theme.color_volume_meter_background, .radius = 6});
+        .set_box({.fill = panel.theme.color_volume_meter_background, .radius = meter_radius});
     build_bars(panel, levels);
     const auto track = gui_begin_node(panel.ctx);
     track->fill_parent();
@@ -52,11 +48,11 @@ GuiValueChange build_meter_box(const Panel& panel, float volume, Vec2 levels) {
 }
 
 void build_clip_lamp(const Panel& panel, Relaxed<bool>& clipped) {
-    GuiNode& lamp = gui_make_node(panel.ctx).set_size(10, meter_height);
+    GuiNode& lamp = gui_make_node(panel.ctx).set_size(lamp_width, meter_height);
     if (!clipped) {
         return;
     }
-    lamp.set_box(rounded(panel.ctx, Color(1, 0, 0)));
+    lamp.set_box({.fill = Color(1, 0, 0), .radius = small_radius});
     const GuiInteraction touch = gui_interact_named(panel.ctx, lamp, "clip");
     panel.tooltip(touch, "Volume Has Peaked (click to hide)");
     if (touch.pressed()) {

@@ -25,14 +25,12 @@ VolumeMeter meter_of(Owner& owner) {
 /// Lets each side fall by `decay` decibels, or jump up to its linear `peak`. Says whether anything changed.
 bool decay_volume_meter(float decay, godot::Vector2 peak, VolumeMeter meter);
 
-/// Reads the synthesizer's peaks into every meter, `delta` seconds after the last time. Says whether any
-/// moved.
+/// Reads the synthesizer's peaks into every meter, `delta` seconds on. Says whether any moved.
 bool update_volume_meters(double delta);
 
 void clear_clip_lamps();
 
-/// The two bars, the volume slider over them and the clip lamp. Gives the volume, in 0..1, while it is
-/// dragged.
+/// Two bars, the volume slider over them and the clip lamp. Gives the volume, 0..1, while it is dragged.
 std::optional<float> build_volume_meter(const Panel& panel, float volume, VolumeMeter meter);
 
 } // namespace wh

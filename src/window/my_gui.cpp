@@ -6,6 +6,7 @@
 #include "playback/midi_out_player.hpp"
 #include "playback/synth.hpp"
 #include "window/meters.hpp"
+#include "window/panel.hpp"
 
 #include <godot_cpp/classes/display_server.hpp>
 #include <godot_cpp/classes/engine.hpp>
@@ -84,18 +85,19 @@ void MyGui::start_audio() {
 
 void MyGui::set_up_toolkit() {
     GuiContext& ctx = gui_context;
-    ctx.font = theme_.font;
     ctx.font_size = 15;
     ctx.padding = 8;
     ctx.spacing_v = ctx.spacing_h = 4;
 
-    const auto button = [](Color fill) { return GuiStyle{fill, 8, 1, gui_black}; };
+    const auto button = [](Color fill) {
+        return GuiStyle{.fill = fill, .radius = box_radius, .border_width = 1, .border = gui_black};
+    };
     ctx.style_button = button(theme_.color_button_background);
     ctx.style_button_hover = button(theme_.color_button_over);
     ctx.style_button_pressed = button(theme_.color_button_pressed);
-    ctx.style_context_menu = {Color(0.1f, 0.12f, 0.15f), 8, 0, gui_black};
-    ctx.style_list_hover = {theme_.color_button_over, 4, 0, gui_black};
-    ctx.style_list_selected = {theme_.color_button_pressed, 4, 0, gui_black};
+    ctx.style_context_menu = {.fill = Color(0.1f, 0.12f, 0.15f), .radius = box_radius};
+    ctx.style_list_hover = {.fill = theme_.color_button_over, .radius = small_radius};
+    ctx.style_list_selected = {.fill = theme_.color_button_pressed, .radius = small_radius};
 
     ctx.line_edit_host = this;
     ctx.line_edit_scene = theme_.line_edit_packed_scene;
@@ -169,13 +171,15 @@ void MyGui::update_window_title() {
 void MyGui::animate_clipboard_change() {
     constexpr float slide = 200;
     constexpr float tilt = std::numbers::pi_v<float> / 10;
+    constexpr float quick = 0.1f; // Seconds.
+    constexpr float slow = 0.2f;
     const bool has_content = selection_copy_has_content();
     if (has_content && clipboard_had_content) {
-        tweens.start_tween(AnimObj_DragPasteButton, {TweenKey_Rotation, 0, tilt, 0.1f});
-        tweens.chain_tween(AnimObj_DragPasteButton, {TweenKey_Rotation, tilt, -tilt, 0.1f});
-        tweens.chain_tween(AnimObj_DragPasteButton, {TweenKey_Rotation, -tilt, 0, 0.2f});
+        tweens.start_tween(AnimObj_DragPasteButton, {TweenKey_Rotation, 0, tilt, quick});
+        tweens.chain_tween(AnimObj_DragPasteButton, {TweenKey_Rotation, tilt, -tilt, quick});
+        tweens.chain_tween(AnimObj_DragPasteButton, {TweenKey_Rotation, -tilt, 0, slow});
     } else if (has_content) {
-        tweens.start_tween(AnimObj_DragPasteButton, {TweenKey_OffsetX, slide, 0, 0.2f});
+        tweens.start_tween(AnimObj_DragPasteButton, {TweenKey_OffsetX, slide, 0, slow});
     }
     clipboard_had_content = has_content;
 }

@@ -57,7 +57,7 @@ bool build_archived_page_items(GuiContext& ctx, EntityId page) {
 }
 
 void build_archived_page(const Panel& panel, EntityId page, const char* name) {
-    const GuiIdScope scope(panel.ctx, page);
+    const auto scope = begin_widgets_of(panel.ctx, page);
     const GuiWidget button =
         gui_text_button(panel.ctx, name, {.selected = viewing_archived_page_get() == page});
     if (button.pressed()) {
@@ -68,7 +68,8 @@ void build_archived_page(const Panel& panel, EntityId page, const char* name) {
 }
 
 void build_archived_pages(const Panel& panel) {
-    const auto box = gui_begin_margin(panel.ctx, 10);
+    constexpr float padding = 10;
+    const auto box = gui_begin_margin(panel.ctx, padding);
     box->set_box(panel.ctx.style_context_menu);
     const auto column = gui_begin_vbox(panel.ctx);
     const ModelList<Page>& pages = model_state().pages;
@@ -120,8 +121,6 @@ bool drag_tab(GuiContext& ctx, GuiNode& tab, size_t index) {
         return false;
     }
     page_arrangement_move(index, drop->index);
-    // The next build sees the unfinished row of this one, which is nothing to find a place in.
-    ctx.drop_handled = true;
     return true;
 }
 
@@ -132,7 +131,7 @@ void build_tab(const Panel& panel, PageArrangeEntry entry, size_t index) {
     if (!page) {
         return;
     }
-    const GuiIdScope scope(ctx, entry.id);
+    const auto scope = begin_widgets_of(ctx, entry.id);
     const char* name = page_name(ctx, *page);
     const GuiWidget tab = gui_text_button(ctx, entry.skip ? gui_format(ctx, "%s (skip)", name) : name,
                                           {.selected = viewing_page_entry_get() == entry.id});
@@ -169,14 +168,11 @@ void build_archive_toggle(const Panel& panel, bool& shown) {
 void build_solo_page_button(const Panel& panel) {
     const bool solo = Player_solo_page_get();
     const float side = square_button_side(panel);
-    const GuiWidget button = gui_texture_rect(panel.ctx, panel.theme.icon_solo,
-                                              {.id = gui_hash("solo page"),
-                                               .size = {side, side},
-                                               .modulate = solo ? Color(0.2f, 0.2f, 0.2f) : gui_white});
-    if (solo) {
-        button.node.set_box(
-            {.fill = panel.theme.color_solo, .radius = panel.ctx.style_button_pressed.radius});
-    }
+    const Color tint = solo ? Color(0.2f, 0.2f, 0.2f) : gui_white;
+    const GuiWidget button =
+        gui_texture_button(panel.ctx, panel.theme.icon_solo,
+                           {.id = gui_hash("solo page"), .size = {side, side}, .modulate = tint});
+    button.node.set_box(solo ? GuiStyle{.fill = panel.theme.color_solo, .radius = box_radius} : GuiStyle{});
     panel.tooltip(button, "Solo Page");
     if (button.pressed()) {
         Player_solo_page_set(!solo);
@@ -195,12 +191,12 @@ void build_add_page_button(const Panel& panel) {
 } // namespace
 
 void MyGui::build_pages_panel(const Panel& panel) {
+    constexpr GuiInsets margins{8, 0, 0, scrollbar_clearance};
     GuiContext& ctx = panel.ctx;
     const bool any_archived = archived_page_count() > 0;
     show_archived_pages &= any_archived;
 
-    const auto place = gui_begin_margin(ctx, {8, 0, 0, 14}, Align::BottomLeft);
-    place->fill_parent();
+    const auto place = begin_placed(ctx, margins, Align::BottomLeft);
     const auto column = gui_begin_vbox(ctx);
     if (show_archived_pages) {
         build_archived_pages(panel);

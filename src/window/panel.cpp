@@ -27,12 +27,27 @@ void Panel::edit_in_place(const GuiNode& widget, TempLineEditKind kind, EntityId
     }
 }
 
+GuiIdScope begin_widgets_of(GuiContext& ctx, EntityId record) {
+    // Records are numbered in sequence, and the toolkit's hash lets close numbers cancel out.
+    constexpr uint32_t golden_ratio = 0x9e3779b9;
+    return {ctx, static_cast<uint32_t>(record) * golden_ratio};
+}
+
+GuiScope begin_placed(GuiContext& ctx, GuiInsets insets, Align align) {
+    return {ctx, gui_make_node(ctx).set_margins(insets, align).fill_parent()};
+}
+
+GuiScope begin_box(GuiContext& ctx, GuiInsets insets, Color fill, float radius) {
+    return {ctx, gui_make_node(ctx).set_margins(insets).set_box({.fill = fill, .radius = radius})};
+}
+
 GuiWidget build_icon_button(const Panel& panel, const char* name, const Ref<Texture2D>& icon, float side) {
     return gui_texture_rect(panel.ctx, icon, {.id = gui_make_id(panel.ctx, name), .size = {side, side}});
 }
 
 float square_button_side(const Panel& panel) {
-    return static_cast<float>(panel.ctx.font_size) + 20;
+    constexpr float room_around_text = 20;
+    return static_cast<float>(panel.ctx.font_size) + room_around_text;
 }
 
 GuiScope begin_menu_items(GuiContext& ctx) {
@@ -40,7 +55,8 @@ GuiScope begin_menu_items(GuiContext& ctx) {
 }
 
 bool build_menu_item(GuiContext& ctx, const char* label, bool available) {
-    const Color color = available ? gui_white : Color(0.4f, 0.4f, 0.4f);
+    const Color grey(0.4f, 0.4f, 0.4f);
+    const Color color = available ? gui_white : grey;
     return gui_list_button(ctx, label, {.color = color, .match_widest = true}).pressed() && available;
 }
 
@@ -50,7 +66,10 @@ bool build_menu_checkbox(GuiContext& ctx, const char* label, bool checked) {
 
 GuiValueChange build_slider_handle(GuiContext& ctx, float value) {
     GuiNode& handle = gui_make_node(ctx).set_size(slider_thickness, gui_fill);
-    handle.set_box({Color(0.8f, 0.8f, 0.8f), slider_thickness / 2, 1, Color(0.2f, 0.2f, 0.2f)});
+    handle.set_box({.fill = Color(0.8f, 0.8f, 0.8f),
+                    .radius = slider_thickness / 2,
+                    .border_width = 1,
+                    .border = Color(0.2f, 0.2f, 0.2f)});
     return gui_h_slider(ctx, handle, value);
 }
 

@@ -5,8 +5,6 @@
 #include "model/model.hpp"
 #include "window/my_gui.hpp"
 
-#include <optional>
-
 namespace wh {
 
 /// What a drag carries, and what a drop target takes.
@@ -26,6 +24,25 @@ struct Panel {
     /// Opens a temporary text entry over the widget, unless that was not on show yet.
     void edit_in_place(const GuiNode& widget, TempLineEditKind kind, EntityId id, const char* text) const;
 };
+
+/// Of boxes and buttons, and of the marks and rows inside them.
+constexpr float box_radius = 8;
+constexpr float small_radius = 4;
+
+/// The padding of buttons that stand close together.
+constexpr float tight_padding = 2;
+
+/// What the panels over the stage leave free at its right and bottom edges.
+constexpr float scrollbar_clearance = 14;
+
+/// Tells the widgets built in the scope from those of the record's neighbours in a list.
+GuiIdScope begin_widgets_of(GuiContext& ctx, EntityId record);
+
+/// A container that lies over the whole of the open one, and puts its child at `align`.
+GuiScope begin_placed(GuiContext& ctx, GuiInsets insets, Align align);
+
+/// A container with a rounded background around its child.
+GuiScope begin_box(GuiContext& ctx, GuiInsets insets, godot::Color fill, float radius = box_radius);
 
 /// A square picture without a background. `name` gives it an id that stays when the picture changes.
 GuiWidget build_icon_button(const Panel& panel, const char* name, const godot::Ref<godot::Texture2D>& icon,

@@ -13,13 +13,9 @@ using namespace godot;
 namespace wh {
 namespace {
 
+constexpr float toolbar_clearance = 80;
+constexpr GuiInsets margins{0, 0, toolbar_clearance, scrollbar_clearance};
 constexpr float wheel_size = 300;
-
-int64_t playhead_ticks(const Page& page) {
-    const Player& player = model_state().player;
-    return player.playing ? usec_to_ticks(page.id, midi_out_player->microseconds_into_main_play_page())
-                          : player.playhead_start_ticks.get();
-}
 
 /// With the id 0 where the global guide is in force.
 PitchGuideChange change_in_force(const Page& page, int64_t song_pos) {
@@ -52,8 +48,7 @@ const char* scale_note_tooltip(GuiContext& ctx, int64_t guide, int32_t pitch_cla
 /// The guide with another scale, once one is chosen.
 std::optional<int64_t> build_preset_button(const Panel& panel, int64_t guide) {
     GuiContext& ctx = panel.ctx;
-    const auto place = gui_begin_margin(ctx, 0, Align::Center);
-    place->fill_parent();
+    const auto place = begin_placed(ctx, 0, Align::Center);
     const GuiWidget button = gui_text_button(ctx, "Preset");
     panel.tooltip(button, "Scale Preset");
     if (button.pressed()) {
@@ -75,12 +70,12 @@ std::optional<int64_t> build_preset_button(const Panel& panel, int64_t guide) {
 }
 
 void build_buttons(const Panel& panel) {
+    constexpr float gap = 8;
     GuiContext& ctx = panel.ctx;
-    const auto box = gui_begin_margin(ctx, 8, Align::Center);
-    box->set_box({.fill = panel.theme.color_panel_background, .radius = 8});
+    const auto box = begin_box(ctx, gap, panel.theme.color_panel_background);
     box->id = gui_make_id(ctx, "pitch guild button panel");
     box->clickable = true;
-    const auto row = gui_begin_hbox(ctx, CrossAlign::Center, 8);
+    const auto row = gui_begin_hbox(ctx, CrossAlign::Center, gap);
 
     const bool creates = pitch_guide_editor_new_on_write_get();
     const GuiWidget create = gui_text_button(ctx, "Create On Edit", {.selected = creates});
@@ -116,13 +111,12 @@ void MyGui::build_pitch_guide_editor(const Panel& panel) {
     if (!page) {
         return;
     }
-    const int64_t playhead = playhead_ticks(*page);
+    const int64_t playhead = midi_out_player->playhead_ticks();
     const PitchGuideChange in_force = change_in_force(*page, playhead);
     // The global rows mark what is being edited, and have been built already.
     panel.ctx.rebuild |= std::exchange(pitch_guide_change_at_playhead, in_force.id) != in_force.id;
 
-    const auto place = gui_begin_margin(panel.ctx, {0, 0, 80, 14}, Align::BottomRight);
-    place->fill_parent();
+    const auto place = begin_placed(panel.ctx, margins, Align::BottomRight);
     const auto column = gui_begin_vbox(panel.ctx, CrossAlign::Center);
     const std::optional<int64_t> edited = build_pitch_guide_wheel(panel, in_force.pitch_guide);
     build_buttons(panel);

@@ -16,6 +16,14 @@ namespace {
 constexpr double sector_angle = 2 * std::numbers::pi / pitch_class_count;
 constexpr double top_angle = -std::numbers::pi / 2;
 
+constexpr int32_t white_key_font_size = 24;
+constexpr int32_t black_key_font_size = 16;
+constexpr int32_t root_sign_font_size = 26;
+constexpr int32_t sign_font_size = 14;
+constexpr float sign_lift = 2;
+constexpr float out_of_scale_opacity = 0.5f;
+constexpr TweenData highlight_fade{.key = TweenKey_Level, .from = 0.25f, .to = 1, .duration = 0.2f};
+
 struct Interval {
     const char* sign;
     const char* name;
@@ -84,14 +92,15 @@ struct WheelPainter {
     void draw_labels(const RID& item, int32_t pitch_class) const {
         const bool in_scale = pitch_guide_has_note(guide, pitch_class);
         Color color = theme.cc_label_text_color;
-        color.a = in_scale ? color.a : 0.5f;
+        color.a = in_scale ? color.a : out_of_scale_opacity;
         draw_label(item, root_ring, pitch_class, pitch_class_names[pitch_class],
-                   is_black_key(pitch_class) ? 16 : 24, color);
+                   is_black_key(pitch_class) ? black_key_font_size : white_key_font_size, color);
         if (in_scale) {
             const int32_t semitones = pitch_class_of(pitch_class - pitch_guide_root(guide));
             const Interval& interval = intervals[semitones];
-            draw_label(item, scale_ring, pitch_class, interval.sign, semitones == 0 ? 26 : 14,
-                       theme.*interval.color, 2);
+            draw_label(item, scale_ring, pitch_class, interval.sign,
+                       semitones == 0 ? root_sign_font_size : sign_font_size, theme.*interval.color,
+                       sign_lift);
         }
     }
 
@@ -104,9 +113,9 @@ struct WheelPainter {
     }
 
     void add_highlight(int32_t pitch_class, float opacity) const {
-        Color color = theme.color_pitch_guide_over_note_on_stage;
-        color.a = opacity;
-        draw_arc_outline(batch, sector(root_ring, pitch_class), color, 1.5f);
+        constexpr float line_width = 1.5f;
+        const Color color(theme.color_pitch_guide_over_note_on_stage, opacity);
+        draw_arc_outline(batch, sector(root_ring, pitch_class), color, line_width);
     }
 
     /// Puts what has been added into a layer above those before it.
@@ -165,7 +174,7 @@ std::optional<int32_t> MyGui::follow_pitch_class_on_stage() {
         pitch_class = pitch_class_of(stage.hover_pitch);
     }
     if (pitch_class && pitch_class != wheel_stage_highlight_note) {
-        tweens.start_tween(AnimObj_PitchGuideHighlight, {TweenKey_Level, 0.25f, 1, 0.2f});
+        tweens.start_tween(AnimObj_PitchGuideHighlight, highlight_fade);
     }
     wheel_stage_highlight_note = pitch_class;
     return pitch_class;

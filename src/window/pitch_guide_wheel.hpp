@@ -1,6 +1,5 @@
 // The shape of the pitch-guide wheel, which its editor and its drawing share. It has a sector for each pitch
-// class, C at the top and the rest clockwise, across two rings: the outer picks the root, the inner the
-// scale.
+// class, clockwise from C at the top, across two rings: the outer picks the root, the inner the scale.
 #pragma once
 
 #include <godot_cpp/variant/rect2.hpp>

@@ -1,5 +1,5 @@
-// The scrollbars along the stage's bottom and right edges. They span the content and half a view on either
-// side.
+// The scrollbars along the stage's bottom and right edges. They span the content and half a view more
+// on either side.
 #include "window/my_gui.hpp"
 #include "window/panel.hpp"
 
@@ -10,7 +10,12 @@ namespace {
 
 constexpr float thickness = 10;
 constexpr float gap = 2;
-constexpr float radius = 4;
+
+// Of the black that the bars are drawn in.
+constexpr float idle_opacity = 0.35f;
+constexpr float hovered_opacity = 0.5f;
+constexpr float held_opacity = 0.8f;
+constexpr float track_opacity = 0.2f;
 
 /// Counted from the view's own edge, so that the value which a drag gives is the distance to pan.
 GuiScrollRange scroll_range(GuiAxis axis, float view_size) {
@@ -40,10 +45,10 @@ void build_scrollbar(GuiContext& ctx, GuiAxis axis, Vector2 view_size) {
     if (bar.value) {
         pan_view(axis, *bar.value);
     }
-    const float opacity = bar.held() ? 0.8f : bar.hovered() ? 0.5f : 0.35f;
-    handle.set_box({.fill = Color(0, 0, 0, opacity), .radius = radius});
+    const float opacity = bar.held() ? held_opacity : bar.hovered() ? hovered_opacity : idle_opacity;
+    handle.set_box({.fill = Color(gui_black, opacity), .radius = small_radius});
     if (bar.hovered()) {
-        track->set_box({.fill = Color(0, 0, 0, 0.2f), .radius = radius});
+        track->set_box({.fill = Color(gui_black, track_opacity), .radius = small_radius});
     }
 }
 

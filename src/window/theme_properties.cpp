@@ -65,7 +65,9 @@ T MyGui::get_theme_value() const {
 template <class T, T Theme::*member>
 void MyGui::set_theme_value(T value) {
     if constexpr (std::is_same_v<T, theme_type::Font> || std::is_same_v<T, theme_type::Texture>) {
-        replaced_resources_.emplace_back(theme_.*member);
+        if (gui_context.root) {
+            replaced_resources_.emplace_back(theme_.*member);
+        }
     }
     theme_.*member = value;
 }

@@ -8,8 +8,7 @@
 #include <godot_cpp/classes/viewport.hpp>
 #include <godot_cpp/classes/window.hpp>
 
-#include <cstdlib>
-#include <string>
+#include <chrono>
 
 using namespace godot;
 
@@ -20,11 +19,12 @@ constexpr float bar_height = 40;
 constexpr float bar_margin = 10;
 constexpr float block_spacing = 12;
 constexpr GuiInsets box_insets{9, 5};
-constexpr float box_radius = 8;
+constexpr float toggles_margin = 2;
 constexpr float transport_button_side = 23;
 constexpr float metronome_button_side = 30;
 constexpr float toggle_side = 28;
 constexpr float clock_width = 122;
+constexpr float swing_slider_width = 100;
 
 void build_record_menu(GuiContext& ctx, const GuiNode& owner) {
     if (const auto menu = gui_context_menu(ctx, owner, GuiMenuMode::KeepOpen)) {
@@ -65,10 +65,9 @@ GuiWidget build_command_button(const Panel& panel, WH_Command command, const Ref
 void build_transport(const Panel& panel) {
     const Theme& theme = panel.theme;
     const Player& player = model_state().player;
-    const auto box = gui_begin_margin(panel.ctx, box_insets);
-    box->set_box({.fill = theme.color_play_rec_loop_background, .radius = box_radius});
-    const auto row = gui_begin_hbox(panel.ctx, CrossAlign::Center, 4);
-    const GuiOverride tight(panel.ctx.padding, 2);
+    const auto box = begin_box(panel.ctx, box_insets, theme.color_play_rec_loop_background);
+    const auto row = gui_begin_hbox(panel.ctx, CrossAlign::Center);
+    const GuiOverride tight(panel.ctx.padding, tight_padding);
     build_record_button(panel);
     build_command_button(panel, WH_Command_Player_TogglePlay,
                          player.playing ? theme.icon_play_on : theme.icon_play_off, transport_button_side,
@@ -89,33 +88,24 @@ void build_metronome_button(const Panel& panel) {
     }
 }
 
-int64_t playhead_ticks(const Page& page) {
-    const ModelState& song = model_state();
-    if (!song.player.playing) {
-        return song.player.playhead_start_ticks;
-    }
-    const float beats = usec_to_beats(page.id, midi_out_player->microseconds_into_main_play_page());
-    return saturating_floor(beats * static_cast<float>(song.ticks_per_beat));
-}
-
 /// Minutes, seconds and milliseconds. A time in the intro has one sign, in front.
 const char* format_clock(GuiContext& ctx, int64_t usec) {
-    const int64_t msec = std::abs(usec / 1000);
-    return gui_format(ctx, "%s%d:%02d:%03d", usec <= -1000 ? "-" : "", saturating_cast<int>(msec / 60'000),
-                      static_cast<int>(msec / 1000 % 60), static_cast<int>(msec % 1000));
+    using namespace std::chrono;
+    const auto time = duration_cast<milliseconds>(microseconds(usec));
+    return gui_format(ctx, "%s%d:%02d:%03d", time < 0ms ? "-" : "", saturating_cast<int>(abs(time) / 1min),
+                      static_cast<int>(abs(time) % 1min / 1s), static_cast<int>(abs(time) % 1s / 1ms));
 }
 
 void build_position(const Panel& panel) {
     GuiContext& ctx = panel.ctx;
     const Page* page = try_find<Page>(model_state().editing_page);
-    const int64_t ticks = page ? playhead_ticks(*page) : 0;
+    const int64_t ticks = page ? midi_out_player->playhead_ticks() : 0;
     const BarBeat position = page ? bar_beat_at(ticks, page->id) : BarBeat{};
     const auto counted_from_one = [](int64_t index) {
         return saturating_cast<int>(saturating_add(index, 1));
     };
 
-    const auto box = gui_begin_margin(ctx, box_insets);
-    box->set_box({.fill = gui_black, .radius = box_radius});
+    const auto box = begin_box(ctx, box_insets, gui_black);
     const auto row = gui_begin_hbox(ctx, CrossAlign::Center, block_spacing);
     const GuiOverride digits(ctx.font, panel.theme.transport_font);
     gui_label(ctx,
@@ -156,10 +146,13 @@ void build_snap_button(const Panel& panel) {
 }
 
 void build_swing_amount(GuiContext& ctx, float amount) {
-    const auto column = gui_begin_vbox(ctx, CrossAlign::Center, 4);
+    const auto column = gui_begin_vbox(ctx, CrossAlign::Center);
     gui_label(ctx, gui_format(ctx, "%d%%", saturating_round<int>(amount * 100)));
-    if (const GuiValueChange slider = build_slider(ctx, amount, 100, gui_black); slider.value) {
+    if (const GuiValueChange slider = build_slider(ctx, amount, swing_slider_width, gui_black);
+        slider.value) {
         Grid_swing_amount_set_wrapped(*slider.value);
+        // The label has been built with the amount as it was.
+        ctx.rebuild |= Grid_swing_amount_get() != amount;
     }
 }
 
@@ -181,9 +174,9 @@ void build_swing_button(const Panel& panel) {
 void build_toggles(const Panel& panel) {
     const Theme& theme = panel.theme;
     const ModelState& song = model_state();
-    const auto box = gui_begin_margin(panel.ctx, 2);
-    const auto row = gui_begin_hbox(panel.ctx, CrossAlign::Center, 4);
-    const GuiOverride tight(panel.ctx.padding, 2);
+    const auto box = gui_begin_margin(panel.ctx, toggles_margin);
+    const auto row = gui_begin_hbox(panel.ctx, CrossAlign::Center);
+    const GuiOverride tight(panel.ctx.padding, tight_padding);
     build_snap_button(panel);
     build_swing_button(panel);
     build_command_button(panel, WH_Command_Edit_ToggleAllSelectable,
@@ -204,8 +197,7 @@ void build_soundfont_chooser(const Panel& panel) {
 
 template <class... Blocks>
 void build_group(const Panel& panel, Align align, Blocks... build_block) {
-    const auto place = gui_begin_margin(panel.ctx, bar_margin, align);
-    place->fill_parent();
+    const auto place = begin_placed(panel.ctx, bar_margin, align);
     const auto row = gui_begin_hbox(panel.ctx, CrossAlign::Center, block_spacing);
     (build_block(panel), ...);
 }
@@ -220,7 +212,7 @@ void MyGui::build_top_bar(const Panel& panel) {
     build_group(panel, Align::Right, build_soundfont_chooser);
 }
 
-/// The bar's empty area moves the window. That works in screen coordinates, as the window's own move with it.
+/// The bar's empty area moves the window. It goes by screen coordinates, as local ones move with the window.
 void MyGui::drag_window(GuiInteraction bar) {
     if (!bar.held()) {
         return;

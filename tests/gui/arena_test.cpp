@@ -1,4 +1,5 @@
 #include "gui/arena.hpp"
+#include "gui/context.hpp"
 #include "gui/format.hpp"
 
 #include <gmock/gmock.h>
@@ -38,20 +39,20 @@ TEST(Arena, HandsOutTheSameMemoryZeroedAfterAReset) {
 }
 
 TEST(Format, KeepsEachResultApart) {
-    FrameArena arena;
-    const char* tempo = gui_arena_printf(arena, "%g", 120.5);
-    const char* metre = gui_arena_printf(arena, "%llu/%llu", 3ull, 4ull);
-    const char* nothing = gui_arena_printf(arena, "%s", "");
+    GuiContext ctx;
+    const char* tempo = gui_format(ctx, "%g", 120.5);
+    const char* metre = gui_format(ctx, "%llu/%llu", 3ull, 4ull);
+    const char* nothing = gui_format(ctx, "%s", "");
     EXPECT_STREQ(tempo, "120.5");
     EXPECT_STREQ(metre, "3/4");
     EXPECT_STREQ(nothing, "");
 }
 
 TEST(Format, CutsALongText) {
-    FrameArena arena;
+    GuiContext ctx;
     const std::string text(600, 'x');
-    EXPECT_EQ(gui_arena_printf(arena, (text + "%d").c_str(), 1), text.substr(0, 511));
-    EXPECT_EQ(gui_arena_printf(arena, "%s", text.c_str()), text.substr(0, 511));
+    EXPECT_EQ(gui_format(ctx, (text + "%d").c_str(), 1), text.substr(0, 511));
+    EXPECT_EQ(gui_format(ctx, "%s", text.c_str()), text.substr(0, 511));
 }
 
 } // namespace

@@ -55,17 +55,6 @@ TEST_F(Drawing, ThePoolIsReusedAndFreedWithItsBatch) {
     EXPECT_EQ(engine.canvas().item_count(), others);
 }
 
-TEST_F(Drawing, QuadsWithAndWithoutTextureCoordinatesShareABatch) {
-    gui_batch_begin_pass(batch);
-    gui_draw_quad(batch, Rect2(0, 0, 1, 1), gui_white);
-    gui_draw_quad_with_uvs(batch, Rect2(0, 0, 1, 1), gui_white);
-    gui_draw_quad(batch, Rect2(0, 0, 1, 1), gui_white);
-    EXPECT_EQ(batch.uvs.at(6), Vector2(1, 1));
-    gui_batch_flush(batch, gui_canvas_item_acquire(batch, engine.canvas().root()));
-    EXPECT_THAT(engine.drawn_vertices(), SizeIs(18));
-    EXPECT_THAT(engine.log.errors(), IsEmpty());
-}
-
 TEST_F(Drawing, AFillLiesInsideItsBorder) {
     draw([&] {
         block(100, 30).set_box({.fill = gui_white, .radius = 8, .border_width = 1, .border = gui_black});

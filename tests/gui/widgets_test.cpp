@@ -194,7 +194,6 @@ TEST_F(Split, FollowsItsHandleWithinLimits) {
     press_at(304, 10);
     for (const auto& [x, width] : {std::pair(5, 20), {590, 580}, {150, 150}}) {
         move_to(x, 10);
-        send();
         EXPECT_EQ(at({0, 0}).rect.size.x, width);
     }
     release();

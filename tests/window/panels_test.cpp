@@ -1,6 +1,10 @@
 #include "support/editor_test.hpp"
 
+#include <godot_cpp/variant/callable_method_pointer.hpp>
+
+#include <limits>
 #include <numbers>
+#include <set>
 
 using namespace godot;
 using testing::ElementsAre;
@@ -35,8 +39,13 @@ TEST_F(TopBar, ASettingsMenuStaysOpenUntilEscapeOrAClickElsewhere) {
 
     click(at(theme().icon_swing_off), MOUSE_BUTTON_RIGHT);
     const Vector2 slider = at("10%") + Vector2(0, 18);
-    expect_one_step([&] { drag(slider, slider + Vector2(200, 0)); });
-    EXPECT_TRUE(shows("100%"));
+    expect_one_step([&] {
+        input().move(slider);
+        input().press(MOUSE_BUTTON_LEFT);
+        input().move(slider + Vector2(200, 0));
+        EXPECT_TRUE(shows("100%"));
+        input().release(MOUSE_BUTTON_LEFT);
+    });
     click({20, 20});
     frames();
     EXPECT_FALSE(shows("100%"));
@@ -130,6 +139,79 @@ TEST_F(Instruments, EachControlReachesItsOwnInstrument) {
     click(at(piano, 1));
     EXPECT_EQ(model_state().stage_groups[0].editing_instrument, ids[1]);
     EXPECT_NEAR(at("MIDI In").y, at(piano, 1).y, 10);
+}
+
+TEST_F(Instruments, TheListKeepsItsPlaceThroughAMenuActionAndNeverScrollsPastItsEnd) {
+    while (instruments_count() < 40) {
+        add_instrument(false);
+    }
+    frames();
+    const Vector2 top = at(piano);
+    input().move(top);
+    for (int notch = 0; notch < 10; ++notch) {
+        input().wheel(MOUSE_BUTTON_WHEEL_DOWN);
+    }
+    const Vector2 scrolled = at(piano);
+    ASSERT_LT(scrolled.y, top.y);
+    choose(at(piano, 8), "Delete");
+    EXPECT_EQ(at(piano), scrolled);
+
+    window().exe_command(WH_Command_File_New);
+    window().run_gui_frame();
+    EXPECT_EQ(at(piano), top);
+}
+
+TEST_F(Instruments, WhoeverAnswersTheEditButtonMayReplaceTheSong) {
+    static std::vector<EntityId> asked_for;
+    asked_for.clear();
+    void (*answer)(EntityId) = [](EntityId id) {
+        asked_for.push_back(id);
+        window().exe_command(WH_Command_File_New);
+    };
+    window().disconnect("edit_instrument", Callable(find("InstrumentMenu"), "open"));
+    window().connect("edit_instrument", callable_mp_static(answer));
+    input().move(at("Edit", 1));
+    input().press(MOUSE_BUTTON_LEFT);
+    EXPECT_TRUE(asked_for.empty());
+    input().release(MOUSE_BUTTON_LEFT);
+    EXPECT_THAT(asked_for, ElementsAre(ids[1]));
+    EXPECT_EQ(labels("Edit").size(), 1u);
+}
+
+TEST_F(Instruments, AValueOutOfRangeLeavesTheHandleOnItsTrack) {
+    DelayUnit_ui_active_set(true);
+    DelayUnit_amount_set(std::numeric_limits<float>::quiet_NaN());
+    DelayUnit_feedback_set(-3);
+    Instrument_volume_set(ids[0], 1000);
+    frames();
+    for (const GuiNode* track : nodes([](const GuiNode& node) {
+             return node.clickable && std::holds_alternative<GuiOffset>(node.layout);
+         })) {
+        EXPECT_GE(track->first_child->rect.position.x, track->rect.position.x);
+        EXPECT_LE(track->first_child->rect.get_end().x, track->rect.get_end().x);
+    }
+}
+
+using Widgets = EditorTest;
+
+TEST_F(Widgets, HaveIdsOfTheirOwnInALargeSong) {
+    DelayUnit_ui_active_set(true);
+    for (int count = 0; count < 100; ++count) {
+        page_arrangement_create(add_page());
+    }
+    for (int count = 0; count < 7; ++count) {
+        add_stage_group();
+    }
+    for (int count = 0; count < 64; ++count) {
+        add_instrument_to_group(stage_groups_at(count % stage_groups_count()), false);
+    }
+    frames();
+    const auto named = nodes([](const GuiNode& node) { return node.id != 0; });
+    std::set<GuiId> ids;
+    for (const GuiNode* node : named) {
+        ids.insert(node->id);
+    }
+    EXPECT_EQ(ids.size(), named.size());
 }
 
 class Pages : public EditorTest {
@@ -336,7 +418,12 @@ TEST_F(FloatingWindows, TheUndoWindowShowsTheEndOfALongHistory) {
     EXPECT_THAT(
         std::vector(texts.end() - 5, texts.end()),
         ElementsAre("global_bpm", "LONG_UNDO_GROUP_BEGIN", "|", "Grid_snap_on", "LONG_UNDO_GROUP_END"));
-    EXPECT_LT(std::ranges::count(texts, "global_bpm"), 30);
+    EXPECT_LT(labels("global_bpm").size(), 30u);
+
+    const float bottom = at("Grid_snap_on").y;
+    input().move(at("Grid_snap_on"));
+    input().wheel(MOUSE_BUTTON_WHEEL_UP);
+    EXPECT_EQ(at("Grid_snap_on").y, bottom + 30);
 }
 
 } // namespace

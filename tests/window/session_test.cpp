@@ -160,6 +160,7 @@ focus_mode = 2
 }
 
 TEST_F(BareProject, InTheEnginesEditorTheWindowIsInert) {
+    deinit();
     host::set_editor_hint(true);
     launch();
     click({600, 400});
