@@ -6,9 +6,7 @@
 #include "files/text_grammar.hpp"
 #include "model/model.hpp"
 
-#include <godot_cpp/classes/file_access.hpp>
 #include <godot_cpp/variant/packed_byte_array.hpp>
-#include <godot_cpp/variant/utility_functions.hpp>
 
 #include <algorithm>
 #include <unordered_set>
@@ -119,34 +117,35 @@ void add_to_song(ModelList<Instrument> instruments) {
     }
 }
 
-void load_text(TextSpan text) {
+Failure load_text(TextSpan text) {
     if (!text.starts_with(magic)) {
-        UtilityFunctions::push_error("load error: loading contents (WRENHARMONIUM)");
-        return;
+        return "load error: loading contents (WRENHARMONIUM)";
     }
     size_t position = magic.size();
     TextPair counter;
     if (!song_text_parse_pair(text, position, counter)) {
-        UtilityFunctions::push_error("load error: loading contents (no id-gen)");
-        return;
+        return "load error: loading contents (no id-gen)";
     }
     auto instruments = read_records<Instrument>(song_text_parse_pairs(text, position), "instruments");
     settle_ids(instruments, leading_number(counter.value.text));
     add_to_song(std::move(instruments));
+    return {};
+}
+
+Failure load_text_file(const String& path) {
+    PackedByteArray bytes;
+    if (const Failure failure = read_file(path, bytes)) {
+        return "load error: loading contents (" + *failure + ")";
+    }
+    return load_text({reinterpret_cast<const char*>(bytes.ptr()), static_cast<size_t>(bytes.size())});
 }
 
 } // namespace
 
 void song_text_load(const String& path) {
-    if (!model_is_ready() || !FileAccess::file_exists(path)) {
-        return;
+    if (model_is_ready()) {
+        report(load_text_file(path), "load", path);
     }
-    PackedByteArray bytes;
-    if (read_file(path, bytes)) {
-        UtilityFunctions::push_error("load error: loading contents");
-        return;
-    }
-    load_text({reinterpret_cast<const char*>(bytes.ptr()), static_cast<size_t>(bytes.size())});
 }
 
 } // namespace wh

@@ -6,8 +6,7 @@
 namespace wh {
 
 /// Adds the file's instruments to the open song and its first group, without edits, signals or an undo step.
-/// A missing file is passed over; one that is not of this format is reported and changes nothing. Main thread
-/// only.
+/// A file that can't be read, or is not of this format, is reported and changes nothing. Main thread only.
 void song_text_load(const godot::String& path);
 
 } // namespace wh

@@ -5,6 +5,8 @@
 namespace wh::test {
 namespace {
 
+using testing::EndsWith;
+
 std::string describe(const std::vector<TextPair>& pairs);
 
 std::string describe(const TextValue& value) {
@@ -123,9 +125,10 @@ TEST_F(SongText, AnotherKindOfFileIsReportedAndChangesNothing) {
     song_text_load(put("short", "WRENH"));
     load("");
     load("id =4 instruments=[#7{}]");
-    EXPECT_THAT(take_errors(), ElementsAre("load error: loading contents (WRENHARMONIUM)",
-                                           "load error: loading contents (no id-gen)",
-                                           "load error: loading contents (no id-gen)"));
+    EXPECT_THAT(take_errors(), ElementsAre(HasSubstr("missing: "),
+                                           EndsWith("short: load error: loading contents (WRENHARMONIUM)"),
+                                           EndsWith("söng.txt: load error: loading contents (no id-gen)"),
+                                           EndsWith("söng.txt: load error: loading contents (no id-gen)")));
     EXPECT_EQ(open_song(), before);
 }
 
