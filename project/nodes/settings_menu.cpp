@@ -8,6 +8,7 @@
 #include <godot_cpp/variant/callable_method_pointer.hpp>
 
 #include <cstdlib>
+#include <map>
 
 using namespace godot;
 
@@ -44,14 +45,23 @@ void SettingsMenu::add_transposes(int64_t current) {
     }
 }
 
+/// A command is named "Topic/Action". Each topic gets a submenu, as one list would not fit the window.
 void SettingsMenu::add_keys() {
-    PopupMenu& menu = add_submenu(*this, "Keys", callable_mp(this, &SettingsMenu::on_command_chosen));
+    const Callable on_chosen = callable_mp(this, &SettingsMenu::on_command_chosen);
+    PopupMenu& keys = add_submenu(*this, "Keys", on_chosen);
+    std::map<String, PopupMenu*> topics;
     for (const KeyBinding& binding : key_bindings()) {
         const auto command = static_cast<int32_t>(command_value(binding.command));
-        if (menu.get_item_index(command) < 0) {
-            menu.add_item(controller.text("WH_Command_string", command), command);
-            menu.set_item_shortcut(menu.get_item_count() - 1,
-                                   KeymapEntry::of_command(command)->get_shortcut());
+        const String name = controller.text("WH_Command_string", command);
+        const String topic = name.get_slice("/", 0);
+        PopupMenu*& menu = topics[topic];
+        if (!menu) {
+            menu = &add_submenu(keys, topic, on_chosen);
+        }
+        if (menu->get_item_index(command) < 0) {
+            menu->add_item(name.get_slice("/", 1), command);
+            menu->set_item_shortcut(menu->get_item_count() - 1,
+                                    KeymapEntry::of_command(command)->get_shortcut());
         }
     }
 }

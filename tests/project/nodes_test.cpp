@@ -111,7 +111,7 @@ TEST_F(PopUps, TheSettingsSetTheTransposeAndAboutNamesTheVersion) {
     choose("SettingsMenu", {"MIDI Input Transpose", "-12"});
     EXPECT_EQ(find("UserSettings")->get("midi_in_transpose"), Variant(-12));
     choose("Edit", {"Settings..."});
-    choose("SettingsMenu", {"Keys", "Player/Toggle Loop"});
+    choose("SettingsMenu", {"Keys", "Player", "Toggle Loop"});
     EXPECT_TRUE(Player_loop_get());
 
     choose("Help", {"About"});
