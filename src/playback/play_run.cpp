@@ -104,10 +104,10 @@ bool PlayRun::pass(int64_t now_usec) {
     if (is_first) {
         start(*page);
     }
-    drop_ended_overlaps();
     if (!follow_page_end(*page)) {
         return false;
     }
+    drop_ended_overlaps();
 
     // Note-offs go first, so that a key can end and start again on one tick.
     send_due_note_offs();
@@ -193,7 +193,8 @@ bool PlayRun::follow_page_end(const Page& page) {
     if (!in_inner_loop && !player.loop) {
         return !has_reached(page, outro_end(page));
     }
-    if (has_reached(page, in_inner_loop ? inner_end : page.length.get())) {
+    if (const int64_t end = in_inner_loop ? inner_end : page.length.get(); has_reached(page, end)) {
+        catch_up(page, end);
         seek(page, in_inner_loop ? inner_start : 0);
     }
     return true;
@@ -204,12 +205,27 @@ bool PlayRun::advance(const Page& page, const PageArrangeEntry& next) {
     if (!next_page) {
         return false;
     }
+    catch_up(page, page.length);
     model_state().player.playing_arrange_entry = new_entry_ = next.id;
     if (page.outro_length > 0) {
         finishing_states.push_back({main_state, clock_at(main_state, page, outro_end(page))});
     }
     seek(*next_page, 0);
     return true;
+}
+
+// A pass that comes late would jump away from the last notes before `ticks` without playing them.
+void PlayRun::catch_up(const Page& page, int64_t ticks) {
+    if (main_state.next_tick >= ticks) {
+        return;
+    }
+    const int64_t now_usec = std::exchange(clock_usec, saturating_sub(clock_at(main_state, page, ticks), 1));
+    send_due_note_offs();
+    send_due_events(main_state);
+    if (pre_roll_state) {
+        send_due_events(*pre_roll_state);
+    }
+    clock_usec = now_usec;
 }
 
 bool PlayRun::has_reached(const Page& page, int64_t ticks) {

@@ -67,6 +67,7 @@ private:
 
     bool follow_page_end(const Page& page);
     bool advance(const Page& page, const PageArrangeEntry& next);
+    void catch_up(const Page& page, int64_t ticks);
     /// If the main page has not, the time at which it will counts as the next event.
     bool has_reached(const Page& page, int64_t ticks);
     void expect(int64_t due_usec);

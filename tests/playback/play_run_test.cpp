@@ -215,6 +215,20 @@ TEST_F(RunLoop, NeitherRepeatsNorLosesANoteAcrossAnEdit) {
     EXPECT_EQ(play_to(599), Messages{});
 }
 
+TEST_F(RunLoop, ALatePassStillPlaysTheLastNotesBeforeThePageEnds) {
+    Page_intro_length_set(page, 100);
+    add_note(-5, 59, 500);
+    add_note(990, 60, 500);
+    add_note(1000, 61, 500);
+    Player_loop_set(true);
+    play_to(980);
+
+    EXPECT_EQ(jump_to(1020), (Messages{"1020 on 0 60 100", "1020 on 0 59 100", "1020 cc 0 121 0"}));
+    Player_solo_page_set(true);
+    play_to(1600);
+    EXPECT_EQ(jump_to(2030), (Messages{"2030 on 0 60 100", "2030 on 0 59 100", "2030 cc 0 121 0"}));
+}
+
 TEST_F(RunLoop, HonoursMuteAndSoloAtOnceButEndsWhatSounds) {
     const EntityId second = add_instrument(false);
     for (const int64_t song_pos : {0, 100, 200}) {

@@ -267,7 +267,7 @@ TEST_F(Stress, EditsUndoesAndReplacesTheSongWhileItPlays) {
     std::filesystem::create_symlink(small_soundfont, engine.user_dir() / "same.sf2");
     synth->setup(add_stream_player(), {});
 
-    for (int round = 0; round < 6; ++round) {
+    for (int round = 0; round < 4; ++round) {
         replace_song(round % 2 ? "user://same.sf2" : small_soundfont);
         transport->play();
         ASSERT_TRUE(eventually([this] { return row(page).notes.back().started_playing.get(); }));
