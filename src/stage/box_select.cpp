@@ -3,6 +3,8 @@
 #include "stage/gesture.hpp"
 #include "stage/tag_rows.hpp"
 
+#include <unordered_set>
+
 using namespace godot;
 
 namespace wh {
@@ -24,14 +26,22 @@ private:
     int64_t high_;
 };
 
-/// The events that the box holds or keeps: each once, in song order.
+/// The events that the box adds, in song order, and then those of `keep` that still exist; each once.
 template <class Event>
 Ids boxed_or_kept(const ModelList<Event>& events, const IdList& keep, auto is_in_box) {
     const IdSet kept(keep);
+    std::unordered_set<EntityId> still_to_keep;
     Ids ids;
     for (const Event& event : events) {
-        if (is_in_box(event) || kept.contains(event.id)) {
+        if (kept.contains(event.id)) {
+            still_to_keep.insert(event.id);
+        } else if (is_in_box(event)) {
             ids.push_back(event.id);
+        }
+    }
+    for (const EntityId id : keep) {
+        if (still_to_keep.erase(id) > 0) {
+            ids.push_back(id);
         }
     }
     return ids;

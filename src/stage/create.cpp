@@ -15,6 +15,26 @@ constexpr int64_t motions_before_drag = 3;
 constexpr int64_t new_time_signature_num = 4;
 constexpr int64_t new_time_signature_denom = 4;
 
+// Snapping can lead from an empty place to one that is taken, as in a double click late in a grid cell.
+// A twin would lie unseen under what is there, so the two functions below make none.
+
+EntityId find_or_create_note(InstrumentContents& row, int64_t song_pos, int64_t pitch, int64_t length) {
+    for (const Note& note : events_in(row.notes, {song_pos, song_pos})) {
+        if (note.pitch == pitch && note.length == length) {
+            return note.id;
+        }
+    }
+    return instrument_contents_create_note(row, song_pos, pitch, length, model_state().new_note_velocity);
+}
+
+template <PageChange Event>
+void create_tag(const Gesture& gesture, const Event& like) {
+    const EventTrack<Event> track(gesture.page);
+    if (events_in(track.events(), {gesture.song_pos, gesture.song_pos}).empty()) {
+        track.create(like, gesture.song_pos);
+    }
+}
+
 void create_note(const Gesture& gesture) {
     Stage& stage = gesture.stage;
     const EntityId instrument = StageGroup_editing_instrument_get(stage.hover_group);
@@ -22,12 +42,11 @@ void create_note(const Gesture& gesture) {
     if (!row) {
         return;
     }
-    const int64_t velocity = model_state().new_note_velocity;
     stage.created_note_group = stage.hover_group;
     stage.created_note_instrument = instrument;
-    stage.created_note = instrument_contents_create_note(*row, gesture.song_pos, stage.hover_pitch,
-                                                         new_note_length(stage, gesture.song_pos), velocity);
-    stage_audition(instrument, stage.hover_pitch, velocity);
+    stage.created_note = find_or_create_note(*row, gesture.song_pos, stage.hover_pitch,
+                                             new_note_length(stage, gesture.song_pos));
+    stage_audition(instrument, stage.hover_pitch, model_state().new_note_velocity);
     InstrumentContents_selected_notes_append(instrument, gesture.page.id, stage.created_note);
 }
 
@@ -84,26 +103,20 @@ void drag_created_pitch(const Stage& stage) {
 
 void press_create(const Gesture& gesture) {
     clear_selection();
-    Page& page = gesture.page;
     switch (gesture.stage.hit_kind) {
     case StageHitKind::EmptyNoteRows:
-        create_note(gesture);
-        break;
+        return create_note(gesture);
     case StageHitKind::EmptyLane:
-        stage_set_controller_point(gesture);
-        break;
+        return stage_set_controller_point(gesture);
     case StageHitKind::EmptyTempoRow:
-        page_create_tempo_change(page, gesture.song_pos, default_bpm);
-        break;
+        return create_tag(gesture, TempoChange{.bpm = default_bpm});
     case StageHitKind::EmptyTimeSignatureRow:
-        page_create_time_signature_change(page, gesture.song_pos, new_time_signature_num,
-                                          new_time_signature_denom);
-        break;
+        return create_tag(
+            gesture, TimeSignatureChange{.num = new_time_signature_num, .denom = new_time_signature_denom});
     case StageHitKind::EmptyPitchGuideRow:
-        page_create_pitch_guide_change(page, gesture.song_pos, model_state().global_pitch_guide);
-        break;
+        return create_tag(gesture, EventTraits<PitchGuideChange>::global());
     default:
-        break;
+        return;
     }
 }
 

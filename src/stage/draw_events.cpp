@@ -102,10 +102,8 @@ void draw_note(const StageFrame& frame, const NoteBox& box, const Note& note, co
     const Color& own = palette[note.velocity];
     const float lit = note.play_fade;
     frame.paint.quad({box.x.from, box.x.to + 1}, {box.y.from, box.y.to + 1}, gui_black);
-    if (box.x.size() > 1) { // else the outline is all there is room for
-        frame.paint.quad({box.x.from + 1, box.x.to}, {box.y.from + 1, box.y.to},
-                         lit > 0 ? own.lerp(frame.theme.play_fade_color, std::min(lit, 1.0f)) : own);
-    }
+    frame.paint.quad({box.x.from + 1, box.x.to}, {box.y.from + 1, box.y.to},
+                     lit > 0 ? own.lerp(frame.theme.play_fade_color, std::min(lit, 1.0f)) : own);
 }
 
 void draw_selectable_notes(const StageFrame& frame, const GroupLayout& group, const MemberLayout& member) {

@@ -114,7 +114,17 @@ struct InputHandler {
     Rect2 stage_rect;
 
     void hit_test() const { stage_hit_test(stage, window, pointer, stage_rect); }
-    void update_mode() const { stage.interaction_mode = stage_interaction_mode(stage, input); }
+
+    void update_mode() const {
+        stage.interaction_mode = stage_interaction_mode(stage, input);
+        stage.press_hover = stage;
+    }
+
+    /// Between gestures: finds what a press would take and do.
+    void aim() const {
+        hit_test();
+        update_mode();
+    }
 
     void run(void (*step)(const Gesture&)) const {
         if (Page* page = try_find<Page>(model_state().editing_page)) {
@@ -136,20 +146,23 @@ struct InputHandler {
 
     void motion() const {
         stage.zoom_focus = pointer;
-        hit_test();
         if (stage.pressing) {
+            hit_test();
             run(drag_step);
             ++stage.motion_count;
             return;
         }
-        update_mode();
-        stage.press_hover = stage;
+        aim();
         if (stage.panning) {
             stage_clamp_pan(stage.pan_grab_translation + pointer - stage.pan_grab_point);
         }
     }
 
     void press() const {
+        // The view, the tool or the song may have changed under a pointer that stood still.
+        if (!stage.pressing) {
+            aim();
+        }
         if (input.button == MOUSE_BUTTON_LEFT) {
             begin_press();
             run(press_step);
@@ -179,22 +192,22 @@ struct InputHandler {
         if (input.button == MOUSE_BUTTON_MIDDLE) {
             stage.panning = false;
         }
-        if (input.button == MOUSE_BUTTON_LEFT || input.button == MOUSE_BUTTON_RIGHT) {
-            update_mode();
-            end_press();
+        if (input.button != MOUSE_BUTTON_LEFT && input.button != MOUSE_BUTTON_RIGHT) {
+            return;
         }
+        end_press();
         if (input.button == MOUSE_BUTTON_LEFT) {
             stage.created_note = 0;
             stage.created_note_instrument = 0;
             stage_preview_note_stop(stage);
             stage_clamp_current_pan();
         }
+        aim();
     }
 
     void touchpad_gesture() const {
-        hit_test();
-        update_mode();
         end_press();
+        aim();
         const StageView view = StageView::current();
         if (input.type == GuiInputType::Pan) {
             stage_clamp_pan(view.translation - input.pan_delta * pixels_per_pan_unit);
@@ -207,7 +220,6 @@ struct InputHandler {
     void key() const {
         if (!stage.pressing) {
             update_mode();
-            stage.press_hover = stage;
         }
     }
 };
@@ -232,6 +244,15 @@ void stage_handle_input(Stage& stage, StageWindow& window, const GuiInput& input
         return handler.key();
     case GuiInputType::None:
         return;
+    }
+}
+
+void stage_on_tool_changed(Stage& stage) {
+    if (!stage.pressing) {
+        stage.interaction_mode = Mode::None;
+    }
+    if (model_state().mouse_tool == WH_MouseToolType_EditVelocity) {
+        stage_anim_start(stage, Stage::AnimId::VelocityOverlay);
     }
 }
 

@@ -12,7 +12,7 @@ using Hit = StageHitKind;
 /// What a double click sets a controller point to.
 constexpr int64_t centre_controller_value = 64;
 
-/// Selects the event, unless it is gone since the hit test, and returns a copy of it.
+/// Selects the event, if the page has it, and returns a copy of it.
 template <class Event>
 std::optional<Event> grab(const Gesture& gesture, EntityId source, EntityId id) {
     const auto track = EventTrack<Event>::find(gesture.page.id, source);
@@ -251,6 +251,9 @@ void drag_selection(const Gesture& gesture) {
 
 void drag_velocity_handles(const Gesture& gesture) {
     Stage& stage = gesture.stage;
+    if (!stage.velocity_overlay_on) { // the tool was changed in mid-drag, so the pointer names no velocity
+        return;
+    }
     std::vector<EntityId> selection;
     for_each_instrument_row(gesture.page.id, [&](InstrumentContents& row) {
         const IdList& picked = row.selected_notes_velocity_edit;

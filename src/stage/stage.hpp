@@ -97,6 +97,9 @@ void stage_init_defaults(Stage& stage);
 void stage_handle_input(Stage& stage, StageWindow& window, const GuiInput& input, godot::Vector2 pointer,
                         const godot::Rect2& stage_rect);
 
+/// Takes down what the last tool showed at the pointer, and opens the velocity tool's overlay.
+void stage_on_tool_changed(Stage& stage);
+
 /// Once a frame: smooth zoom, following the playhead, fades and animations. `delta` is in seconds.
 void stage_process(Stage& stage, StageWindow& window, double delta);
 

@@ -82,9 +82,7 @@ void MyGui::on_edit_applied(const EditRecord& edit) {
         title_dirty = true;
         break;
     case WH_EDIT_TAG_mouse_tool:
-        if (edit.new_value<WH_MouseToolType>() == WH_MouseToolType_EditVelocity) {
-            stage_anim_start(stage, Stage::AnimId::VelocityOverlay);
-        }
+        stage_on_tool_changed(stage);
         break;
     default:
         break;

@@ -23,15 +23,6 @@ TEST_F(Selecting, AClickReplacesAddsToOrKeepsTheSelection) {
     EXPECT_THAT(row().selected_notes, IsEmpty());
 }
 
-TEST_F(Selecting, APressOnANoteThatHasGoneSinceSelectsNothing) {
-    add_selected_note(192, 60, 96);
-    move(at(240, 60));
-    delete_selection();
-    press();
-    release();
-    EXPECT_THAT(row().selected_notes, IsEmpty());
-}
-
 TEST_F(Selecting, ADoubleClickCentresAPointOrEditsATag) {
     const EntityId point = add_change(add_controller_lane(instrument, 1), 384, 10);
     const EntityId tempo = add_tempo(384, 93.5f);
@@ -145,13 +136,13 @@ TEST_F(BoxSelection, TakesNotesPointsAndTagsWhicheverWayItIsDrawn) {
 }
 
 TEST_F(BoxSelection, WithShiftAddsToTheSelectionAndListsEachNoteOnce) {
-    const EntityId outside = add_selected_note(1500);
+    const EntityId outside = add_selected_note(100);
     const EntityId both = add_selected_note(500);
     const EntityId boxed = add_note(400);
     add_note(400, 63);
     held.shift = true;
     drag_as_one_step(at(300, 62), at(700, 58), MOUSE_BUTTON_RIGHT);
-    EXPECT_THAT(row().selected_notes, ElementsAre(boxed, both, outside));
+    EXPECT_THAT(row().selected_notes, ElementsAre(boxed, outside, both));
 }
 
 TEST_F(BoxSelection, RecordsOnlyWhatAMotionChanges) {

@@ -66,7 +66,37 @@ TEST_F(DrawTool, CreatesATagInEachRow) {
     EXPECT_EQ(editing_page().pitch_guide_changes[0].pitch_guide, c_major_pitch_guide);
 }
 
+TEST_F(DrawTool, ADoubleClickCreatesOnlyOne) {
+    stage_tag_row_open(stage, TagRow::Tempo);
+    // The second place snaps on to 816, so the pointer is not over what it creates.
+    for (const Vector2 place :
+         {at(400, 60), at(806, 60), in_row(400, TagRow::Tempo), in_row(806, TagRow::Tempo)}) {
+        click(place);
+        press(godot::MOUSE_BUTTON_LEFT, true);
+        release();
+    }
+    EXPECT_THAT(positions(row().notes), ElementsAre(384, 816));
+    EXPECT_THAT(positions(editing_page().tempo_changes), ElementsAre(384, 816));
+}
+
 using Tools = StageTest;
+
+TEST_F(Tools, APressActsOnWhatLiesUnderAStillPointerByThen) {
+    const auto click_in_place = [&] {
+        press();
+        release();
+    };
+    add_selected_note(384, 60, 96);
+    move(at(400, 60));
+    delete_selection();
+    PanZoom_view_matrix_translation_set({tick_zero_x - 80, rows_top + 16});
+    click_in_place();
+    EXPECT_THAT(notes(), ElementsAre(NoteShape{576, 61, 48}));
+
+    mouse_tool_set_wrapped(WH_MouseToolType_Erase);
+    click_in_place();
+    EXPECT_THAT(notes(), IsEmpty());
+}
 
 TEST_F(Tools, TheEraserTakesAllThatItPassesOver) {
     const EntityId lane = add_controller_lane(instrument, 1);
@@ -206,6 +236,14 @@ TEST_F(VelocityTool, PaintsTheSelectedNotesUnderThePointer) {
     });
     EXPECT_THAT(velocities(), ElementsAre(20, 127, 100));
     EXPECT_EQ(new_note_velocity_get(), 127);
+}
+
+TEST_F(VelocityTool, AHandleStaysWhereItIsOnceTheToolIsAnotherOne) {
+    pull(in_overlay(384, 100), in_overlay(384, 90));
+    mouse_tool_set_wrapped(WH_MouseToolType_Draw);
+    move(in_overlay(384, 89));
+    release();
+    EXPECT_THAT(velocities(), ElementsAre(90, 100, 100));
 }
 
 TEST_F(VelocityTool, DragsOneHandleOrAllThatABoxPicked) {

@@ -20,6 +20,16 @@ TEST_F(Gestures, DrawingAndDraggingAreOneUndoStepEach) {
     EXPECT_EQ(notes()[0].pitch, 67);
 }
 
+TEST_F(Gestures, AToolThatWasPutAwayLeavesNothingOnTheStage) {
+    const size_t vertices = drawn_vertices().size();
+    command(WH_Command_MouseTool_SetPageSplit);
+    input().move(on_stage(772, 60));
+    frames(2);
+    EXPECT_GT(drawn_vertices().size(), vertices) << "the split line";
+    command(WH_Command_MouseTool_SetDraw);
+    EXPECT_EQ(drawn_vertices().size(), vertices);
+}
+
 TEST_F(Gestures, AClickThatChangesNothingKeepsWhatCanBeRedone) {
     draw_note(768, 60);
     command(WH_Command_Edit_Undo);
