@@ -11,7 +11,20 @@ if(NOT CMAKE_BUILD_TYPE AND NOT WH_SANITIZE)
 endif()
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
 
-find_program(CMAKE_CXX_COMPILER_LAUNCHER ccache)
+find_program(WH_CCACHE ccache)
+if(WH_CCACHE)
+    # Without these concessions ccache keeps nothing that uses a precompiled header.
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
+        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_ctime,include_file_mtime ${WH_CCACHE})
+endif()
+
+# Parsing these is a third of the build. Targets with like options share one precompiled copy of them. A build
+# for Godot does without, so the one in CI shows when a source forgets to include what it uses.
+set(standard_headers <algorithm> <array> <atomic> <cmath> <deque> <functional> <list> <map> <memory> <optional>
+                     <span> <string> <unordered_map> <unordered_set> <variant> <vector>)
+if(WH_GODOT_CPP)
+    set(CMAKE_DISABLE_PRECOMPILE_HEADERS ON)
+endif()
 
 add_compile_options(-Wall -Wextra -Wno-missing-field-initializers $<$<BOOL:${WH_WERROR}>:-Werror>)
 if(MINGW)
