@@ -11,9 +11,10 @@ namespace {
 
 using Run = benchmark::BenchmarkReporter::Run;
 
-void print_row(const std::string& name, const std::string& time, const std::string& counters,
-               const std::string& target) {
-    std::printf("%-50s %10s  %-32s %s\n", name.c_str(), time.c_str(), counters.c_str(), target.c_str());
+void print_row(const std::string& name, const std::string& time, const std::string& cpu_time,
+               const std::string& counters, const std::string& target) {
+    std::printf("%-52s %10s %10s  %-32s %s\n", name.c_str(), time.c_str(), cpu_time.c_str(), counters.c_str(),
+                target.c_str());
     std::fflush(stdout);
 }
 
@@ -22,6 +23,10 @@ std::string number_text(double value) {
     char text[32];
     std::snprintf(text, sizeof text, value < 100 ? "%.3g" : "%.0f", value);
     return text;
+}
+
+std::string time_text(const Run& run, double time) {
+    return number_text(time) + " " + benchmark::GetTimeUnitString(run.time_unit);
 }
 
 std::string name_of(const Run& run) {
@@ -48,11 +53,13 @@ public:
         for (const Run& run : runs) {
             if (run.error_occurred) {
                 failed = true;
-                print_row(name_of(run), "failed", run.error_message, run.report_label);
+                print_row(name_of(run), "failed", "", run.error_message, run.report_label);
                 continue;
             }
-            const char* unit = benchmark::GetTimeUnitString(run.time_unit);
-            print_row(name_of(run), number_text(run.GetAdjustedRealTime()) + " " + unit, counters_of(run),
+            // Where a benchmark times itself, its CPU time also covers what it chose to leave out.
+            const bool times_itself = run.run_name.time_type == "manual_time";
+            print_row(name_of(run), time_text(run, run.GetAdjustedRealTime()),
+                      times_itself ? "" : time_text(run, run.GetAdjustedCPUTime()), counters_of(run),
                       run.report_label.empty() ? "none" : run.report_label);
         }
     }
@@ -65,7 +72,7 @@ public:
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (argc == 2 && argv[1] == std::string_view("--heading")) {
-        print_row("", "time", "other figures", "target");
+        print_row("", "time", "CPU time", "other figures", "target");
     } else if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 2;
     }

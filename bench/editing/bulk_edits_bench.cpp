@@ -1,4 +1,4 @@
-// Edits of 10,000 selected notes in a song of 100,000. Read the Time column: CPU includes building the songs.
+// Edits of 10,000 selected notes in a song of 100,000.
 
 #include "support/song.hpp"
 #include "target.hpp"
