@@ -26,7 +26,7 @@ String method_line(const MethodBind& method) {
     for (int index = 0; index < method.invoker.argument_count; ++index) {
         const bool is_named = index < std::ssize(method.argument_names);
         const String name = is_named ? String(method.argument_names[index]) : "_unnamed_arg" + itos(index);
-        arguments.push_back(name + ": " + type_text(method.invoker.types[index + 1]));
+        arguments.push_back(name + String(": ") + type_text(method.invoker.types[index + 1]));
     }
     return vformat("method %s(%s) -> %s", method.name, String(", ").join(arguments),
                    type_text(method.invoker.types[0]));

@@ -109,7 +109,7 @@ std::unique_ptr<Extension> Extension::load_config(const String& path, const fs::
                             vformat("%s must contain the key \"%s\".", path, key));
     }
     const String named = library_for_platform(*settings);
-    ERR_FAIL_COND_V_MSG(named.is_empty(), nullptr, path + " names no library for this platform.");
+    ERR_FAIL_COND_V_MSG(named.is_empty(), nullptr, path + String(" names no library for this platform."));
 
     fs::path library = native_path(named.is_absolute_path() ? named : path.get_base_dir().path_join(named));
     if (std::error_code ignored;

@@ -260,7 +260,7 @@ bool parse_resource_text(const String& text, const String& origin, const Section
                          const ResourceResolver& resolve) {
     for (Parser parser(text, resolve); !parser.at_end();) {
         const ResourceSection section = parser.take_section();
-        ERR_FAIL_COND_V_MSG(!parser.error().is_empty(), false, origin + ":" + parser.error());
+        ERR_FAIL_COND_V_MSG(!parser.error().is_empty(), false, origin + String(":") + parser.error());
         if (!visit(section)) {
             return false;
         }

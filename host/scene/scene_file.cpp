@@ -25,7 +25,7 @@ Variant make_object(const ResourceSection& section, const StringName& base, cons
     const String type = attribute(section, "type");
     ERR_FAIL_COND_V_MSG(!ClassDB::class_exists(type) || !ClassDB::is_parent_class(type, base) ||
                             !ClassDB::can_instantiate(type),
-                        Variant(), path + ": there is no " + base + " class called '" + type + "'.");
+                        Variant(), path + String(": there is no ") + base + " class called '" + type + "'.");
     const Variant made = ClassDB::instantiate(type);
     Object* object = made;
     const Array names = section.properties.keys();
@@ -34,7 +34,7 @@ Variant make_object(const ResourceSection& section, const StringName& base, cons
         if (has_property(*object, name)) {
             object->set(name, section.properties[name]);
         } else if (!is_editor_property(name)) {
-            ERR_PRINT(path + ": " + type + " has no property '" + name + "'.");
+            ERR_PRINT(path + String(": ") + type + " has no property '" + name + "'.");
         }
     }
     return made;
@@ -101,7 +101,7 @@ std::optional<SceneRecipe> read_scene_file(const String& path) {
     if (!read_resource_text(path, visit, resolve)) {
         return std::nullopt;
     }
-    ERR_FAIL_COND_V_MSG(recipe.nodes.empty(), std::nullopt, path + ": the scene has no nodes.");
+    ERR_FAIL_COND_V_MSG(recipe.nodes.empty(), std::nullopt, path + String(": the scene has no nodes."));
     return recipe;
 }
 

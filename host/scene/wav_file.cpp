@@ -49,7 +49,7 @@ std::optional<std::string_view> find_chunk(std::string_view file, std::string_vi
 }
 
 bool is_imported_uncompressed(const String& path) {
-    const String import_path = path + ".import";
+    const String import_path = path + String(".import");
     const auto settings = FileAccess::file_exists(import_path) ? read_settings(import_path) : std::nullopt;
     return settings && settings->get("params/compress/mode", Variant()) == Variant(0);
 }

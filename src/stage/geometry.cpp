@@ -102,7 +102,7 @@ StageView StageView::current() {
         std::isnan(stored.zoom) ? 0 : std::clamp(stored.zoom.get(), -wildest_zoom, wildest_zoom);
     const Vec2 offset = stored.view_matrix_translation;
     const Vector2 translation(offset.x, offset.y);
-    return {zoom, std::pow(zoom_base, zoom), translation.is_finite() ? translation : Vector2()};
+    return {zoom, std::pow(zoom_base, zoom), is_finite(translation) ? translation : Vector2()};
 }
 
 float LaneLayout::y_of(int64_t value) const {

@@ -14,6 +14,7 @@
 #include <godot_cpp/variant/vector2.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -52,6 +53,10 @@ struct Extent {
     Extent inset(float by) const { return {from + by, to - by}; }
     Extent within(Extent outer) const { return {std::max(from, outer.from), std::min(to, outer.to)}; }
 };
+
+inline bool is_finite(godot::Vector2 point) {
+    return std::isfinite(point.x) && std::isfinite(point.y);
+}
 
 inline Extent x_extent(const godot::Rect2& rect) {
     return {rect.position.x, rect.position.x + rect.size.x};

@@ -39,7 +39,7 @@ Vector2 view_size() {
 }
 
 void set_translation(Vector2 translation) {
-    if (translation.is_finite()) {
+    if (is_finite(translation)) {
         PanZoom_view_matrix_translation_set({translation.x, translation.y});
     }
 }
@@ -163,7 +163,7 @@ void stage_on_viewport_resized(Vector2 new_size) {
         stored.zoom = limit_zoom(zoom_of_scale(before.scale * growth));
     }
     const Vector2 translation = new_size / 2 - before.to_world(old_size / 2) * stage_view_scale();
-    if (translation.is_finite()) {
+    if (is_finite(translation)) {
         stored.view_matrix_translation = Vec2{translation.x, translation.y};
     }
     PanZoom_window_size_set({new_size.x, new_size.y});

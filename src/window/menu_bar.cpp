@@ -162,7 +162,7 @@ String MyGui::get_tooltip_with_shortcut(const String& text, WH_Command command) 
         return text;
     }
     const String key = "(" + event->as_text_keycode() + ")";
-    return text.contains("_KEY_") ? text.replace("_KEY_", key) : text + " " + key;
+    return text.contains("_KEY_") ? text.replace("_KEY_", key) : text + String(" ") + key;
 }
 
 } // namespace wh

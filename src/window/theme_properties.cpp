@@ -50,8 +50,8 @@ void bind_array(const String& name, const String& element, const described::Desc
     ClassDB::bind_method(D_METHOD(setter, "index", "value"), set);
     for (int index = 0; index < count; ++index) {
         ClassDB::add_property(MyGui::get_class_static(),
-                              description.named(name + "_" + String::num_int64(index)), setter, getter,
-                              index);
+                              description.named(name + String("_") + String::num_int64(index)), setter,
+                              getter, index);
     }
 }
 

@@ -96,7 +96,7 @@ TEST_F(View, AResizeKeepsTheCentreAndZoomsWithTheSmallerSide) {
 
 TEST_F(View, StaysFiniteWithAStageOrContentOfNoSize) {
     const auto expect_finite = [] {
-        EXPECT_TRUE(std::isfinite(PanZoom_zoom_get()) && translation().is_finite());
+        EXPECT_TRUE(std::isfinite(PanZoom_zoom_get()) && is_finite(translation()));
     };
     for (const Vector2 size : {Vector2(800, 0), Vector2(0, 800), Vector2(800, 600)}) {
         stage_on_viewport_resized(size);

@@ -32,6 +32,12 @@ public:
 
     virtual void _draw() {}
 
+    template <typename T>
+    static void register_virtuals() {
+        Node::register_virtuals<T>();
+        ENGINE_VIRTUAL(_draw)
+    }
+
 protected:
     static void _bind_methods();
     void _notification(int what);

@@ -112,6 +112,12 @@ public:
     /// Pointer positions are the control's own.
     virtual void _gui_input(const Ref<InputEvent>& /*event*/) {}
 
+    template <typename T>
+    static void register_virtuals() {
+        CanvasItem::register_virtuals<T>();
+        ENGINE_VIRTUAL(_gui_input)
+    }
+
 protected:
     static void _bind_methods();
     void _notification(int what);

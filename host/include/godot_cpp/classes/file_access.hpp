@@ -56,7 +56,7 @@ public:
     bool store_64(uint64_t value) { return store_integer(value, sizeof value); }
     bool store_buffer(const PackedByteArray& buffer);
     bool store_string(const String& text);
-    bool store_line(const String& line) { return store_string(line + "\n"); }
+    bool store_line(const String& line) { return store_string(line + String("\n")); }
     bool store_var(const Variant& value, bool full_objects = false);
 
 private:

@@ -94,6 +94,9 @@ public:
     template <typename T>
     static void register_virtuals() {
         ENGINE_VIRTUAL(_process)
+        ENGINE_VIRTUAL(_enter_tree)
+        ENGINE_VIRTUAL(_exit_tree)
+        ENGINE_VIRTUAL(_ready)
         ENGINE_VIRTUAL(_input)
         ENGINE_VIRTUAL(_shortcut_input)
         ENGINE_VIRTUAL(_unhandled_input)

@@ -96,7 +96,7 @@ public:                                                                         
 private:
 
 /// In an engine class's `template <typename T> static void register_virtuals()`: notes whether T overrides
-/// the method.
+/// the method. As in the engine's binding, an override that is not public fails to compile.
 #define ENGINE_VIRTUAL(m_method)                                                                             \
     if constexpr (!std::is_same_v<decltype(&T::m_method), decltype(&self_type::m_method)>) {                 \
         ::godot::internal::note_override(T::_class_record(), #m_method);                                     \

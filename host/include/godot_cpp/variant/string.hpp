@@ -91,7 +91,8 @@ public:
     bool operator<(const String& other) const;
     String operator+(const String& other) const;
     String operator+(const StringName& other) const { return *this + String(other); }
-    String operator+(const char* other) const { return *this + String(other); }
+    /// Not const, as in the engine's binding: a literal after a const String is ambiguous.
+    String operator+(const char* other) { return *this + String(other); }
     String& operator+=(const String& other);
     String& operator+=(const char* other) { return *this += String(other); }
     String& operator+=(char32_t code_point);

@@ -64,7 +64,6 @@ struct Vector2 {
     Vector2 max(const Vector2& other) const { return {x > other.x ? x : other.x, y > other.y ? y : other.y}; }
     Vector2 clamp(const Vector2& low, const Vector2& high) const { return max(low).min(high); }
 
-    bool is_finite() const { return std::isfinite(x) && std::isfinite(y); }
     bool is_zero_approx() const { return Math::is_zero_approx(x) && Math::is_zero_approx(y); }
     bool is_equal_approx(const Vector2& other) const {
         return Math::is_equal_approx(x, other.x) && Math::is_equal_approx(y, other.y);
