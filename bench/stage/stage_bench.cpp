@@ -68,6 +68,14 @@ void frame_at_zoom_0(benchmark::State& state, Spread spread, size_t selected) {
     bench::set_target(state, "at most 4 ms");
 }
 
+void frame_with_velocity_tool(benchmark::State& state, Spread spread, size_t selected) {
+    FullPage page(spread);
+    page.select(selected);
+    mouse_tool_set_wrapped(WH_MouseToolType_EditVelocity);
+    page.run_frames(state);
+    bench::set_target(state, "at most 4 ms");
+}
+
 void frame_fitted(benchmark::State& state, Spread spread, size_t selected) {
     FullPage page(spread);
     page.select(selected);
@@ -97,6 +105,10 @@ BENCHMARK_CAPTURE(frame_at_zoom_0, sixteen_instruments, sixteen_instruments, 100
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(frame_at_zoom_0, one_instrument, one_instrument, 1000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(frame_at_zoom_0, all_selected, one_instrument, note_count)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(frame_with_velocity_tool, one_instrument, one_instrument, 1000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(frame_with_velocity_tool, all_selected, one_instrument, note_count)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(frame_fitted, sixteen_instruments, sixteen_instruments, 1000)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(frame_fitted, all_selected, one_instrument, note_count)->Unit(benchmark::kMillisecond);

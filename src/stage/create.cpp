@@ -71,8 +71,7 @@ int64_t shortest_length_from(int64_t start) {
     if (!model_state().grid.snap_on) {
         return 1;
     }
-    const int64_t next_unit = int64_t{whc_song_pos_to_snap_unit(start).unit} + 1;
-    return saturating_sub(whc_snap_unit_to_song_pos(saturating_cast<int32_t>(next_unit)), start);
+    return saturating_sub(grid_point(int64_t{whc_song_pos_to_snap_unit(start).unit} + 1), start);
 }
 
 void drag_created_length(const Gesture& gesture, int64_t start) {
@@ -151,6 +150,10 @@ void stage_remember_note_length(Stage& stage, int64_t start, int64_t length) {
         stage.remembered_note_length_units =
             std::max(snap_units_between(start, saturating_add(start, length)), 1);
     }
+}
+
+int64_t grid_point(int64_t unit) {
+    return whc_snap_unit_to_song_pos(saturating_cast<int32_t>(unit));
 }
 
 int32_t snap_units_between(int64_t from, int64_t to) {

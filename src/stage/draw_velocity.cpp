@@ -27,16 +27,14 @@ IdSet hot_notes(const StageFrame& frame) {
 
 std::vector<VelocityBar> visible_bars(const StageFrame& frame, const Rect2& box) {
     const IdSet hot = hot_notes(frame);
-    const Extent in_reach = frame.paint.all_x().inset(-handle_radius - 1);
+    const StageView& view = frame.layout.view;
+    const TickRange visible = view.ticks_in(frame.paint.all_x().inset(-handle_radius - 1));
     std::vector<VelocityBar> bars;
     frame.layout.for_each_selectable([&](const GroupLayout&, const MemberLayout& member) {
         const IdSet picked(member.contents->selected_notes_velocity_edit);
-        member.for_each_selected_note([&](const Note& note) {
-            const Extent x = frame.layout.view.x_of(note.song_pos, note.length);
-            if (x.overlaps(in_reach)) {
-                bars.push_back({x, velocity_y(box, note.velocity), note.velocity, hot.contains(note.id),
-                                picked.contains(note.id)});
-            }
+        member.for_each_selected_note(visible, [&](const Note& note) {
+            bars.push_back({view.x_of(note.song_pos, note.length), velocity_y(box, note.velocity),
+                            note.velocity, hot.contains(note.id), picked.contains(note.id)});
         });
     });
     return bars;

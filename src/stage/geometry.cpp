@@ -86,6 +86,25 @@ GroupLayout lay_out_group(const StageGroup& group, const StageView& view) {
     return layout;
 }
 
+/// Inside out while it holds no note.
+struct NoteBounds {
+    int64_t start = highest_int64;
+    int64_t end = lowest_int64;
+    int64_t low_pitch = highest_int64;
+    int64_t high_pitch = lowest_int64;
+};
+
+NoteBounds bounds_of_selected_notes(const MemberLayout& member) {
+    NoteBounds bounds;
+    member.for_each_selected_note({lowest_int64, highest_int64}, [&](const Note& note) {
+        bounds.start = std::min(bounds.start, note.song_pos.get());
+        bounds.end = std::max(bounds.end, end_of(note));
+        bounds.low_pitch = std::min(bounds.low_pitch, note.pitch.get());
+        bounds.high_pitch = std::max(bounds.high_pitch, note.pitch.get());
+    });
+    return bounds;
+}
+
 } // namespace
 
 TickRange full_range_of(const Page& page) {
@@ -184,9 +203,11 @@ Rect2 stage_velocity_overlay_rect(const StageLayout& layout) {
     };
     Extent x = nothing;
     Extent y = nothing;
-    layout.for_each_selected_note([&](const GroupLayout& group, const MemberLayout&, const Note& note) {
-        x = united(x, layout.view.x_of(note.song_pos, note.length));
-        y = united(y, group.row_of(note.pitch));
+    layout.for_each_selectable([&](const GroupLayout& group, const MemberLayout& member) {
+        if (const NoteBounds notes = bounds_of_selected_notes(member); notes.low_pitch <= notes.high_pitch) {
+            x = united(x, {layout.view.x_of(notes.start), layout.view.x_of(notes.end)});
+            y = united(y, {group.row_of(notes.high_pitch).from, group.row_of(notes.low_pitch).to});
+        }
     });
     if (y.from > y.to) {
         return {};

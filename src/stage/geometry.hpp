@@ -79,6 +79,16 @@ struct TickRange {
     int64_t clamp(int64_t song_pos) const { return std::max(first, std::min(song_pos, last)); }
 };
 
+/// The events of a list sorted by `song_pos` that start within `range`.
+template <class Events>
+auto events_in(const Events& events, TickRange range) {
+    const auto first = std::partition_point(events.begin(), events.end(),
+                                            [&](const auto& event) { return event.song_pos < range.first; });
+    const auto last = std::partition_point(first, events.end(),
+                                           [&](const auto& event) { return event.song_pos <= range.last; });
+    return std::span(first, last);
+}
+
 /// From the intro's start to the outro's end.
 TickRange full_range_of(const Page& page);
 
@@ -130,14 +140,14 @@ struct MemberLayout {
     float hue;                     ///< tells it from the other members while all are selectable
     std::vector<LaneLayout> lanes; ///< none unless it is selectable
 
-    /// In song order.
-    void for_each_selected_note(auto visit) const {
+    /// Those that reach into `ticks`, in song order.
+    void for_each_selected_note(TickRange ticks, auto visit) const {
         if (contents->selected_notes.empty()) {
             return;
         }
         const IdSet selected(contents->selected_notes);
-        for (const Note& note : contents->notes) {
-            if (selected.contains(note.id)) {
+        for (const Note& note : events_in(contents->notes, {lowest_int64, ticks.last})) {
+            if (end_of(note) >= ticks.first && selected.contains(note.id)) {
                 visit(note);
             }
         }
@@ -206,24 +216,7 @@ struct StageLayout {
             }
         }
     }
-
-    /// Calls `visit(group, member, note)`.
-    void for_each_selected_note(auto visit) const {
-        for_each_selectable([&](const GroupLayout& group, const MemberLayout& member) {
-            member.for_each_selected_note([&](const Note& note) { visit(group, member, note); });
-        });
-    }
 };
-
-/// The events of a list sorted by `song_pos` that start within `range`.
-template <class Events>
-auto events_in(const Events& events, TickRange range) {
-    const auto first = std::partition_point(events.begin(), events.end(),
-                                            [&](const auto& event) { return event.song_pos < range.first; });
-    const auto last = std::partition_point(first, events.end(),
-                                           [&](const auto& event) { return event.song_pos <= range.last; });
-    return std::span(first, last);
-}
 
 /// The box of the velocity tool: around the selected notes, and tall enough to aim in. Empty without them.
 godot::Rect2 stage_velocity_overlay_rect(const StageLayout& layout);

@@ -27,6 +27,9 @@ int64_t new_note_length(const Stage& stage, int64_t song_pos);
 
 void stage_remember_note_length(Stage& stage, int64_t start, int64_t length);
 
+/// The song position of a grid index.
+int64_t grid_point(int64_t unit);
+
 /// The grid steps from one position to another, each snapped first.
 int32_t snap_units_between(int64_t from, int64_t to);
 

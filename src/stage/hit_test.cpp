@@ -30,10 +30,11 @@ public:
         hover_tag_row();
         if (model_state().mouse_tool == WH_MouseToolType_EditVelocity) {
             hover_velocity_overlay();
+            hit_piano_key(); // the keys cover the overlay
         } else {
             collect_hovered();
+            find_topmost();
         }
-        find_topmost();
     }
 
 private:
@@ -81,16 +82,31 @@ private:
     }
 
     void hover_velocity_overlay() {
-        overlay_ = stage_velocity_overlay_rect(layout_);
-        const float share = (overlay_.get_end().y - pointer_.y) / overlay_.size.y;
+        const Rect2 overlay = stage_velocity_overlay_rect(layout_);
+        const float share = (overlay.get_end().y - pointer_.y) / overlay.size.y;
         stage_.velocity_overlay_on = true;
         stage_.hover_velocity_raw = saturating_round<int32_t>(share * highest_midi_value);
         stage_.hover_velocity = std::clamp(stage_.hover_velocity_raw, 0, highest_midi_value);
-        layout_.for_each_selected_note([&](const GroupLayout&, const MemberLayout&, const Note& note) {
-            if (x_of(note).touches(pointer_.x)) {
-                stage_.hovered_velocity_notes.push_back(note.id);
-            }
+        const TickRange nearby = layout_.view.ticks_in(Extent::around(pointer_.x, handle_radius + 1));
+        layout_.for_each_selectable([&](const GroupLayout& group, const MemberLayout& member) {
+            member.for_each_selected_note(
+                nearby, [&](const Note& note) { hover_velocity_bar(overlay, group, member, note); });
         });
+    }
+
+    /// Of all the bars, the last handle in reach is hit, or else the first column.
+    void hover_velocity_bar(const Rect2& overlay, const GroupLayout& group, const MemberLayout& member,
+                            const Note& note) {
+        const Extent x = x_of(note);
+        const bool in_column = x.touches(pointer_.x);
+        if (in_column) {
+            stage_.hovered_velocity_notes.push_back(note.id);
+        }
+        if (is_near({x.from, velocity_y(overlay, note.velocity)}, handle_radius)) {
+            hit_note(StageHitKind::VelocityHandle, group, member, note);
+        } else if (in_column && !has_hit()) {
+            hit_note(StageHitKind::VelocityColumn, group, member, note);
+        }
     }
 
     void collect_hovered() {
@@ -117,9 +133,6 @@ private:
     }
 
     bool find_topmost() {
-        if (stage_.velocity_overlay_on) {
-            return hit_piano_key() || hit_velocity();
-        }
         return hit_piano_key() || hit_tag() || hit_point() || hit_notes() || hit_playhead() ||
                hit_empty_tag_row() || hit_tabs() || hit_group_edges() || hit_page_end() || hit_empty_area();
     }
@@ -127,6 +140,7 @@ private:
     bool hit(StageHitKind kind, EntityId id = 0) {
         stage_.hit_kind = kind;
         stage_.hit_id = id;
+        stage_.hit_instrument = stage_.hit_note = 0;
         return true;
     }
 
@@ -144,20 +158,6 @@ private:
         }
         stage_.hit_pitch = saturating_cast<int32_t>(stage_.hover_pitch);
         return hit(StageHitKind::PianoKey, stage_.hover_group);
-    }
-
-    /// The last handle in reach, or else the first column.
-    bool hit_velocity() {
-        layout_.for_each_selected_note(
-            [&](const GroupLayout& group, const MemberLayout& member, const Note& note) {
-                const Extent x = x_of(note);
-                if (is_near({x.from, velocity_y(overlay_, note.velocity)}, handle_radius)) {
-                    hit_note(StageHitKind::VelocityHandle, group, member, note);
-                } else if (!has_hit() && x.touches(pointer_.x)) {
-                    hit_note(StageHitKind::VelocityColumn, group, member, note);
-                }
-            });
-        return has_hit();
     }
 
     bool hit_tag() {
@@ -300,7 +300,6 @@ private:
     const GroupLayout* note_rows_ = nullptr;
     const LaneLayout* lane_ = nullptr;
     const TagRowInfo* tag_row_ = nullptr;
-    Rect2 overlay_;
 };
 
 } // namespace

@@ -1,40 +1,60 @@
 // A set of ids for testing every note of a page against a selection. It is built anew for each use, so it
-// lives in one block: a standard hash set would spend the frame allocating nodes.
+// has to be small and quick to fill: ids are handed out in sequence, and neighbours share a word of bits.
 #pragma once
 
 #include "model/model.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <vector>
 
 namespace wh {
 
-/// Never holds 0.
 class IdSet {
 public:
     template <class Ids>
-    explicit IdSet(const Ids& ids) : slots_(std::bit_ceil(2 * ids.size() + 1)) {
+    explicit IdSet(const Ids& ids) : slots_(std::bit_ceil(2 * most_words_for(ids) + 1)) {
         for (const EntityId id : ids) {
-            slots_[slot_of(id)] = id;
+            Slot& slot = slots_[slot_of(id)];
+            slot.word = id / ids_per_word;
+            slot.bits |= bit_of(id);
         }
     }
 
-    bool contains(EntityId id) const { return slots_[slot_of(id)] != 0; }
+    bool contains(EntityId id) const { return (slots_[slot_of(id)].bits & bit_of(id)) != 0; }
 
 private:
-    /// The slot that holds `id`, or the free one where it belongs.
+    static constexpr uint64_t ids_per_word = 64;
+
+    struct Slot {
+        uint64_t word = 0;
+        uint64_t bits = 0; ///< none in a free slot
+    };
+
+    static uint64_t bit_of(EntityId id) { return uint64_t{1} << id % ids_per_word; }
+
+    static size_t most_words_for(const auto& ids) {
+        if (ids.empty()) {
+            return 0;
+        }
+        const auto [lowest, highest] = std::ranges::minmax(ids);
+        return std::min<uint64_t>(ids.size(), highest / ids_per_word - lowest / ids_per_word + 1);
+    }
+
+    /// The slot that holds the word of `id`, or the free one where it belongs.
     size_t slot_of(EntityId id) const {
         constexpr uint64_t golden_ratio = 0x9e3779b97f4a7c15;
+        const uint64_t word = id / ids_per_word;
         const size_t mask = slots_.size() - 1;
-        size_t slot = static_cast<size_t>((id * golden_ratio) >> 32) & mask;
-        while (slots_[slot] != 0 && slots_[slot] != id) {
+        size_t slot = static_cast<size_t>((word * golden_ratio) >> 32) & mask;
+        while (slots_[slot].bits != 0 && slots_[slot].word != word) {
             slot = (slot + 1) & mask;
         }
         return slot;
     }
 
-    std::vector<EntityId> slots_;
+    std::vector<Slot> slots_;
 };
 
 } // namespace wh

@@ -86,10 +86,6 @@ int64_t shift_midi_value(int64_t value, int64_t by) {
     return std::clamp<int64_t>(saturating_add(value, by), 0, highest_midi_value);
 }
 
-int64_t grid_point(int64_t unit) {
-    return whc_snap_unit_to_song_pos(saturating_cast<int32_t>(unit));
-}
-
 /// One motion of a drag of the selection: how far the pointer has come since the press, and the edits that
 /// follow from that.
 class SelectionDrag {
