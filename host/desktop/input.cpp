@@ -190,9 +190,13 @@ void Input::pan(QPointF pixels) {
 }
 
 void Input::take_key(const QKeyEvent& event) {
+    // X11 repeats a key as a release and a press at the same instant. On a busy machine Qt misses some pairs.
+    const std::pair stroke(event.key(), event.timestamp());
     if (event.type() == QEvent::KeyPress) {
-        devices_.key_down(key_code(event), typed_character(event), event.isAutoRepeat());
+        const bool repeats = event.isAutoRepeat() || stroke == last_release_;
+        devices_.key_down(key_code(event), typed_character(event), repeats);
     } else if (!event.isAutoRepeat()) {
+        last_release_ = stroke;
         devices_.key_up(key_code(event));
     }
 }

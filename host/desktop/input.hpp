@@ -7,6 +7,7 @@
 #include <Qt>
 
 #include <optional>
+#include <utility>
 
 class QEvent;
 class QKeyEvent;
@@ -41,6 +42,8 @@ private:
     Qt::MouseButtons held_;
     std::optional<QPointF> pointer_;
     QPoint window_position_;
+    /// Its key and its time.
+    std::pair<int, quint64> last_release_;
 };
 
 } // namespace host

@@ -1,0 +1,97 @@
+#include "display.hpp"
+
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int screen_width = 1400;
+constexpr int screen_height = 900;
+
+} // namespace
+
+Process::Process(const std::string& command) {
+    const std::string line = "exec " + command;
+    id_ = fork();
+    if (id_ == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        execl("/bin/sh", "sh", "-c", line.c_str(), nullptr);
+        _exit(EXIT_FAILURE);
+    }
+}
+
+Process::~Process() {
+    if (id_ > 0) {
+        stop(SIGTERM);
+    }
+}
+
+int Process::stop(int signal) {
+    int status = 0;
+    kill(id_, signal);
+    waitpid(std::exchange(id_, 0), &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void DisplayTest::SetUp() {
+    const std::string size = std::to_string(screen_width) + "x" + std::to_string(screen_height);
+    // Keys repeat late, so that a tap on a busy machine stays one press.
+    server_.emplace("Xvfb -displayfd 1 -ardelay 3000 -nocursor -noreset -nolisten tcp -screen 0 " + size +
+                    "x24 -fbdir '" + path("") + "' >'" + path("display") + "' 2>'" + path("server.log") +
+                    "'");
+    ASSERT_TRUE(eventually([this] { return contents("display").ends_with('\n'); })) << contents("server.log");
+
+    setenv("DISPLAY", (":" + std::to_string(std::stoi(contents("display")))).c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    setenv("QT_SCALE_FACTOR", "1", 1);
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    setenv("AUDIODEV", "absent", 1);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    for (const char* name : {"XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"}) {
+        setenv(name, folder.temp_dir().c_str(), 1);
+    }
+    for (const char* name : {"DBUS_SESSION_BUS_ADDRESS", "QT_IM_MODULE", "QT_QPA_PLATFORMTHEME",
+                             "QT_SCREEN_SCALE_FACTORS", "SESSION_MANAGER", "WAYLAND_DISPLAY"}) {
+        unsetenv(name);
+    }
+}
+
+bool DisplayTest::eventually(const std::function<bool()>& condition) {
+    const auto deadline = std::chrono::steady_clock::now() + 90s;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        pass_time();
+    }
+    return true;
+}
+
+void DisplayTest::pass_time() {
+    std::this_thread::sleep_for(20ms);
+}
+
+void DisplayTest::xdotool(const std::string& commands) {
+    EXPECT_EQ(std::system(("xdotool " + commands).c_str()), 0) << commands;
+}
+
+QImage DisplayTest::screen() const {
+    // The server's frame buffer is the end of this file.
+    QImage image(screen_width, screen_height, QImage::Format_RGB32);
+    std::ifstream file(path("Xvfb_screen0"), std::ios::binary);
+    file.seekg(-image.sizeInBytes(), std::ios::end);
+    file.read(reinterpret_cast<char*>(image.bits()), image.sizeInBytes());
+    return image.convertToFormat(QImage::Format_RGB888);
+}
+
+std::string DisplayTest::contents(const std::string& name) const {
+    std::ifstream file(path(name));
+    return {std::istreambuf_iterator<char>(file), {}};
+}
