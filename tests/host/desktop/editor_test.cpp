@@ -1,6 +1,7 @@
 // The real program with the real project, in a process of its own.
 
 #include "display.hpp"
+#include "support/editor.hpp"
 
 #include <csignal>
 
@@ -11,6 +12,14 @@ protected:
     std::string command(const std::string& options = "") const {
         return "'" EDITOR_PROGRAM "' --user-dir '" + path("user") + "' " + options + " >'" + path("out") +
                "' 2>'" + path("errors") + "'";
+    }
+
+    /// The default soundfont would take seconds to unpack at each start.
+    void autosave_song_with_small_soundfont() const {
+        wh::test::Editor editor;
+        wh::soundfont_path_set(wh::test::Editor::small_soundfont);
+        editor.stop();
+        std::filesystem::copy(editor.user_dir(), folder.user_dir());
     }
 };
 
@@ -35,6 +44,7 @@ TEST_F(RealEditor, DrawsAndUndoesNotesAndKeepsThemWhenTerminated) {
         xdotool("mousemove " + std::to_string(point.x()) + " " + std::to_string(point.y()) +
                 " click 1 mousemove 150 600");
     };
+    autosave_song_with_small_soundfont();
     Process editor(command());
     ASSERT_TRUE(eventually([&] { return screen().pixelColor(kept) != Qt::black; })) << contents("errors");
     EXPECT_FALSE(has_note(screen(), kept));
