@@ -50,6 +50,8 @@ MyGui::~MyGui() {
     }
     // The menus may have been freed already, so from here on no hook may reach the window.
     window_pointer = nullptr;
+    // No frame will come to finish a take that is still running.
+    commit_recording_notes();
     file_io->auto_save();
     midi_out_player->shutdown();
     synth->shutdown();

@@ -30,6 +30,15 @@ TEST_F(Session, TheFirstSongIsFramedAndIsThereAgainAfterARestart) {
     EXPECT_EQ(PanZoom_zoom_get(), 1);
 }
 
+TEST_F(Session, ATakeThatIsStillRunningIsThereAfterARestart) {
+    command(WH_Command_Player_ToggleRecord);
+    midi({0x90, 60, 100});
+    frames(2);
+    stop();
+    launch();
+    EXPECT_THAT(notes(), SizeIs(1));
+}
+
 TEST_F(Session, ASongIsSavedAndFoundAmongTheRecentOnes) {
     EXPECT_FALSE(enabled("File", "Save") || enabled("File", "Recent"));
     draw_note(768, 60);
