@@ -114,8 +114,6 @@ void move_to_channel(int64_t instrument, int64_t from, int64_t to) {
     if (song.number("Player_midi_input_channel_get") == from) {
         song.call("Player_midi_input_channel_set", to);
     }
-    midi_out.call("channel_volume", to, song.number("Instrument_volume_get", instrument));
-    midi_out.call("channel_pan", to, song.number("Instrument_pan_get", instrument));
 }
 
 } // namespace
@@ -160,9 +158,6 @@ void InstrumentMenu::on_preset_chosen(int32_t id) {
     }
     song.call("Instrument_soundfont_bank_set", instrument_, preset.bank);
     song.call("Instrument_soundfont_program_set", instrument_, preset.program);
-    // A setter sends nothing for a value that stays, and a bank is heard only from the next program change.
-    midi_out.call("bank_select", channel, preset.bank);
-    midi_out.call("program_change", channel, preset.program);
 }
 
 void InstrumentMenu::on_lane_chosen(int32_t index) {

@@ -33,7 +33,6 @@ struct Singleton {
 inline constexpr Singleton song{"GData"};
 inline constexpr Singleton controller{"GController"};
 inline constexpr Singleton synth{"Synth"};
-inline constexpr Singleton midi_out{"MIDIOutServer"};
 
 /// The value of a command's constant, such as "Command_Edit_Undo".
 inline int64_t command_value(const char* constant) {

@@ -141,6 +141,7 @@ void MIDIOutPlayer::update() {
     }
     finish();
     // This is the only call into playback that the main thread makes every frame.
+    server->refresh_stale_channels();
     if (server->synth) {
         server->synth->follow_stream_player();
     }

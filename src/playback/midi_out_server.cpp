@@ -6,6 +6,8 @@
 #include "playback/synth.hpp"
 #include "playback/synthesizer.hpp"
 
+#include <utility>
+
 using namespace godot;
 
 namespace wh {
@@ -23,6 +25,14 @@ void set_key_down(int64_t channel, int64_t key, bool down) {
     if (StageGroup* group = stage_group_of_midi_channel(channel)) {
         group->key_down[static_cast<size_t>(key)] = down;
     }
+}
+
+void send_instrument_state(MIDIOutServer& server, const Instrument& instrument) {
+    const int64_t channel = channel_of(instrument);
+    server.bank_select(channel, bank_of(instrument));
+    server.program_change(channel, program_of(instrument));
+    server.channel_volume(channel, instrument.volume);
+    server.channel_pan(channel, instrument.pan);
 }
 
 template <class Value>
@@ -144,6 +154,25 @@ void MIDIOutServer::reset_controllers() {
     }
 }
 
+void MIDIOutServer::mark_channel_stale(EntityId instrument) {
+    stale_instruments_.insert(instrument);
+}
+
+void MIDIOutServer::refresh_stale_channels() {
+    for (const EntityId id : std::exchange(stale_instruments_, {})) {
+        if (const Instrument* instrument = try_find<Instrument>(id)) {
+            send_instrument_state(*this, *instrument);
+        }
+    }
+}
+
+void MIDIOutServer::refresh_all_channels() {
+    stale_instruments_.clear();
+    for (const Instrument& instrument : model_state().instruments) {
+        send_instrument_state(*this, instrument);
+    }
+}
+
 int32_t MIDIOutServer::get_open_device_id() const {
     return open_device_id;
 }
@@ -166,7 +195,13 @@ void midi_out_apply_instrument_edit(const EditRecord& edit) {
         return;
     }
     switch (edit.tag) {
+    case WH_EDIT_TAG_instruments_INSERT:
+        return midi_out_server->mark_channel_stale(std::get<ElementChange>(edit.payload).key.id);
+    case WH_EDIT_TAG_Instrument_midi_channel:
+        return midi_out_server->mark_channel_stale(edit.owner.id);
     case WH_EDIT_TAG_Instrument_soundfont_bank:
+        // A bank is heard only from the next program change.
+        midi_out_server->mark_channel_stale(edit.owner.id);
         return send_edited_value<uint64_t>(edit, &MIDIOutServer::bank_select);
     case WH_EDIT_TAG_Instrument_soundfont_program:
         return send_edited_value<uint64_t>(edit, &MIDIOutServer::program_change);
@@ -180,15 +215,8 @@ void midi_out_apply_instrument_edit(const EditRecord& edit) {
 }
 
 void midi_out_send_instrument_states() {
-    if (!midi_out_server) {
-        return;
-    }
-    for (const Instrument& instrument : model_state().instruments) {
-        const int64_t channel = channel_of(instrument);
-        midi_out_server->bank_select(channel, bank_of(instrument));
-        midi_out_server->program_change(channel, program_of(instrument));
-        midi_out_server->channel_volume(channel, instrument.volume);
-        midi_out_server->channel_pan(channel, instrument.pan);
+    if (midi_out_server) {
+        midi_out_server->refresh_all_channels();
     }
 }
 

@@ -4,6 +4,7 @@
 // The main thread may send at any time, another thread while it holds the reader side of the song's gate.
 #pragma once
 
+#include "model/types.hpp"
 #include "playback/midi_device.hpp"
 
 #include <godot_cpp/classes/input_event_midi.hpp>
@@ -13,6 +14,7 @@
 #include <godot_cpp/variant/string.hpp>
 
 #include <cstdint>
+#include <set>
 
 namespace wh {
 
@@ -46,6 +48,14 @@ public:
     /// On the channel of every instrument.
     void reset_controllers();
 
+    /// Notes that the instrument's channel may still be set up for another. That can't be put right on the
+    /// spot: halfway through being created or undone, an instrument stands on channel 0 with volume 0.
+    /// These three are for the main thread.
+    void mark_channel_stale(EntityId instrument);
+    /// Sends the bank, program, volume and pan of the instruments so marked, or of all.
+    void refresh_stale_channels();
+    void refresh_all_channels();
+
     /// The device last asked for, whether or not it opened.
     int32_t get_open_device_id() const;
     int32_t get_output_device_count() const;
@@ -68,6 +78,7 @@ private:
 
     int32_t open_device_id = 0;
     MidiDevice device_;
+    std::set<EntityId> stale_instruments_;
 };
 
 /// The singleton; null before the extension is initialised and after it is terminated.

@@ -81,5 +81,30 @@ TEST_F(MidiOut, FollowsInstrumentEditsAndTheirUndo) {
     EXPECT_EQ(device.take(), (Messages{"program 3 5 0", "cc 3 7 127", "cc 3 10 20"}));
 }
 
+TEST_F(MidiOut, SetsAChannelUpAgainForTheInstrumentThatComesOntoIt) {
+    const EntityId first = add_instrument(false);
+    Instrument_soundfont_program_set(first, 40);
+    Instrument_volume_set(first, 90);
+    destroy_instrument(first);
+    hooks().midi_out_apply_instrument_edit = midi_out_apply_instrument_edit;
+    const auto sent_by_next_frame = [this] {
+        device.take();
+        transport->update();
+        return device.take();
+    };
+
+    add_instrument(false);
+    EXPECT_EQ(sent_by_next_frame(), (Messages{"program 1 0 0", "cc 1 7 127", "cc 1 10 64"}));
+    // Undoing the second instrument turns the channel's volume down to 0.
+    undo();
+    undo();
+    EXPECT_EQ(sent_by_next_frame(), (Messages{"program 1 40 0", "cc 1 7 90", "cc 1 10 64"}));
+    Instrument_midi_channel_set(first, 5);
+    EXPECT_EQ(sent_by_next_frame(), (Messages{"program 5 40 0", "cc 5 7 90", "cc 5 10 64"}));
+    Instrument_soundfont_bank_set(first, 8);
+    EXPECT_EQ(sent_by_next_frame(), (Messages{"program 5 40 0", "cc 5 7 90", "cc 5 10 64"}));
+    EXPECT_EQ(sent_by_next_frame(), Messages{});
+}
+
 } // namespace
 } // namespace wh::test
