@@ -4,17 +4,19 @@
 #include "model/model.hpp"
 #include "playback/instrument_midi.hpp"
 #include "playback/midi_out_server.hpp"
+#include "playback/pacer.hpp"
 #include "playback/play_run.hpp"
 #include "playback/synth.hpp"
 #include "playback/try_read_lock.hpp"
 
 #include <godot_cpp/classes/display_server.hpp>
 #include <godot_cpp/classes/engine.hpp>
-#include <godot_cpp/classes/os.hpp>
 #include <godot_cpp/classes/scene_tree.hpp>
 #include <godot_cpp/classes/time.hpp>
 #include <godot_cpp/core/mutex_lock.hpp>
 #include <godot_cpp/variant/callable_method_pointer.hpp>
+
+#include <algorithm>
 
 using namespace godot;
 
@@ -24,11 +26,8 @@ namespace {
 
 constexpr double preview_seconds = 1.0;
 
-/// How long the thread sleeps between passes while nothing is about to be due. It bounds how late an edit, a
-/// stop request or a beat is noticed.
-constexpr int32_t nap_msec = 1;
-/// Closer than this to an event a nap might overrun it, so the thread watches the clock instead.
-constexpr int64_t watch_usec = 2500;
+/// While a writer keeps a due event waiting, the gate is tried this often.
+constexpr int64_t gate_retry_usec = 100;
 
 int64_t now_usec() {
     return static_cast<int64_t>(Time::get_singleton()->get_ticks_usec());
@@ -202,15 +201,17 @@ void MIDIOutPlayer::start_thread() {
 }
 
 void MIDIOutPlayer::thread_main() {
+    Pacer pacer;
     while (!shutdown_requested) {
         playback_semaphore->wait();
-        run_playback();
+        run_playback(pacer);
     }
 }
 
-void MIDIOutPlayer::run_playback() {
+// Resting outside the gate is what lets the main thread's edits through without a wait.
+void MIDIOutPlayer::run_playback(Pacer& pacer) {
     while (const std::optional<int64_t> due_usec = try_pass()) {
-        rest_until(*due_usec);
+        pacer.rest(saturating_sub(*due_usec, now_usec()));
     }
 }
 
@@ -221,20 +222,10 @@ std::optional<int64_t> MIDIOutPlayer::try_pass() {
     }
     const TryReadLock reading;
     if (!reading) {
-        return highest_int64;
+        return std::max(run_->next_due_usec(), now_usec() + gate_retry_usec);
     }
     make_pass();
     return run_ ? std::optional(run_->next_due_usec()) : std::nullopt;
-}
-
-// Resting outside the gate is what lets the main thread's edits through without a wait.
-void MIDIOutPlayer::rest_until(int64_t due_usec) const {
-    if (saturating_sub(due_usec, now_usec()) > watch_usec) {
-        OS::get_singleton()->delay_msec(nap_msec);
-        return;
-    }
-    while (now_usec() < due_usec && !stop_requested && !shutdown_requested) {
-    }
 }
 
 void MIDIOutPlayer::make_pass() {
@@ -261,8 +252,8 @@ void MIDIOutPlayer::end_run() {
 
 PlayPosition MIDIOutPlayer::position() {
     const MutexLock lock(*run_mutex_.ptr());
-    // A key can arrive before the thread has woken, and there is no position until the first pass.
-    if (run_ && !run_->has_started()) {
+    // The thread's last pass may be a nap old, and a key can even arrive before its first.
+    if (run_) {
         make_pass();
     }
     return position_;

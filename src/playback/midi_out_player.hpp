@@ -23,6 +23,7 @@
 namespace wh {
 
 class MIDIOutServer;
+class Pacer;
 class PlayRun;
 
 class MIDIOutPlayer : public godot::Object {
@@ -78,10 +79,9 @@ private:
 
     void start_thread();
     void thread_main();
-    void run_playback();
+    void run_playback(Pacer& pacer);
     /// Makes a pass if the gate is open. Returns when the next one is due, or nothing once the run is over.
     std::optional<int64_t> try_pass();
-    void rest_until(int64_t due_usec) const;
 
     /// Off the main thread these need the reader side of the gate. The first needs `run_mutex_` and a run.
     void make_pass();

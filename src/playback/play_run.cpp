@@ -54,6 +54,10 @@ int64_t beat_at(int64_t ticks) {
     return saturating_sub(ticks / usable_ticks_per_beat(), ticks < 0 ? 1 : 0);
 }
 
+int64_t first_tick_of(int64_t beat) {
+    return saturating_add(saturating_mul(beat, usable_ticks_per_beat()), beat < 0 ? 1 : 0);
+}
+
 int64_t outro_end(const Page& page) {
     return saturating_add(page.length, page.outro_length);
 }
@@ -98,7 +102,7 @@ bool PlayRun::pass(int64_t now_usec) {
     if (!page) {
         return false;
     }
-    const bool is_first = !has_started();
+    const bool is_first = clock_usec < 0;
     clock_usec = now_usec;
     next_due_usec_ = highest_int64;
     if (is_first) {
@@ -107,18 +111,12 @@ bool PlayRun::pass(int64_t now_usec) {
     if (!follow_page_end(*page)) {
         return false;
     }
-    drop_ended_overlaps();
 
     // Note-offs go first, so that a key can end and start again on one tick.
-    send_due_note_offs();
+    send_due_note_offs(clock_usec);
     signal_beat();
-    send_due_events(main_state);
-    if (pre_roll_state) {
-        send_due_events(*pre_roll_state);
-    }
-    for (PlayOverlapState& state : finishing_states) {
-        send_due_events(state);
-    }
+    send_due_events(clock_usec);
+    drop_ended_overlaps();
     if (!note_off_queue.empty()) {
         expect(note_off_queue.begin()->first);
     }
@@ -216,32 +214,28 @@ bool PlayRun::advance(const Page& page, const PageArrangeEntry& next) {
 
 // A pass that comes late would jump away from the last notes before `ticks` without playing them.
 void PlayRun::catch_up(const Page& page, int64_t ticks) {
-    if (main_state.next_tick >= ticks) {
-        return;
-    }
-    const int64_t now_usec = std::exchange(clock_usec, saturating_sub(clock_at(main_state, page, ticks), 1));
-    send_due_note_offs();
-    send_due_events(main_state);
-    if (pre_roll_state) {
-        send_due_events(*pre_roll_state);
-    }
-    clock_usec = now_usec;
+    const int64_t last_usec = saturating_sub(clock_at(main_state, page, ticks), 1);
+    send_due_note_offs(last_usec);
+    send_due_events(last_usec);
 }
 
 bool PlayRun::has_reached(const Page& page, int64_t ticks) {
-    const int64_t due_usec = clock_at(main_state, page, ticks);
-    if (clock_usec < due_usec) {
+    expect_tick(page, ticks);
+    return clock_usec >= clock_at(main_state, page, ticks);
+}
+
+void PlayRun::expect_tick(const Page& page, int64_t ticks) {
+    if (const int64_t due_usec = clock_at(main_state, page, ticks); due_usec > clock_usec) {
         expect(due_usec);
     }
-    return clock_usec >= due_usec;
 }
 
 void PlayRun::expect(int64_t due_usec) {
     next_due_usec_ = std::min(next_due_usec_, due_usec);
 }
 
-void PlayRun::send_due_note_offs() {
-    while (!note_off_queue.empty() && note_off_queue.begin()->first <= clock_usec) {
+void PlayRun::send_due_note_offs(int64_t until_usec) {
+    while (!note_off_queue.empty() && note_off_queue.begin()->first <= until_usec) {
         send_note_off(note_off_queue.begin()->second);
         note_off_queue.erase(note_off_queue.begin());
     }
@@ -255,24 +249,38 @@ void PlayRun::send_note_off(const PendingNoteOff& pending) {
 }
 
 void PlayRun::signal_beat() {
-    const int64_t beat =
-        beat_at(usec_to_ticks(main_state.page, saturating_sub(clock_usec, main_state.start_usec)));
-    if (beat <= last_beat) {
-        return;
+    Player& player = model_state().player;
+    const Page& page = *find_page(main_state.page);
+    const int64_t beat = beat_at(usec_to_ticks(page.id, saturating_sub(clock_usec, main_state.start_usec)));
+    if (beat > last_beat) {
+        last_beat = beat;
+        if (player.metronome) {
+            player.signal_play_metronome = true;
+        }
     }
-    last_beat = beat;
-    if (Player& player = model_state().player; player.metronome) {
-        player.signal_play_metronome = true;
+    if (player.metronome) {
+        expect_tick(page, first_tick_of(saturating_add(last_beat, 1)));
     }
 }
 
-void PlayRun::send_due_events(PlayPageState& state) {
+void PlayRun::send_due_events(int64_t until_usec) {
+    const auto send_overlap = [&](PlayOverlapState& state) {
+        send_page_events(state, std::min(until_usec, saturating_sub(state.end_usec, 1)));
+    };
+    send_page_events(main_state, until_usec);
+    if (pre_roll_state) {
+        send_overlap(*pre_roll_state);
+    }
+    std::ranges::for_each(finishing_states, send_overlap);
+}
+
+void PlayRun::send_page_events(PlayPageState& state, int64_t until_usec) {
     const Page* page = try_find<Page>(state.page);
     if (!page) {
         return;
     }
     const int64_t begin = state.next_tick;
-    state.next_tick = first_tick_after(state, *page, clock_usec);
+    state.next_tick = first_tick_after(state, *page, until_usec);
     int64_t upcoming = farthest_tick;
     const auto send_due = [&](auto& events, auto send) {
         upcoming = std::min(upcoming, send_between(events, begin, state.next_tick, send));

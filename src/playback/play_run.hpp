@@ -50,10 +50,9 @@ public:
     /// Ends every note that still sounds.
     void flush();
 
-    bool has_started() const { return clock_usec >= 0; }
     const PlayPageState& main_page() const { return main_state; }
 
-    /// The clock's value at the next event, as far as the last pass could see.
+    /// The clock's value at the next event or click, as far as the last pass could see.
     int64_t next_due_usec() const { return next_due_usec_; }
 
     /// The entry that the arrangement has moved on to since the last call, or 0.
@@ -70,12 +69,15 @@ private:
     void catch_up(const Page& page, int64_t ticks);
     /// If the main page has not, the time at which it will counts as the next event.
     bool has_reached(const Page& page, int64_t ticks);
+    void expect_tick(const Page& page, int64_t ticks);
     void expect(int64_t due_usec);
 
-    void send_due_note_offs();
+    void send_due_note_offs(int64_t until_usec);
     void send_note_off(const PendingNoteOff& pending);
     void signal_beat();
-    void send_due_events(PlayPageState& state);
+    /// Of the main page, then the intro, then the outros.
+    void send_due_events(int64_t until_usec);
+    void send_page_events(PlayPageState& state, int64_t until_usec);
     void start_note(const PlayPageState& state, const Page& page, const Instrument& instrument, Note& note);
     void send_change(const Instrument& instrument, const ControlChangeGraph& lane,
                      const ControlChange& change);

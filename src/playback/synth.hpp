@@ -64,7 +64,8 @@ public:
     godot::Vector2 get_output_peek_on_channel(int64_t channel) const;
 
     /// Writes the whole arrangement as a WAV file, with ".wav" appended if `output_path` lacks that. Live
-    /// audio pauses meanwhile. A failure is reported to the engine's error log and leaves no file.
+    /// audio pauses meanwhile. A failure is reported to the engine's error log and leaves an earlier file
+    /// intact.
     void render_song(const godot::String& output_path);
 
     /// The live synthesizer, or null. It may be played from any thread between setup and shutdown.

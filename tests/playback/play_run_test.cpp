@@ -107,6 +107,9 @@ TEST_F(RunLoop, FlagsNotesWhileTheySoundAndKnowsWhenTheNextEventIsDue) {
     play_to(150);
     EXPECT_TRUE(note.started_playing && !note.playing);
     EXPECT_EQ(next_due_msec(), 1000);
+    Player_metronome_set(true);
+    play_to(151);
+    EXPECT_EQ(next_due_msec(), 500);
 }
 
 TEST_F(RunLoop, RepeatsTheInnerLoopOnceItGetsThere) {
@@ -227,6 +230,16 @@ TEST_F(RunLoop, ALatePassStillPlaysTheLastNotesBeforeThePageEnds) {
     Player_solo_page_set(true);
     play_to(1600);
     EXPECT_EQ(jump_to(2030), (Messages{"2030 on 0 60 100", "2030 on 0 59 100", "2030 cc 0 121 0"}));
+}
+
+TEST_F(RunLoop, ALatePassStillPlaysTheLastNotesOfAnOutro) {
+    Page_outro_length_set(page, 100);
+    add_note(1095, 60, 500);
+    add_note(1100, 61, 500);
+    append_page(1000);
+    play_to(1090);
+
+    EXPECT_EQ(jump_to(1110), Messages{"1110 on 0 60 100"});
 }
 
 TEST_F(RunLoop, HonoursMuteAndSoloAtOnceButEndsWhatSounds) {
