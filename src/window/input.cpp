@@ -232,7 +232,10 @@ void MyGui::keep_view_in_step() {
 
 void MyGui::send_to_stage(const GuiInput& input) {
     const Rect2 rect = stage_node->rect;
+    const bool was_erasing = stage_is_erasing();
     stage_handle_input(stage, *this, input, gui_context.mouse - rect.position, rect);
+    // The toolbar shows it, and was built before the stage had the input.
+    gui_context.rebuild |= stage_is_erasing() != was_erasing;
 }
 
 } // namespace wh

@@ -81,7 +81,7 @@ void build_tools(const Panel& panel, bool erasing) {
 void MyGui::build_main_toolbar(const Panel& panel) {
     const auto place = begin_placed(panel.ctx, scrollbar_clearance, Align::Right);
     const auto column = gui_begin_vbox(panel.ctx, CrossAlign::Center);
-    build_tools(panel, stage.interaction_mode == StageInteractionMode::Erase);
+    build_tools(panel, stage_is_erasing());
     stage.drag_paste_preview = false;
     if (selection_copy_has_content()) {
         build_drag_paste_button(panel);

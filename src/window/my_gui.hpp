@@ -120,6 +120,7 @@ private:
     void run_gui_frame_for(const GuiInput& input);
     void keep_view_in_step();
     void send_to_stage(const GuiInput& input);
+    bool stage_is_erasing() const { return stage.interaction_mode == StageInteractionMode::Erase; }
     void _on_window_input(const godot::Ref<godot::InputEvent>& event);
 
     // menu_bar.cpp

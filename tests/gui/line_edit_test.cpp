@@ -57,11 +57,14 @@ protected:
     std::vector<GuiTextField> fields;
 };
 
-TEST_F(TextField, KeepsItsControlForAsLongAsEveryBuildHasIt) {
+TEST_F(TextField, KeepsItsControlForAsLongAsEveryFinishedBuildHasIt) {
     send();
     EXPECT_EQ(Object::cast_to<LineEdit>(host->get_child(0))->get_rect(), Rect2(10, 10, 200, 40));
     engine.type("undo");
     EXPECT_TRUE(ctx.rebuild);
+    gui_begin_frame(ctx, window_size);
+    gui_abandon_build(ctx);
+    gui_end_frame(ctx);
     send();
     EXPECT_EQ(fields[0].text, String("undo"));
 
