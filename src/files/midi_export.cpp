@@ -25,7 +25,7 @@ using Bytes = std::vector<uint8_t>;
 
 constexpr int64_t simultaneous_tracks_format = 1;
 constexpr size_t max_instrument_tracks = std::numeric_limits<uint16_t>::max() - 1;
-constexpr int64_t max_quantity = (1 << midi::max_quantity_size * midi::data_bits) - 1;
+constexpr int64_t max_quantity = (1 << midi::max_quantity_size * data_byte_bits) - 1;
 constexpr int64_t max_usec_per_quarter = (1 << midi::tempo_size * CHAR_BIT) - 1;
 
 void put_big_endian(Bytes& bytes, int64_t value, size_t size) {
@@ -35,12 +35,12 @@ void put_big_endian(Bytes& bytes, int64_t value, size_t size) {
 }
 
 void put_data_byte(Bytes& bytes, int64_t value) {
-    bytes.push_back(static_cast<uint8_t>(value & midi::data_mask));
+    bytes.push_back(static_cast<uint8_t>(value & data_byte_mask));
 }
 
 void put_quantity(Bytes& bytes, int64_t value) {
     value = std::clamp<int64_t>(value, 0, max_quantity);
-    for (int shift = (midi::max_quantity_size - 1) * midi::data_bits; shift > 0; shift -= midi::data_bits) {
+    for (int shift = (midi::max_quantity_size - 1) * data_byte_bits; shift > 0; shift -= data_byte_bits) {
         if (value >> shift != 0) {
             bytes.push_back(static_cast<uint8_t>(value >> shift | midi::high_bit));
         }
@@ -86,7 +86,7 @@ class ChannelMap {
 public:
     explicit ChannelMap(std::span<const Instrument> instruments) {
         for (const Instrument& instrument : instruments) {
-            if (instrument.midi_channel < midi::channel_count) {
+            if (instrument.midi_channel < message_channel_count) {
                 ++users_[instrument.midi_channel];
             }
         }
@@ -94,7 +94,7 @@ public:
     }
 
     uint8_t file_channel(uint64_t channel) {
-        if (channel < midi::channel_count) {
+        if (channel < message_channel_count) {
             return static_cast<uint8_t>(channel);
         }
         if (!moved_.contains(channel)) {
@@ -108,7 +108,7 @@ public:
     }
 
 private:
-    std::array<size_t, midi::channel_count> users_{};
+    std::array<size_t, message_channel_count> users_{};
     std::map<uint64_t, uint8_t> moved_;
 };
 
@@ -117,13 +117,13 @@ class TrackWriter {
 public:
     explicit TrackWriter(uint8_t channel) : channel_(channel) {}
 
-    void event(int64_t time, midi::Event kind, std::initializer_list<int64_t> data) {
+    void event(int64_t time, MidiStatus kind, std::initializer_list<int64_t> data) {
         release_notes_until(time);
         put_event(time, kind, data);
     }
 
     void note(int64_t start, int64_t end, int64_t key, int64_t velocity) {
-        event(start, midi::Event::NoteOn, {key, velocity});
+        event(start, MidiStatus::NoteOn, {key, velocity});
         note_offs_.emplace(std::max(start, end), NoteOffData{key, velocity});
     }
 
@@ -138,7 +138,7 @@ private:
         int64_t velocity;
     };
 
-    void put_event(int64_t time, midi::Event kind, std::initializer_list<int64_t> data) {
+    void put_event(int64_t time, MidiStatus kind, std::initializer_list<int64_t> data) {
         put_quantity(bytes_, time - last_time_);
         last_time_ = time;
         bytes_.push_back(static_cast<uint8_t>(kind) | channel_);
@@ -150,7 +150,7 @@ private:
     void release_notes_until(int64_t time) {
         while (!note_offs_.empty() && note_offs_.begin()->first <= time) {
             const auto& [due, note_off] = *note_offs_.begin();
-            put_event(due, midi::Event::NoteOff, {note_off.key, note_off.velocity});
+            put_event(due, MidiStatus::NoteOff, {note_off.key, note_off.velocity});
             note_offs_.erase(note_offs_.begin());
         }
     }
@@ -178,9 +178,9 @@ Bytes tempo_events(float bpm) {
 
 Bytes instrument_events(const Instrument& instrument, uint8_t channel, const Timeline& timeline) {
     TrackWriter track(channel);
-    track.event(0, midi::Event::ProgramChange, {program_of(instrument)});
-    track.event(0, midi::Event::Controller, {volume_controller, instrument.volume});
-    track.event(0, midi::Event::Controller, {pan_controller, instrument.pan});
+    track.event(0, MidiStatus::ProgramChange, {program_of(instrument)});
+    track.event(0, MidiStatus::ControlChange, {volume_controller, instrument.volume});
+    track.event(0, MidiStatus::ControlChange, {pan_controller, instrument.pan});
 
     InstrumentEventCursor cursor;
     instrument_event_cursor_init(cursor, instrument);
@@ -190,9 +190,9 @@ Bytes instrument_events(const Instrument& instrument, uint8_t channel, const Tim
             const int64_t end = timeline.file_tick(saturating_add(cursor.tick, cursor.note.length));
             track.note(time, end, cursor.note.pitch, cursor.note.velocity);
         } else if (cursor.controller == static_cast<int32_t>(pitch_wheel_controller)) {
-            track.event(time, midi::Event::PitchWheel, {0, cursor.change.value});
+            track.event(time, MidiStatus::PitchWheel, {0, cursor.change.value});
         } else {
-            track.event(time, midi::Event::Controller, {cursor.controller, cursor.change.value});
+            track.event(time, MidiStatus::ControlChange, {cursor.controller, cursor.change.value});
         }
     }
     return track.finish();

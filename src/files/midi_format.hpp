@@ -1,6 +1,8 @@
 // The numbers of the Standard MIDI File format that the import and the export share.
 #pragma once
 
+#include "playback/midi_message.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -10,12 +12,7 @@ namespace wh::midi {
 constexpr std::string_view header_tag = "MThd";
 constexpr std::string_view track_tag = "MTrk";
 
-constexpr size_t channel_count = 16;
-constexpr uint8_t channel_mask = 0x0F;
-
-/// A data byte holds seven bits. The eighth marks a status byte, or in a quantity that another byte follows.
-constexpr int data_bits = 7;
-constexpr uint8_t data_mask = 0x7F;
+/// Marks a status byte, or in a quantity that another byte follows.
 constexpr uint8_t high_bit = 0x80;
 
 /// A variable-length quantity has at most this many bytes.
@@ -27,17 +24,6 @@ constexpr int64_t max_division = 0x7FFF;
 /// The tempo event holds microseconds per quarter note, in this many bytes.
 constexpr size_t tempo_size = 3;
 constexpr double usec_per_minute = 60'000'000.0;
-
-/// The high half of a channel event's status byte.
-enum class Event : uint8_t {
-    NoteOff = 0x80,
-    NoteOn = 0x90,
-    PolyPressure = 0xA0,
-    Controller = 0xB0,
-    ProgramChange = 0xC0,
-    ChannelPressure = 0xD0,
-    PitchWheel = 0xE0,
-};
 
 /// Also the lowest status byte that belongs to no channel.
 constexpr uint8_t system_exclusive = 0xF0;

@@ -40,7 +40,7 @@ public:
     }
 
     /// Some writers let a value exceed what a data byte holds.
-    uint8_t data_byte() { return std::min(byte(), midi::data_mask); }
+    uint8_t data_byte() { return std::min(byte(), data_byte_mask); }
 
     uint32_t big_endian(size_t size) {
         uint32_t value = 0;
@@ -54,7 +54,7 @@ public:
     uint32_t quantity() {
         uint32_t value = 0;
         for (int size = 1; size < midi::max_quantity_size && (peek() & midi::high_bit) != 0; ++size) {
-            value = (value | (byte() & midi::data_mask)) << midi::data_bits;
+            value = (value | (byte() & data_byte_mask)) << data_byte_bits;
         }
         return value | byte();
     }
@@ -118,8 +118,8 @@ public:
     }
 
     void pitch_wheel(uint8_t channel, int32_t time, uint8_t low, uint8_t high) {
-        const auto wheel = static_cast<float>(high << midi::data_bits | low);
-        const auto value = static_cast<int32_t>(wheel / max_pitch_wheel * midi::data_mask);
+        const auto wheel = static_cast<float>(high << data_byte_bits | low);
+        const auto value = static_cast<int32_t>(wheel / max_pitch_wheel * data_byte_mask);
         lane(voice(channel).data, pitch_wheel_controller).changes.push_back({time, value});
     }
 
@@ -184,7 +184,7 @@ private:
     }
 
     std::list<Voice> voices_;
-    std::array<Channel, midi::channel_count> channels_;
+    std::array<Channel, message_channel_count> channels_;
 };
 
 /// Walks the track chunks that follow the header.
@@ -274,34 +274,34 @@ private:
         if ((bytes_.peek() & midi::high_bit) != 0) {
             running_status_ = bytes_.byte();
         }
-        const auto event = static_cast<midi::Event>(running_status_ & ~midi::channel_mask);
-        const bool is_short = running_status_ == 0 || event == midi::Event::ProgramChange ||
-                              event == midi::Event::ChannelPressure;
+        const auto event = static_cast<MidiStatus>(running_status_ & ~message_channel_mask);
+        const bool is_short = running_status_ == 0 || event == MidiStatus::ProgramChange ||
+                              event == MidiStatus::ChannelPressure;
         const uint8_t first = bytes_.data_byte();
         const uint8_t second = is_short ? 0 : bytes_.data_byte();
         if (!bytes_.overrun()) {
-            gather(event, running_status_ & midi::channel_mask, first, second);
+            gather(event, running_status_ & message_channel_mask, first, second);
         }
     }
 
-    void gather(midi::Event event, uint8_t channel, uint8_t first, uint8_t second) {
+    void gather(MidiStatus event, uint8_t channel, uint8_t first, uint8_t second) {
         gatherer_.voice(channel);
         switch (event) {
-        case midi::Event::NoteOn:
+        case MidiStatus::NoteOn:
             if (second > 0) {
                 return gatherer_.note_on(channel, time_, first, second);
             }
             [[fallthrough]];
-        case midi::Event::NoteOff:
+        case MidiStatus::NoteOff:
             return gatherer_.note_off(channel, time_, first);
-        case midi::Event::Controller:
+        case MidiStatus::ControlChange:
             return gatherer_.controller(channel, time_, first, second);
-        case midi::Event::ProgramChange:
+        case MidiStatus::ProgramChange:
             return gatherer_.program_change(channel, first);
-        case midi::Event::PitchWheel:
+        case MidiStatus::PitchWheel:
             return gatherer_.pitch_wheel(channel, time_, first, second);
-        case midi::Event::PolyPressure:
-        case midi::Event::ChannelPressure:
+        case MidiStatus::PolyPressure:
+        case MidiStatus::ChannelPressure:
             return;
         }
         print_at_time("unexpected status: ", int64_t{running_status_});

@@ -6,13 +6,11 @@ namespace wh {
 
 namespace {
 
-constexpr int64_t last_device_channel = 15;
-constexpr int64_t highest_data_byte = 127;
 constexpr int first_byte_shift = 8;
 constexpr int second_byte_shift = 16;
 
-bool fits(int64_t value, int64_t highest) {
-    return value >= 0 && value <= highest;
+bool fits(int64_t value, int64_t mask) {
+    return (value & mask) == value;
 }
 
 } // namespace
@@ -42,8 +40,8 @@ int32_t MidiDevice::open(int32_t device_id) {
 }
 
 void MidiDevice::send(MidiStatus status, int64_t channel, int64_t first, int64_t second) {
-    if (!fits(channel, last_device_channel) || !fits(first, highest_data_byte) ||
-        !fits(second, highest_data_byte)) {
+    if (!fits(channel, message_channel_mask) || !fits(first, data_byte_mask) ||
+        !fits(second, data_byte_mask)) {
         return;
     }
     const int64_t message =

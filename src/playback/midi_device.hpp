@@ -1,20 +1,13 @@
 // An output device of the Windows multimedia MIDI interface.
 #pragma once
 
+#include "playback/midi_message.hpp"
+
 #include <cstdint>
 #include <mutex>
 #include <string>
 
 namespace wh {
-
-/// The upper half of a channel message's status byte.
-enum class MidiStatus : uint8_t {
-    NoteOff = 0x80,
-    NoteOn = 0x90,
-    ControlChange = 0xB0,
-    ProgramChange = 0xC0,
-    PitchWheel = 0xE0,
-};
 
 /// Any thread may send while another opens a different device.
 class MidiDevice {

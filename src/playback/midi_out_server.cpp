@@ -15,8 +15,6 @@ namespace wh {
 namespace {
 
 constexpr int64_t reset_all_controller = 121;
-constexpr int data_byte_bits = 7;
-constexpr int64_t data_byte_mask = 0x7F;
 
 void set_key_down(int64_t channel, int64_t key, bool down) {
     if (key < 0 || key >= midi_key_count) {
