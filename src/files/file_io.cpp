@@ -178,10 +178,11 @@ void FileIO::save_song_current_path() {
 }
 
 void FileIO::auto_save() {
-    autosave_refused_ = autosave_refused_ && FileAccess::file_exists(autosave_path) && !set_autosave_aside();
-    if (!autosave_refused_) {
-        save_song(autosave_path, true);
+    if (autosave_refused_ && FileAccess::file_exists(autosave_path) && !set_autosave_aside()) {
+        return;
     }
+    autosave_refused_ = false;
+    save_song(autosave_path, true);
 }
 
 bool FileIO::import_midi(const String& path) {

@@ -44,6 +44,7 @@ public:
     /// Does nothing for a song that has no path yet.
     void save_song_current_path();
 
+    /// Saves the song where `init` looks for it.
     void auto_save();
 
     /// Replaces the song by a Standard MIDI File's content. When it returns false, the song is as it was.

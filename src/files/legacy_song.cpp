@@ -38,6 +38,7 @@ public:
         file_.for_each(pages_key, [this](const DictionaryReader& stored) { read_page(stored); });
         file_.for_each("instruments", [this](const DictionaryReader& stored) { read_instrument(stored); });
         read_contents();
+        // Before the blocks, as viewing a page moves the playhead and the view.
         read_arrangement();
         read_blocks();
         read_groups();
@@ -66,8 +67,8 @@ private:
         file_("global_bpm", song_.global_bpm, limits::bpm, default_bpm);
         const Vector2i metre =
             file_.value("global_time_signature", Vector2i(fallback_time_signature, fallback_time_signature));
-        song_.global_time_signature_num = limits::count.admit(metre.x);
-        song_.global_time_signature_denom = limits::count.admit(metre.y);
+        song_.global_time_signature_num = limits::time_signature.admit(metre.x);
+        song_.global_time_signature_denom = limits::time_signature.admit(metre.y);
         file_("global_pitch_guide", song_.global_pitch_guide);
         file_("soundfont", song_.soundfont_path);
         file_("path", song_.current_song_path);
@@ -162,6 +163,9 @@ private:
                 page_arrangement_create(page.id);
             }
         }
+        if (!entries.empty()) {
+            viewing_page_entry_set_wrapped(entries.front().id);
+        }
     }
 
     /// A missing block keeps the values of a new song.
@@ -217,7 +221,6 @@ private:
 
 void read_song_dictionary_legacy(const Dictionary& dictionary) {
     LegacyReader(dictionary).read();
-    // This also puts the first entry on view.
     repair_song();
 }
 

@@ -1,5 +1,5 @@
-// The numbers that a file may put into a song. The ranges are wider than anything that editing produces, so
-// they change only what is damaged.
+// The numbers that a file may put into a song. The ranges take in whatever the editor's own tools produce,
+// so they change only what is damaged, or what a script has set out of all proportion.
 #pragma once
 
 #include "editing/editing.hpp"
@@ -32,12 +32,13 @@ constexpr int64_t highest_int32 = std::numeric_limits<int32_t>::max();
 constexpr Whole position{-highest_int32, highest_int32};
 constexpr Whole length{0, highest_int32};
 constexpr Whole count{1, highest_int32};
-constexpr Whole pitch{-0x8000, 0x7FFF}; ///< Transposing can take a note off the keyboard, and back.
+constexpr Whole time_signature{1, highest_int64}; ///< Any positive number can be typed in.
+constexpr Whole pitch{-0x8000, 0x7FFF};           ///< Transposing can take a note off the keyboard, and back.
 constexpr Whole key{0, midi_key_count - 1};
-constexpr Whole midi_value{0, 127};
+constexpr Whole midi_value{0, highest_midi_value};
 constexpr Whole channel{0, last_midi_channel};
-constexpr Whole bank{0, 0x3FFF};
-constexpr Whole controller{-2, 127}; ///< -1 is the pitch wheel, -2 pressure.
+constexpr Whole bank{0, 0xFFFF};                    ///< A soundfont's bank numbers have 16 bits.
+constexpr Whole controller{-2, highest_midi_value}; ///< -1 is the pitch wheel, -2 pressure.
 constexpr Whole row{-1'000'000, 1'000'000};
 
 constexpr Real bpm{std::numeric_limits<float>::min(), std::numeric_limits<float>::max()};

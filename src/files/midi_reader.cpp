@@ -39,9 +39,6 @@ public:
         return value;
     }
 
-    /// Some writers let a value exceed what a data byte holds.
-    uint8_t data_byte() { return std::min(byte(), data_byte_mask); }
-
     uint32_t big_endian(size_t size) {
         uint32_t value = 0;
         for (size_t i = 0; i < size; ++i) {
@@ -119,7 +116,7 @@ public:
 
     void pitch_wheel(uint8_t channel, int32_t time, uint8_t low, uint8_t high) {
         const auto wheel = static_cast<float>(high << data_byte_bits | low);
-        const auto value = static_cast<int32_t>(wheel / max_pitch_wheel * data_byte_mask);
+        const auto value = static_cast<int32_t>(wheel / max_pitch_wheel * highest_midi_value);
         lane(voice(channel).data, pitch_wheel_controller).changes.push_back({time, value});
     }
 
@@ -277,11 +274,17 @@ private:
         const auto event = static_cast<MidiStatus>(running_status_ & ~message_channel_mask);
         const bool is_short = running_status_ == 0 || event == MidiStatus::ProgramChange ||
                               event == MidiStatus::ChannelPressure;
-        const uint8_t first = bytes_.data_byte();
-        const uint8_t second = is_short ? 0 : bytes_.data_byte();
+        const uint8_t first = data_byte(event);
+        const uint8_t second = is_short ? 0 : data_byte(event);
         if (!bytes_.overrun()) {
             gather(event, running_status_ & message_channel_mask, first, second);
         }
+    }
+
+    /// Some writers let a value exceed what a data byte holds. The wheel's two are halves of one number.
+    uint8_t data_byte(MidiStatus event) {
+        const uint8_t value = bytes_.byte();
+        return event == MidiStatus::PitchWheel ? value & data_byte_mask : std::min(value, data_byte_mask);
     }
 
     void gather(MidiStatus event, uint8_t channel, uint8_t first, uint8_t second) {

@@ -31,6 +31,9 @@ private:
     std::map<const char*, Variant> keys_;
 };
 
+template <class T>
+concept Aggregate = std::is_aggregate_v<T>;
+
 /// The counterpart of DictionaryReader.
 class DictionaryWriter {
 public:
@@ -60,9 +63,7 @@ private:
         return array;
     }
 
-    template <class Record>
-    requires std::is_aggregate_v<Record> Variant stored(Record& record)
-    const {
+    Variant stored(Aggregate auto& record) const {
         Dictionary dictionary;
         song_keys(DictionaryWriter(dictionary, keys_), record);
         return dictionary;

@@ -8,6 +8,7 @@
 #include "editing/editing.hpp"
 #include "files/limits.hpp"
 #include "model/model.hpp"
+#include "model/rows.hpp"
 
 namespace wh {
 
@@ -83,8 +84,8 @@ void payload_keys(const auto& key, TempoChange& change) {
 }
 
 void payload_keys(const auto& key, TimeSignatureChange& change) {
-    key("num", change.num, limits::count, fallback_time_signature);
-    key("denom", change.denom, limits::count, fallback_time_signature);
+    key("num", change.num, limits::time_signature, fallback_time_signature);
+    key("denom", change.denom, limits::time_signature, fallback_time_signature);
 }
 
 void payload_keys(const auto& key, PitchGuideChange& change) {
@@ -102,11 +103,7 @@ void payload_keys(const auto& key, ControlChange& change) {
 }
 
 /// Notes, and changes of every kind.
-template <class Event>
-requires requires(Event event) {
-    event.song_pos;
-}
-void song_keys(const auto& key, Event& event) {
+void song_keys(const auto& key, HasSongPos auto& event) {
     key("id", event.id);
     key("song_pos", event.song_pos, limits::position);
     payload_keys(key, event);
@@ -179,8 +176,9 @@ void song_keys(const auto& key, ModelState& song) {
     key("soundfont_path", song.soundfont_path);
     key(ticks_per_beat_key, song.ticks_per_beat, limits::count);
     key("global_bpm", song.global_bpm, limits::bpm, default_bpm);
-    key("global_time_signature_num", song.global_time_signature_num, limits::count, fallback_time_signature);
-    key("global_time_signature_denom", song.global_time_signature_denom, limits::count,
+    key("global_time_signature_num", song.global_time_signature_num, limits::time_signature,
+        fallback_time_signature);
+    key("global_time_signature_denom", song.global_time_signature_denom, limits::time_signature,
         fallback_time_signature);
     key("global_pitch_guide", song.global_pitch_guide);
 }

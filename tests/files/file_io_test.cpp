@@ -60,6 +60,7 @@ TEST_F(FileService, SavesAndLoadsASongWithItsIdCounter) {
     Note_pitch_set(add_note(96), 72);
     const EntityId last = add_note(0);
     undo();
+    global_time_signature_num_set(3'000'000'000);
     ASSERT_TRUE(files->save_song(path("ü"), false));
     EXPECT_FALSE(has_unsaved_changes());
     const std::string saved = snapshot();
@@ -129,6 +130,12 @@ TEST_F(FileService, SavingThroughALinkReplacesItsTargetAndKeepsThePermissions) {
     EXPECT_TRUE(fs::is_symlink(engine.temp_dir() / "link.wh"));
     EXPECT_EQ(fs::status(target).permissions(), private_file);
     EXPECT_TRUE(files->load_song(path("user/real.wh"), false));
+}
+
+TEST_F(FileService, ALinkInThePlaceOfTheTemporaryFileIsNotWrittenThrough) {
+    fs::create_symlink(engine.write_file("other", "precious"), engine.temp_dir() / "song.wh.saving");
+    EXPECT_TRUE(files->save_song(path("song"), false));
+    EXPECT_EQ(get("other"), "precious");
 }
 
 TEST_F(FileService, TheAutosaveKeepsTheSongsPathAndStaysOutOfTheHistory) {

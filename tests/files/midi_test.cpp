@@ -107,7 +107,7 @@ TEST_F(Midi, ANoteOffClosesTheOldestNoteAlsoAcrossAProgramChange) {
 
 TEST_F(Midi, ImportsThePedalAndTheWheelInTheirOrderAndTheLastTempo) {
     import(midi_file({"00 FF5103 0F4240  00 FF5103 061A80  00 FF5103 000000",
-                      "00 E0 00 40  10 7F 7F  10 B0 40 00  00 40 7F  00 01 33"}));
+                      "00 E0 00 C0  10 7F 7F  10 B0 40 00  00 40 7F  00 01 33"}));
     EXPECT_EQ(song.global_bpm, 150.0f);
     EXPECT_EQ(song.pages[0].length, 0x20);
     EXPECT_EQ(song.stage_groups[0].y_midi_note_begin, 30);
