@@ -1,6 +1,7 @@
 // Whatever a file or a script puts into the song, the stage has to stay usable. Most faults that this finds
 // show only under the sanitizers, or as a test that does not end.
 #include "stage/fixture.hpp"
+#include "stage/geometry.hpp"
 
 #include <functional>
 #include <random>
@@ -139,7 +140,7 @@ TEST(DamagedSongs, CanBeEditedAndDrawn) {
             song.damage();
             song.gesture();
             const std::vector<host::Vertex> vertices = song.engine.drawn_vertices();
-            ASSERT_TRUE(std::ranges::all_of(vertices, &Vector2::is_finite, &host::Vertex::position)) << seed;
+            ASSERT_TRUE(std::ranges::all_of(vertices, is_finite, &host::Vertex::position)) << seed;
         }
     }
 }
