@@ -1,6 +1,7 @@
 // What the tests of the editing layer share.
 #pragma once
 
+#include "support/one_step.hpp"
 #include "support/song.hpp"
 
 #include <gmock/gmock.h>
@@ -13,18 +14,6 @@ using testing::IsEmpty;
 /// A test fails if it leaves a reported error unread.
 struct EditingTest : testing::Test, Song {
     void TearDown() override { EXPECT_THAT(errors.take(), IsEmpty()); }
-
-    /// Runs the operation and checks that it changes the song as exactly one step of the history.
-    static void as_one_step(auto operation) {
-        const std::string before = snapshot(SnapshotOf::Undoable);
-        operation();
-        const std::string after = snapshot(SnapshotOf::Undoable);
-        EXPECT_NE(after, before);
-        undo();
-        EXPECT_EQ(snapshot(SnapshotOf::Undoable), before);
-        redo();
-        EXPECT_EQ(snapshot(SnapshotOf::Undoable), after);
-    }
 
     static void expect_no_change(auto operation) {
         const std::string before = snapshot();

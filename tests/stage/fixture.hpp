@@ -1,6 +1,7 @@
 // What the stage's tests share.
 #pragma once
 
+#include "support/one_step.hpp"
 #include "support/stage_rig.hpp"
 
 #include <gmock/gmock.h>
@@ -23,18 +24,6 @@ struct StageTest : testing::Test, StageRig {
     ~StageTest() override {
         EXPECT_THAT(errors.take(), IsEmpty());
         EXPECT_THAT(engine.log.errors(), IsEmpty());
-    }
-
-    /// Runs the gesture, and checks that it changed the song and that one undo takes all of it back.
-    void as_one_step(auto gesture) {
-        const std::string before = snapshot(SnapshotOf::Undoable);
-        gesture();
-        const std::string after = snapshot(SnapshotOf::Undoable);
-        EXPECT_NE(after, before);
-        undo();
-        EXPECT_EQ(snapshot(SnapshotOf::Undoable), before);
-        redo();
-        EXPECT_EQ(snapshot(SnapshotOf::Undoable), after);
     }
 
     void drag_as_one_step(Vector2 from, Vector2 to, godot::MouseButton button = godot::MOUSE_BUTTON_LEFT) {
