@@ -55,10 +55,10 @@ private:
         const godot::Ref<godot::InputEventMouseButton> button = event;
         const godot::Ref<godot::InputEventKey> key = event;
         if (noted_stages.contains(stage) && button.is_valid()) {
-            note(stage + (button->is_pressed() ? " press " : " release ") +
+            note(stage + godot::String(button->is_pressed() ? " press " : " release ") +
                  godot::String(godot::Vector2i(button->get_position())));
         } else if (noted_stages.contains(stage) && key.is_valid() && key->is_pressed()) {
-            note(stage + " " + key->as_text_keycode());
+            note(stage + godot::String(" ") + key->as_text_keycode());
         }
         if (stage == handling_stage) {
             get_viewport()->set_input_as_handled();
