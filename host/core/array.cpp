@@ -79,12 +79,6 @@ void Array::push_back(const Variant& value) {
     insert(size(), value);
 }
 
-void Array::append_array(const Array& other) {
-    for (int64_t index = 0, count = other.size(); index < count; ++index) {
-        push_back(other[index]);
-    }
-}
-
 int64_t Array::insert(int64_t index, const Variant& value) {
     ERR_FAIL_INDEX_V(index, size() + 1, ERR_INVALID_PARAMETER);
     Variant admitted = value;
@@ -94,46 +88,6 @@ int64_t Array::insert(int64_t index, const Variant& value) {
     std::vector<Variant>& items = items_of(*this);
     items.insert(items.begin() + index, std::move(admitted));
     return OK;
-}
-
-void Array::remove_at(int64_t index) {
-    ERR_FAIL_INDEX(index, size());
-    std::vector<Variant>& items = items_of(*this);
-    items.erase(items.begin() + index);
-}
-
-void Array::erase(const Variant& value) {
-    if (const int64_t index = find(value); index >= 0) {
-        remove_at(index);
-    }
-}
-
-Variant Array::pop_back() {
-    if (is_empty()) {
-        return {};
-    }
-    Variant last = back();
-    items_of(*this).pop_back();
-    return last;
-}
-
-Variant Array::front() const {
-    ERR_FAIL_COND_V(is_empty(), Variant());
-    return items_of(*this).front();
-}
-
-Variant Array::back() const {
-    ERR_FAIL_COND_V(is_empty(), Variant());
-    return items_of(*this).back();
-}
-
-int64_t Array::find(const Variant& what, int64_t from) const {
-    for (int64_t index = from; index >= 0 && index < size(); ++index) {
-        if (host::matches((*this)[index], what)) {
-            return index;
-        }
-    }
-    return -1;
 }
 
 Array Array::duplicate(bool deep) const {

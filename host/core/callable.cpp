@@ -173,10 +173,6 @@ bool Callable::operator==(const Callable& other) const {
     return host::have_same_target(*this, other) && target_of(*this).edits == target_of(other).edits;
 }
 
-Variant Callable::callv(const Array& arguments) const {
-    return host::call_now(*this, host::elements(arguments.duplicate()));
-}
-
 Callable Callable::unbind(int64_t count) const {
     ERR_FAIL_COND_V(count <= 0, *this);
     return edited(*this, {count, {}});

@@ -183,10 +183,6 @@ void ClassDB::add_property_group(const StringName& class_name, const String& nam
     add_property_info(class_name, {Variant::NIL, name, PROPERTY_HINT_NONE, prefix, PROPERTY_USAGE_GROUP});
 }
 
-void ClassDB::add_property_subgroup(const StringName& class_name, const String& name, const String& prefix) {
-    add_property_info(class_name, {Variant::NIL, name, PROPERTY_HINT_NONE, prefix, PROPERTY_USAGE_SUBGROUP});
-}
-
 void ClassDB::add_signal(const StringName& class_name, const MethodInfo& signal) {
     add_member(class_name, &ClassMembers::signals, signal);
 }

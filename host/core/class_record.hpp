@@ -30,7 +30,7 @@ public:
 
 private:
     struct Hash {
-        size_t operator()(const godot::StringName& name) const { return name.hash(); }
+        size_t operator()(const godot::StringName& name) const { return godot::String(name).hash(); }
     };
 
     std::deque<Member> members_;

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr uint64_t usec_per_msec = 1000;
-
 uint64_t steady_usec() {
     return std::chrono::duration_cast<std::chrono::microseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
@@ -55,10 +53,6 @@ Time* Time::get_singleton() {
 uint64_t Time::get_ticks_usec() const {
     const std::scoped_lock lock(clock_mutex);
     return is_running ? offset + steady_usec() : offset;
-}
-
-uint64_t Time::get_ticks_msec() const {
-    return get_ticks_usec() / usec_per_msec;
 }
 
 } // namespace godot

@@ -58,7 +58,7 @@ std::optional<std::vector<std::string>> describe_class(const StringName& name) {
         lines.push_back(to_utf8(vformat("constant %s = %d", constant.name, constant.value)));
     }
     for (const PropertyInfo& property : record->properties) {
-        if ((property.usage & (PROPERTY_USAGE_GROUP | PROPERTY_USAGE_SUBGROUP)) == 0) {
+        if ((property.usage & PROPERTY_USAGE_GROUP) == 0) {
             lines.push_back(to_utf8("property " + typed_name(property)));
         }
     }

@@ -17,7 +17,7 @@ namespace host {
 /// No value if there is no such class.
 std::optional<std::vector<std::string>> describe_class(const godot::StringName& name);
 
-/// The class's own properties in order, with an entry of usage GROUP or SUBGROUP where one begins.
+/// The class's own properties in order, with an entry of usage GROUP where one begins.
 std::vector<godot::PropertyInfo> class_properties(const godot::StringName& name);
 
 } // namespace host

@@ -125,10 +125,6 @@ int64_t Dictionary::size() const {
     return std::ssize(host::entries(*this));
 }
 
-void Dictionary::clear() {
-    table_of(*this) = {};
-}
-
 bool Dictionary::has(const Variant& key) const {
     return table_of(*this).find(key) != nullptr;
 }
@@ -148,14 +144,6 @@ Array Dictionary::keys() const {
 
 Array Dictionary::values() const {
     return column(*this, &DictionaryEntry::value);
-}
-
-void Dictionary::merge(const Dictionary& other, bool overwrite) {
-    for (const DictionaryEntry& entry : host::entries(other)) {
-        if (overwrite || !has(entry.key)) {
-            (*this)[entry.key] = entry.value;
-        }
-    }
 }
 
 Dictionary Dictionary::duplicate(bool deep) const {

@@ -22,30 +22,6 @@ bool DirAccess::dir_exists_absolute(const String& path) {
     return fs::is_directory(native_path(path), ignored);
 }
 
-Error DirAccess::make_dir_recursive_absolute(const String& path) {
-    std::error_code error;
-    fs::create_directories(native_path(path), error);
-    return error ? ERR_CANT_CREATE : OK;
-}
-
-Error DirAccess::copy_absolute(const String& from, const String& to) {
-    std::error_code ignored;
-    return fs::copy_file(native_path(from), native_path(to), fs::copy_options::overwrite_existing, ignored)
-               ? OK
-               : FAILED;
-}
-
-Error DirAccess::rename_absolute(const String& from, const String& to) {
-    std::error_code error;
-    fs::rename(native_path(from), native_path(to), error);
-    return error ? FAILED : OK;
-}
-
-Error DirAccess::remove_absolute(const String& path) {
-    std::error_code ignored;
-    return fs::remove(native_path(path), ignored) ? OK : FAILED;
-}
-
 PackedStringArray DirAccess::get_files_at(const String& path) {
     std::error_code error;
     fs::directory_iterator entry(native_path(path), error);

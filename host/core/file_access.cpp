@@ -80,7 +80,6 @@ Ref<FileAccess> FileAccess::open(const String& path, ModeFlags flags) {
     Ref<FileAccess> file;
     file.instantiate();
     file->file_ = stream;
-    file->path_ = path;
     return file;
 }
 
@@ -124,18 +123,9 @@ uint64_t FileAccess::get_length() const {
     return fstat(fileno(file_), &status) == 0 ? status.st_size : 0;
 }
 
-uint64_t FileAccess::get_position() const {
-    ERR_FAIL_NULL_V_MSG(file_, 0, not_open);
-    return ftello(file_);
-}
-
 void FileAccess::seek(uint64_t position) {
     ERR_FAIL_NULL_MSG(file_, not_open);
     fseeko(file_, static_cast<off_t>(position), SEEK_SET);
-}
-
-void FileAccess::seek_end(int64_t position) {
-    seek(get_length() + position);
 }
 
 uint64_t FileAccess::get_integer(size_t size) const {

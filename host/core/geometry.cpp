@@ -55,10 +55,6 @@ bool Rect2::intersects(const Rect2& other, bool include_borders) const {
     return reaches(get_end(), other.position) && reaches(other.get_end(), position);
 }
 
-bool Rect2::encloses(const Rect2& other) const {
-    return position.min(other.position) == position && get_end().max(other.get_end()) == get_end();
-}
-
 Rect2 Rect2::intersection(const Rect2& other) const {
     const Vector2 start = position.max(other.position);
     return intersects(other) ? Rect2(start, get_end().min(other.get_end()) - start) : Rect2();

@@ -167,10 +167,6 @@ String Object::get_class() const {
     return _instance_record().name;
 }
 
-bool Object::is_class(const String& name) const {
-    return host::class_of(*this).inherits(name);
-}
-
 uint64_t Object::get_instance_id() const {
     return object_state_->id;
 }
@@ -205,10 +201,6 @@ Variant Object::get(const StringName& property) const {
 
 bool Object::has_method(const StringName& method) const {
     return host::class_of(*this).find(&ClassMembers::methods, method) != nullptr;
-}
-
-Variant Object::callv(const StringName& method, const Array& arguments) {
-    return Callable(this, method).callv(arguments);
 }
 
 bool RefCounted::reference() {

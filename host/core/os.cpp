@@ -2,7 +2,6 @@
 #include "core/singleton.hpp"
 
 #include <godot_cpp/classes/os.hpp>
-#include <godot_cpp/classes/project_settings.hpp>
 
 #include <chrono>
 #include <thread>
@@ -10,12 +9,6 @@
 namespace {
 
 std::function<void(bool)> midi_input_switch;
-
-void switch_midi_inputs(bool open) {
-    if (midi_input_switch) {
-        midi_input_switch(open);
-    }
-}
 
 } // namespace
 
@@ -29,30 +22,15 @@ OS* OS::get_singleton() {
     return host::lasting_instance<OS>();
 }
 
-void OS::delay_usec(int32_t usec) const {
-    ERR_FAIL_COND(usec < 0);
-    std::this_thread::sleep_for(std::chrono::microseconds(usec));
-}
-
 void OS::delay_msec(int32_t msec) const {
     ERR_FAIL_COND(msec < 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(msec));
 }
 
-String OS::get_name() const {
-    return "Linux";
-}
-
-String OS::get_user_data_dir() const {
-    return ProjectSettings::get_singleton()->globalize_path("user://").trim_suffix("/");
-}
-
 void OS::open_midi_inputs() {
-    switch_midi_inputs(true);
-}
-
-void OS::close_midi_inputs() {
-    switch_midi_inputs(false);
+    if (midi_input_switch) {
+        midi_input_switch(true);
+    }
 }
 
 } // namespace godot

@@ -50,16 +50,6 @@ int64_t PackedArray<Self, T>::resize(int64_t new_size) {
     return OK;
 }
 
-template <typename Self, typename T>
-void PackedArray<Self, T>::clear() {
-    data_ = {};
-}
-
-template <typename Self, typename T>
-void PackedArray<Self, T>::fill(const T& value) {
-    std::ranges::fill(writable<T>(data_), value);
-}
-
 // The engine answers whether it failed.
 template <typename Self, typename T>
 bool PackedArray<Self, T>::push_back(const T& value) {
@@ -75,24 +65,10 @@ void PackedArray<Self, T>::append_array(const Self& other) {
 }
 
 template <typename Self, typename T>
-int64_t PackedArray<Self, T>::insert(int64_t index, const T& value) {
-    ERR_FAIL_INDEX_V(index, size() + 1, ERR_INVALID_PARAMETER);
-    std::vector<T>& items = writable<T>(data_);
-    items.insert(items.begin() + index, value);
-    return OK;
-}
-
-template <typename Self, typename T>
 void PackedArray<Self, T>::remove_at(int64_t index) {
     ERR_FAIL_INDEX(index, size());
     std::vector<T>& items = writable<T>(data_);
     items.erase(items.begin() + index);
-}
-
-template <typename Self, typename T>
-void PackedArray<Self, T>::set(int64_t index, const T& value) {
-    ERR_FAIL_INDEX(index, size());
-    (*this)[index] = value;
 }
 
 template <typename Self, typename T>

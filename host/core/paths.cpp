@@ -97,10 +97,6 @@ ProjectSettings* ProjectSettings::get_singleton() {
     return host::lasting_instance<ProjectSettings>();
 }
 
-bool ProjectSettings::has_setting(const String& name) const {
-    return settings_.has(name);
-}
-
 void ProjectSettings::set_setting(const String& name, const Variant& value) {
     if (value.get_type() == Variant::NIL) {
         settings_.erase(name);

@@ -275,18 +275,4 @@ String operator+(const char* left, const String& right) {
     return String(left) + right;
 }
 
-PackedByteArray StringName::to_utf8_buffer() const {
-    return text_.to_utf8_buffer();
-}
-
-int64_t NodePath::get_name_count() const {
-    return text_.split("/", false).size();
-}
-
-StringName NodePath::get_name(int64_t index) const {
-    const PackedStringArray names = text_.split("/", false);
-    ERR_FAIL_INDEX_V(index, names.size(), StringName());
-    return names[index];
-}
-
 } // namespace godot

@@ -143,10 +143,6 @@ String String::num_int64(int64_t number, int64_t base, bool capitalize_hex) {
     return integer_text(number, base, capitalize_hex);
 }
 
-String String::num_uint64(int64_t number, int64_t base, bool capitalize_hex) {
-    return integer_text(static_cast<uint64_t>(number), base, capitalize_hex);
-}
-
 String itos(int64_t number) {
     return String::num_int64(number);
 }
@@ -186,26 +182,6 @@ double String::to_float() const {
     static const locale_t plain = newlocale(LC_ALL_MASK, "C", nullptr);
     const String text = strip_edges().to_lower();
     return strtod_l(host::to_utf8(text.left(float_length(text))).c_str(), nullptr, plain);
-}
-
-String String::format(const Variant& values, const String& placeholder) const {
-    String text = *this;
-    const auto fill = [&](const Variant& key, const Variant& value) {
-        text = text.replace(placeholder.replace("_", key.stringify()), value.stringify());
-    };
-    if (values.get_type() == Variant::DICTIONARY) {
-        const Dictionary named = values;
-        for (const host::DictionaryEntry& entry : host::entries(named)) {
-            fill(entry.key, entry.value);
-        }
-        return text;
-    }
-    ERR_FAIL_COND_V_MSG(values.get_type() != Variant::ARRAY, text, "Invalid type: use Array or Dictionary.");
-    const Array list = values;
-    for (int64_t index = 0; index < list.size(); ++index) {
-        fill(index, list[index]);
-    }
-    return text;
 }
 
 String String::operator%(const Variant& values) const {

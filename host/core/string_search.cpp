@@ -85,10 +85,6 @@ bool String::match(const String& pattern) const {
     return !is_empty() && matches_pattern(code_points(*this), code_points(pattern));
 }
 
-int64_t String::nocasecmp_to(const String& to) const {
-    return std::clamp(code_points(to_upper()).compare(code_points(to.to_upper())), -1, 1);
-}
-
 String String::substr(int64_t from, int64_t count) const {
     if (from < 0 || from >= length() || count < -1) {
         return {};
@@ -98,10 +94,6 @@ String String::substr(int64_t from, int64_t count) const {
 
 String String::left(int64_t count) const {
     return substr(0, count < 0 ? std::max<int64_t>(length() + count, 0) : count);
-}
-
-String String::right(int64_t count) const {
-    return substr(count < 0 ? -count : std::max<int64_t>(length() - count, 0));
 }
 
 String String::strip_edges(bool left, bool right) const {
@@ -117,10 +109,6 @@ String String::strip_edges(bool left, bool right) const {
 
 String String::trim_prefix(const String& prefix) const {
     return begins_with(prefix) ? substr(prefix.length()) : *this;
-}
-
-String String::trim_suffix(const String& suffix) const {
-    return ends_with(suffix) ? substr(0, length() - suffix.length()) : *this;
 }
 
 String String::replace(const String& what, const String& with) const {

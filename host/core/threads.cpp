@@ -80,10 +80,6 @@ void Mutex::lock() {
     content<std::recursive_mutex>(state_).lock();
 }
 
-bool Mutex::try_lock() {
-    return content<std::recursive_mutex>(state_).try_lock();
-}
-
 void Mutex::unlock() {
     content<std::recursive_mutex>(state_).unlock();
 }

@@ -9,7 +9,6 @@ namespace godot {
 namespace {
 
 constexpr double decibels_per_decade = 20;
-constexpr double decade = 10;
 
 constexpr std::pair<Error, const char*> error_texts[] = {
     {OK, "OK"},
@@ -33,24 +32,12 @@ double UtilityFunctions::linear_to_db(double linear) {
     return decibels_per_decade * std::log10(linear);
 }
 
-double UtilityFunctions::db_to_linear(double decibels) {
-    return std::pow(decade, decibels / decibels_per_decade);
-}
-
-int64_t UtilityFunctions::roundi(double x) {
-    return Variant(std::round(x));
-}
-
 PackedByteArray UtilityFunctions::var_to_bytes(const Variant& value) {
     return host::encode_variant(value).value_or(PackedByteArray());
 }
 
 Variant UtilityFunctions::bytes_to_var(const PackedByteArray& bytes) {
     return host::decode_variant({bytes.begin(), bytes.end()}).value_or(Variant());
-}
-
-bool UtilityFunctions::is_instance_id_valid(int64_t id) {
-    return ObjectDB::get_instance(id) != nullptr;
 }
 
 String UtilityFunctions::error_string(int64_t error) {

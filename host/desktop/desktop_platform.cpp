@@ -99,10 +99,7 @@ public:
         window_->setWindowTitle(QString::fromStdString(title));
     }
 
-    void set_window_size(Vector2i size, Vector2i min_size) override {
-        window_->setMinimumSize(min_size.x, min_size.y);
-        window_->resize(size.x, size.y);
-    }
+    void set_window_size(Vector2i size) override { window_->resize(size.x, size.y); }
 
     void set_window_position(Vector2i position) override {
         window_->setGeometry({to_qt(position), window_->size()});

@@ -24,10 +24,6 @@ bool AudioStreamGeneratorPlayback::push_frame(const Vector2& frame) {
     return queue_ && queue_->push({&frame, 1});
 }
 
-bool AudioStreamGeneratorPlayback::push_buffer(const PackedVector2Array& frames) {
-    return queue_ && queue_->push({frames.ptr(), static_cast<size_t>(frames.size())});
-}
-
 int32_t AudioStreamGeneratorPlayback::get_frames_available() const {
     return queue_ ? static_cast<int32_t>(queue_->room()) : 0;
 }

@@ -24,17 +24,6 @@ void DisplayServer::window_set_title(const String& title, int32_t window_id) {
     services().platform.set_window_title(host::to_utf8(title));
 }
 
-Vector2i DisplayServer::window_get_position(int32_t window_id) const {
-    const Window* window = window_with_id(window_id);
-    return window ? window->get_position() : Vector2i();
-}
-
-void DisplayServer::window_set_position(const Vector2i& position, int32_t window_id) {
-    if (Window* window = window_with_id(window_id)) {
-        window->set_position(position);
-    }
-}
-
 Vector2i DisplayServer::window_get_size(int32_t window_id) const {
     const Window* window = window_with_id(window_id);
     return window ? window->get_size() : Vector2i();

@@ -40,7 +40,7 @@ public:
     std::optional<godot::Vector2i> image_size(const std::filesystem::path& file) override;
 
     void set_window_title(const std::string& title) override { shown_.title = title; }
-    void set_window_size(godot::Vector2i, godot::Vector2i) override {}
+    void set_window_size(godot::Vector2i) override {}
     void set_window_position(godot::Vector2i position) override { shown_.window_position = position; }
     godot::Vector2i window_position() override { return shown_.window_position; }
     void keep_screen_on(bool enable) override { shown_.screen_kept_on = enable; }

@@ -42,7 +42,6 @@ Ref<Event> with_modifiers(int64_t mask) {
 
 void place(InputEventMouse& event, Vector2 position, int64_t buttons) {
     event.set_position(position);
-    event.set_global_position(position);
     event.set_button_mask(buttons);
 }
 
@@ -61,22 +60,15 @@ void set_midi_data(InputEventMIDI& event, uint8_t first, uint8_t second) {
         event.set_pitch(first);
         event.set_velocity(second);
         break;
-    case MIDI_MESSAGE_AFTERTOUCH:
-        event.set_pitch(first);
-        event.set_pressure(second);
-        break;
     case MIDI_MESSAGE_CONTROL_CHANGE:
         event.set_controller_number(first);
         event.set_controller_value(second);
         break;
-    case MIDI_MESSAGE_PROGRAM_CHANGE:
-        event.set_instrument(first);
-        break;
-    case MIDI_MESSAGE_CHANNEL_PRESSURE:
-        event.set_pressure(first);
+    case MIDI_MESSAGE_PITCH_BEND:
+        event.set_pitch(second << midi_data_bits | first);
         break;
     default:
-        event.set_pitch(second << midi_data_bits | first);
+        break;
     }
 }
 

@@ -204,7 +204,6 @@ void InputRouter::release_buttons() {
             release.instantiate();
             release->set_button_index(button);
             release->set_position(pointer_);
-            release->set_global_position(pointer_);
             handled_ = false;
             send(*holder.get(), release);
         }

@@ -21,7 +21,6 @@ class InputRouter {
 public:
     void deliver(godot::Viewport& root, const godot::Ref<godot::InputEvent>& event);
     void set_handled() { handled_ = true; }
-    bool is_handled() const { return handled_; }
 
     godot::Vector2 pointer() const { return pointer_; }
     godot::Control* hovered() const { return hovered_.get(); }

@@ -40,10 +40,6 @@ void LineEdit::set_placeholder(const String& text) {
     services().widgets.changed(*this);
 }
 
-void LineEdit::clear() {
-    host::edit_text(*this, String(), 0);
-}
-
 void LineEdit::set_caret_column(int32_t position) {
     move_caret_to(position, false);
 }

@@ -83,25 +83,10 @@ int32_t Node::get_child_count(bool) const {
     return static_cast<int32_t>(children_.size());
 }
 
-TypedArray<Node> Node::get_children(bool) const {
-    TypedArray<Node> children;
-    for (Node* child : children_) {
-        children.push_back(child);
-    }
-    return children;
-}
-
 Node* Node::get_child(int32_t index, bool) const {
     const int32_t from_start = index < 0 ? index + get_child_count() : index;
     ERR_FAIL_INDEX_V(from_start, get_child_count(), nullptr);
     return children_[from_start];
-}
-
-int32_t Node::get_index(bool) const {
-    if (!parent_) {
-        return -1;
-    }
-    return static_cast<int32_t>(std::ranges::find(parent_->children_, this) - parent_->children_.begin());
 }
 
 bool Node::is_ancestor_of(Node* node) const {

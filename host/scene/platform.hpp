@@ -76,7 +76,7 @@ public:
 
     virtual void set_window_title(const std::string& title) = 0;
     /// A size that the user chose goes to `Runtime::window_resized`, which does not call this back.
-    virtual void set_window_size(godot::Vector2i size, godot::Vector2i min_size) = 0;
+    virtual void set_window_size(godot::Vector2i size) = 0;
     virtual void set_window_position(godot::Vector2i position) = 0;
     virtual godot::Vector2i window_position() = 0;
     virtual void keep_screen_on(bool enable) = 0;

@@ -21,7 +21,6 @@ struct PopupMenu::MenuItem {
     Kind kind = Kind::Plain;
     host::Handle<PopupMenu> submenu;
     Ref<Shortcut> shortcut;
-    Variant metadata;
     bool shortcut_is_global = false;
     bool checked = false;
     bool disabled = false;
@@ -93,12 +92,6 @@ void PopupMenu::clear(bool free_submenus) {
     services().widgets.changed(*this);
 }
 
-void PopupMenu::set_item_text(int32_t index, const String& text) {
-    if (MenuItem* item = menu_item_to_change(index)) {
-        item->text = text;
-    }
-}
-
 void PopupMenu::set_item_checked(int32_t index, bool checked) {
     if (MenuItem* item = menu_item_to_change(index)) {
         item->checked = checked;
@@ -108,12 +101,6 @@ void PopupMenu::set_item_checked(int32_t index, bool checked) {
 void PopupMenu::set_item_disabled(int32_t index, bool disabled) {
     if (MenuItem* item = menu_item_to_change(index)) {
         item->disabled = disabled;
-    }
-}
-
-void PopupMenu::set_item_metadata(int32_t index, const Variant& metadata) {
-    if (MenuItem* item = menu_item_to_change(index)) {
-        item->metadata = metadata;
     }
 }
 
@@ -141,11 +128,6 @@ int32_t PopupMenu::get_item_id(int32_t index) const {
 String PopupMenu::get_item_text(int32_t index) const {
     const MenuItem* item = menu_item_at(index);
     return item ? item->text : String();
-}
-
-Variant PopupMenu::get_item_metadata(int32_t index) const {
-    const MenuItem* item = menu_item_at(index);
-    return item ? item->metadata : Variant();
 }
 
 Key PopupMenu::get_item_accelerator(int32_t index) const {

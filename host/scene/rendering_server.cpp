@@ -69,12 +69,6 @@ void RenderingServer::canvas_item_set_parent(const RID& item, const RID& parent)
     }
 }
 
-void RenderingServer::canvas_item_set_visible(const RID& item, bool visible) {
-    if (Canvas::Item* found = edit(item)) {
-        found->visible = visible;
-    }
-}
-
 void RenderingServer::canvas_item_set_transform(const RID& item, const Transform2D& transform) {
     if (Canvas::Item* found = edit(item)) {
         found->transform = transform;

@@ -70,10 +70,6 @@ Ref<Resource> ResourceLoader::load(const String& path, const String&, CacheMode 
     return host::services().resources.load(path, cache_mode == CACHE_MODE_REUSE);
 }
 
-bool ResourceLoader::exists(const String& path, const String&) {
-    return FileAccess::file_exists(path);
-}
-
 Node* PackedScene::instantiate(GenEditState) const {
     ERR_FAIL_COND_V_MSG(!recipe_, nullptr, "Can't instantiate an empty scene.");
     return host::build_scene(*recipe_);

@@ -46,20 +46,8 @@ void Viewport::set_input_as_handled() {
     services().input.set_handled();
 }
 
-bool Viewport::is_input_handled() const {
-    return services().input.is_handled();
-}
-
 Control* Viewport::gui_get_focus_owner() const {
     return services().input.focused();
-}
-
-Control* Viewport::gui_get_hovered_control() const {
-    return services().input.hovered();
-}
-
-void Viewport::gui_release_focus() {
-    services().input.set_focus(nullptr);
 }
 
 void Viewport::_bind_methods() {
@@ -86,16 +74,11 @@ Vector2i Window::get_position() const {
 }
 
 void Window::set_size(const Vector2i& size) {
-    const Vector2i allowed = at_least(at_least(size, min_size_), Vector2i(_get_contents_minimum_size()));
+    const Vector2i allowed = at_least(size, Vector2i(_get_contents_minimum_size()));
     if (this == root_window()) {
-        services().platform.set_window_size(allowed, min_size_);
+        services().platform.set_window_size(allowed);
     }
     host::Layout::resize_window(*this, allowed);
-}
-
-void Window::set_min_size(const Vector2i& size) {
-    min_size_ = size;
-    set_size(size_);
 }
 
 void Window::set_visible(bool visible) {
@@ -118,13 +101,6 @@ void Window::popup(const Rect2i& rect) {
     const Vector2i room = root_window()->get_size() - size_;
     set_position(at_least({std::min(wanted.x, room.x), std::min(wanted.y, room.y)}, Vector2i()));
     show();
-}
-
-void Window::popup_centered(const Vector2i& min_size) {
-    ERR_FAIL_COND_MSG(!is_inside_tree(), "A window must be inside the tree to pop up.");
-    set_size(min_size);
-    const Vector2i room = root_window()->get_size() - size_;
-    popup(Rect2i(Vector2i(room.x / 2, room.y / 2), size_));
 }
 
 void Window::_bind_methods() {

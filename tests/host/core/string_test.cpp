@@ -78,13 +78,6 @@ TEST_F(Strings, SplitIntoSlices) {
     EXPECT_EQ(String("|").join(String(",a,,b,c").split(",", false, 1)), "a|b,c");
 }
 
-TEST_F(Strings, FormatAlsoInsideWhatTheyHaveJustPutIn) {
-    EXPECT_EQ(String("{0} {1} {2}").format(Array::make("{1}", 7)), "7 7 {2}");
-    Dictionary named;
-    named["key"] = 1.5;
-    EXPECT_EQ(String("<{key}>").format(named), "<1.5>");
-}
-
 TEST_F(Strings, FormatLikePrintf) {
     EXPECT_EQ(vformat("%s|%-3s|%03d|%+d|%6.2f|%02X|%%", 1.0, "a", -5, 2.9, 3.14159, 10),
               "1.0|a  |-05|+2|  3.14|0A|%");

@@ -20,9 +20,6 @@ class AudioStreamGeneratorPlayback : public AudioStreamPlaybackResampled {
 public:
     /// False when there is no room.
     bool push_frame(const Vector2& frame);
-    /// Pushes all the frames or none.
-    bool push_buffer(const PackedVector2Array& frames);
-    bool can_push_buffer(int32_t amount) const { return amount <= get_frames_available(); }
     int32_t get_frames_available() const;
     /// How often the output found too few frames.
     int32_t get_skips() const;

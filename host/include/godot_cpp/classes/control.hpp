@@ -79,7 +79,6 @@ public:
     void set_position(const Vector2& position, bool keep_offsets = false);
     Vector2 get_position() const { return rect_.position; }
     Vector2 get_global_position() const;
-    Vector2 get_screen_position() const { return get_global_position(); }
     /// The size never falls below `get_combined_minimum_size`.
     void set_size(const Vector2& size, bool keep_offsets = false);
     Vector2 get_size() const { return rect_.size; }

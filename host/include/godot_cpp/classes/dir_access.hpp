@@ -12,18 +12,11 @@ public:
     /// Null if there is no such folder.
     static Ref<DirAccess> open(const String& path);
     static bool dir_exists_absolute(const String& path);
-    static Error make_dir_recursive_absolute(const String& path);
-    static Error copy_absolute(const String& from, const String& to);
-    /// Replaces a file at `to`.
-    static Error rename_absolute(const String& from, const String& to);
-    /// Removes a file or an empty folder.
-    static Error remove_absolute(const String& path);
     /// Sorted names, without the hidden ones.
     static PackedStringArray get_files_at(const String& path);
 
     /// As it was opened: a res:// path stays one.
     String get_current_dir(bool include_drive = true) const;
-    PackedStringArray get_files() { return get_files_at(path_); }
 
 private:
     String path_;

@@ -26,8 +26,6 @@ public:
     static DisplayServer* get_singleton();
 
     void window_set_title(const String& title, int32_t window_id = 0);
-    Vector2i window_get_position(int32_t window_id = 0) const;
-    void window_set_position(const Vector2i& position, int32_t window_id = 0);
     Vector2i window_get_size(int32_t window_id = 0) const;
     void screen_set_keep_on(bool enable);
     bool screen_is_kept_on() const { return kept_on_; }

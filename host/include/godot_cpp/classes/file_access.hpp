@@ -30,33 +30,23 @@ public:
 
     void close();
     void flush();
-    bool is_open() const { return file_ != nullptr; }
-    String get_path() const { return path_; }
     Error get_error() const { return eof_reached() ? ERR_FILE_EOF : OK; }
     /// True once a read has asked for more than there was.
     bool eof_reached() const;
     uint64_t get_length() const;
-    uint64_t get_position() const;
     void seek(uint64_t position);
-    void seek_end(int64_t position = 0);
-    bool is_big_endian() const { return big_endian_; }
     void set_big_endian(bool big_endian) { big_endian_ = big_endian; }
 
-    uint8_t get_8() const { return static_cast<uint8_t>(get_integer(sizeof(uint8_t))); }
     uint16_t get_16() const { return static_cast<uint16_t>(get_integer(sizeof(uint16_t))); }
     uint32_t get_32() const { return static_cast<uint32_t>(get_integer(sizeof(uint32_t))); }
-    uint64_t get_64() const { return get_integer(sizeof(uint64_t)); }
     PackedByteArray get_buffer(int64_t length) const;
     /// Damaged data is reported and gives null. Objects are never read.
     Variant get_var(bool allow_objects = false) const;
 
-    bool store_8(uint8_t value) { return store_integer(value, sizeof value); }
     bool store_16(uint16_t value) { return store_integer(value, sizeof value); }
     bool store_32(uint32_t value) { return store_integer(value, sizeof value); }
-    bool store_64(uint64_t value) { return store_integer(value, sizeof value); }
     bool store_buffer(const PackedByteArray& buffer);
     bool store_string(const String& text);
-    bool store_line(const String& line) { return store_string(line + String("\n")); }
     bool store_var(const Variant& value, bool full_objects = false);
 
 private:
@@ -65,7 +55,6 @@ private:
     bool store_bytes(const void* bytes, size_t size);
 
     std::FILE* file_ = nullptr;
-    String path_;
     bool big_endian_ = false;
 };
 

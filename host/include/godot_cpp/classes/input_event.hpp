@@ -12,8 +12,6 @@ class InputEvent : public Resource {
     ENGINE_CLASS(InputEvent, Resource)
 
 public:
-    void set_device(int32_t device) { device_ = device; }
-    int32_t get_device() const { return device_; }
     bool is_pressed() const { return pressed_; }
     bool is_released() const { return !pressed_; }
     bool is_echo() const { return echo_; }
@@ -28,7 +26,6 @@ private:
     friend class InputEventKey;
     friend class InputEventMouseButton;
 
-    int32_t device_ = 0;
     bool pressed_ = false;
     bool echo_ = false;
 };

@@ -18,10 +18,6 @@ public:
     int32_t get_pitch() const { return pitch_; }
     void set_velocity(int32_t velocity) { velocity_ = velocity; }
     int32_t get_velocity() const { return velocity_; }
-    void set_instrument(int32_t instrument) { instrument_ = instrument; }
-    int32_t get_instrument() const { return instrument_; }
-    void set_pressure(int32_t pressure) { pressure_ = pressure; }
-    int32_t get_pressure() const { return pressure_; }
     void set_controller_number(int32_t number) { controller_number_ = number; }
     int32_t get_controller_number() const { return controller_number_; }
     void set_controller_value(int32_t value) { controller_value_ = value; }
@@ -32,8 +28,6 @@ private:
     MIDIMessage message_ = MIDI_MESSAGE_NONE;
     int32_t pitch_ = 0;
     int32_t velocity_ = 0;
-    int32_t instrument_ = 0;
-    int32_t pressure_ = 0;
     int32_t controller_number_ = 0;
     int32_t controller_value_ = 0;
 };

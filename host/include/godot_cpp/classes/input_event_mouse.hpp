@@ -15,13 +15,10 @@ public:
     BitField<MouseButtonMask> get_button_mask() const { return button_mask_; }
     void set_position(const Vector2& position) { position_ = position; }
     Vector2 get_position() const { return position_; }
-    void set_global_position(const Vector2& position) { global_position_ = position; }
-    Vector2 get_global_position() const { return global_position_; }
 
 private:
     int64_t button_mask_ = 0;
     Vector2 position_;
-    Vector2 global_position_;
 };
 
 } // namespace godot

@@ -17,8 +17,6 @@ public:
     void set_ctrl_pressed(bool pressed) { ctrl_ = pressed; }
     bool is_ctrl_pressed() const { return ctrl_; }
     void set_meta_pressed(bool pressed) { meta_ = pressed; }
-    bool is_meta_pressed() const { return meta_; }
-    bool is_command_or_control_pressed() const { return ctrl_; }
     BitField<KeyModifierMask> get_modifiers_mask() const;
 
 protected:

@@ -19,8 +19,6 @@ public:
     String get_text() const { return text_; }
     void set_placeholder(const String& text);
     String get_placeholder() const { return placeholder_; }
-    /// Emits `text_changed`.
-    void clear();
 
     void set_caret_column(int32_t position);
     int32_t get_caret_column() const { return caret_; }

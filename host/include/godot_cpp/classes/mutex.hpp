@@ -12,7 +12,6 @@ public:
     Mutex();
 
     void lock();
-    bool try_lock();
     void unlock();
 
 private:

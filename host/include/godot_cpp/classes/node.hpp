@@ -48,15 +48,12 @@ public:
                    InternalMode internal = INTERNAL_MODE_DISABLED);
     void remove_child(Node* node);
     int32_t get_child_count(bool include_internal = false) const;
-    TypedArray<Node> get_children(bool include_internal = false) const;
     Node* get_child(int32_t index, bool include_internal = false) const;
-    int32_t get_index(bool include_internal = false) const;
     Node* get_parent() const { return parent_; }
     bool is_ancestor_of(Node* node) const;
     void set_owner(Node* owner);
     Node* get_owner() const;
 
-    bool has_node(const NodePath& path) const { return get_node_or_null(path) != nullptr; }
     Node* get_node_or_null(const NodePath& path) const;
     /// Reports a path that leads nowhere.
     Node* get_node_internal(const NodePath& path) const;
@@ -68,7 +65,6 @@ public:
     Node* find_child(const String& pattern, bool recursive = true, bool owned = true) const;
 
     bool is_inside_tree() const { return tree_ != nullptr; }
-    bool is_node_ready() const { return was_ready_; }
     SceneTree* get_tree() const;
     Viewport* get_viewport() const;
     Window* get_window() const;
@@ -78,10 +74,7 @@ public:
 
     /// Just before `_ready`, each switch is turned on if the class overrides its callback.
     void set_process(bool enable) { processing_ = enable; }
-    bool is_processing() const { return processing_; }
-    void set_process_input(bool enable) { processing_input_ = enable; }
     void set_process_shortcut_input(bool enable) { processing_shortcut_input_ = enable; }
-    void set_process_unhandled_input(bool enable) { processing_unhandled_input_ = enable; }
 
     virtual void _process(double /*delta*/) {}
     virtual void _enter_tree() {}

@@ -38,7 +38,6 @@ public:
 
     static const StringName& get_class_static();
     String get_class() const;
-    bool is_class(const String& name) const;
     uint64_t get_instance_id() const;
     String to_string();
     bool is_queued_for_deletion() const;
@@ -54,7 +53,6 @@ public:
     Variant call(const StringName& method, const Args&... arguments) {
         return Callable(this, method).call(arguments...);
     }
-    Variant callv(const StringName& method, const Array& arguments);
     template <typename... Args>
     Variant call_deferred(const StringName& method, const Args&... arguments) {
         Callable(this, method).call_deferred(arguments...);

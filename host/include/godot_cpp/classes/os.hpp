@@ -12,14 +12,9 @@ public:
     static OS* get_singleton();
 
     /// These sleep in real time, whatever the engine's clock has been set to.
-    void delay_usec(int32_t usec) const;
     void delay_msec(int32_t msec) const;
 
-    String get_name() const;
-    String get_user_data_dir() const;
-
     void open_midi_inputs();
-    void close_midi_inputs();
 };
 
 } // namespace godot

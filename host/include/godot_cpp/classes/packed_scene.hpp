@@ -22,7 +22,6 @@ class PackedScene : public Resource {
 public:
     enum GenEditState { GEN_EDIT_STATE_DISABLED = 0 };
 
-    bool can_instantiate() const { return recipe_ != nullptr; }
     /// The caller owns the new tree. Null, and an error, when it can't be built.
     Node* instantiate(GenEditState edit_state = GEN_EDIT_STATE_DISABLED) const;
 

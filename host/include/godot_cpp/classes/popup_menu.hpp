@@ -31,17 +31,14 @@ public:
     void clear(bool free_submenus = false);
 
     /// A negative index counts from the end in these setters, but not in the getters.
-    void set_item_text(int32_t index, const String& text);
     void set_item_checked(int32_t index, bool checked);
     void set_item_disabled(int32_t index, bool disabled);
-    void set_item_metadata(int32_t index, const Variant& metadata);
     void set_item_shortcut(int32_t index, const Ref<Shortcut>& shortcut, bool global = false);
 
     int32_t get_item_count() const;
     int32_t get_item_index(int32_t id) const;
     int32_t get_item_id(int32_t index) const;
     String get_item_text(int32_t index) const;
-    Variant get_item_metadata(int32_t index) const;
     Key get_item_accelerator(int32_t index) const;
     Ref<Shortcut> get_item_shortcut(int32_t index) const;
     PopupMenu* get_item_submenu_node(int32_t index) const;

@@ -11,7 +11,6 @@ class ProjectSettings : public Object {
 public:
     static ProjectSettings* get_singleton();
 
-    bool has_setting(const String& name) const;
     void set_setting(const String& name, const Variant& value);
     Variant get_setting(const String& name, const Variant& default_value = nullptr) const;
     String globalize_path(const String& path) const;

@@ -24,7 +24,6 @@ public:
     void free_rid(const RID& rid);
 
     void canvas_item_set_parent(const RID& item, const RID& parent);
-    void canvas_item_set_visible(const RID& item, bool visible);
     void canvas_item_set_transform(const RID& item, const Transform2D& transform);
     /// Clips the item and its children to the item's custom rectangle.
     void canvas_item_set_clip(const RID& item, bool clip);

@@ -19,7 +19,6 @@ public:
     /// Null, and an error, when the file is missing or can't be read.
     Ref<Resource> load(const String& path, const String& type_hint = String(),
                        CacheMode cache_mode = CACHE_MODE_REUSE);
-    bool exists(const String& path, const String& type_hint = String());
 };
 
 } // namespace godot

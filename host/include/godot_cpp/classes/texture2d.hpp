@@ -17,8 +17,6 @@ class Texture2D : public Texture {
 public:
     ~Texture2D() override;
 
-    int32_t get_width() const { return static_cast<int32_t>(size_.x); }
-    int32_t get_height() const { return static_cast<int32_t>(size_.y); }
     Vector2 get_size() const { return size_; }
     RID get_rid() const { return rid_; }
 

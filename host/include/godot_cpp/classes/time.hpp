@@ -12,7 +12,6 @@ public:
     static Time* get_singleton();
 
     uint64_t get_ticks_usec() const;
-    uint64_t get_ticks_msec() const;
 };
 
 } // namespace godot

@@ -19,10 +19,7 @@ public:
     void push_input(const Ref<InputEvent>& event, bool in_local_coords = false);
     /// Stops the event that is being delivered from going any further.
     void set_input_as_handled();
-    bool is_input_handled() const;
     Control* gui_get_focus_owner() const;
-    Control* gui_get_hovered_control() const;
-    void gui_release_focus();
 
 protected:
     static void _bind_methods();

@@ -24,9 +24,6 @@ public:
     Vector2i get_position() const;
     void set_size(const Vector2i& size);
     Vector2i get_size() const { return size_; }
-    void set_min_size(const Vector2i& size);
-    Vector2i get_min_size() const { return min_size_; }
-    void reset_size() { set_size(Vector2i()); }
 
     void set_visible(bool visible);
     bool is_visible() const { return visible_; }
@@ -36,7 +33,6 @@ public:
     /// contents.
     void popup(const Rect2i& rect = Rect2i(0, 0, 0, 0));
     void popup_on_parent(const Rect2i& parent_rect) { popup(parent_rect); }
-    void popup_centered(const Vector2i& min_size = Vector2i(0, 0));
 
     virtual Vector2 _get_contents_minimum_size() const { return {}; }
 
@@ -49,7 +45,6 @@ private:
     String title_;
     Vector2i position_;
     Vector2i size_;
-    Vector2i min_size_;
     bool visible_ = true;
 };
 

@@ -36,19 +36,6 @@ public:
     static void register_class(bool /*is_virtual*/ = false) {
         add_class<T>([]() -> Object* { return memnew(T); });
     }
-    template <typename T>
-    static void register_abstract_class() {
-        add_class<T>(nullptr);
-    }
-    /// The stand-in has no editor, so these two differ in nothing from register_class.
-    template <typename T>
-    static void register_internal_class() {
-        register_class<T>();
-    }
-    template <typename T>
-    static void register_runtime_class() {
-        register_class<T>();
-    }
 
     /// Binds to the class that declares the method. The defaults are those of the last arguments.
     template <typename N, typename M, typename... Defaults>
@@ -67,7 +54,6 @@ public:
     static void add_property(const StringName& class_name, const PropertyInfo& info, const StringName& setter,
                              const StringName& getter, int index = -1);
     static void add_property_group(const StringName& class_name, const String& name, const String& prefix);
-    static void add_property_subgroup(const StringName& class_name, const String& name, const String& prefix);
     static void add_signal(const StringName& class_name, const MethodInfo& signal);
     static void bind_integer_constant(const StringName& class_name, const StringName& enum_name,
                                       const StringName& constant_name, int64_t value,
@@ -106,8 +92,6 @@ private:
 
 #define DEFVAL(m_value) (m_value)
 
-#define BIND_CONSTANT(m_constant)                                                                            \
-    ::godot::ClassDB::bind_integer_constant(get_class_static(), "", #m_constant, m_constant);
 #define BIND_ENUM_CONSTANT(m_constant)                                                                       \
     ::godot::ClassDB::bind_integer_constant(                                                                 \
         get_class_static(),                                                                                  \
@@ -115,6 +99,3 @@ private:
         #m_constant, m_constant);
 
 #define GDREGISTER_CLASS(m_class) ::godot::ClassDB::register_class<m_class>();
-#define GDREGISTER_ABSTRACT_CLASS(m_class) ::godot::ClassDB::register_abstract_class<m_class>();
-#define GDREGISTER_INTERNAL_CLASS(m_class) ::godot::ClassDB::register_internal_class<m_class>();
-#define GDREGISTER_RUNTIME_CLASS(m_class) ::godot::ClassDB::register_runtime_class<m_class>();

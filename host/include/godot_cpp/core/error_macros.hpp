@@ -33,13 +33,6 @@ void log_warning(const String& message);
     ERR_FAIL_COND_V_MSG(condition, result, "Condition \"" #condition "\" is true.")
 #define ERR_FAIL_COND(condition) ERR_FAIL_COND_V(condition, )
 
-#define ERR_FAIL_V_MSG(result, message)                                                                      \
-    do {                                                                                                     \
-        ERR_PRINT(message);                                                                                  \
-        return result;                                                                                       \
-    } while (false)
-#define ERR_FAIL_MSG(message) ERR_FAIL_V_MSG(, message)
-
 #define ERR_FAIL_NULL_V_MSG(pointer, result, message)                                                        \
     ERR_FAIL_COND_V_MSG((pointer) == nullptr, result, message)
 #define ERR_FAIL_NULL_MSG(pointer, message) ERR_FAIL_NULL_V_MSG(pointer, , message)

@@ -14,9 +14,6 @@ class BitField {
 public:
     constexpr BitField(int64_t value) : value_(value) {}
 
-    void set_flag(T flag) { value_ |= flag; }
-    void clear_flag(T flag) { value_ &= ~static_cast<int64_t>(flag); }
-    bool has_flag(T flag) const { return (value_ & flag) != 0; }
     operator int64_t() const { return value_; }
     operator Variant() const { return value_; }
 

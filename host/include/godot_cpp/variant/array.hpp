@@ -31,18 +31,7 @@ public:
     int64_t resize(int64_t new_size);
     void clear();
     void push_back(const Variant& value);
-    void push_front(const Variant& value) { insert(0, value); }
-    void append(const Variant& value) { push_back(value); }
-    void append_array(const Array& other);
     int64_t insert(int64_t index, const Variant& value);
-    void remove_at(int64_t index);
-    /// Removes the first element that equals the value.
-    void erase(const Variant& value);
-    Variant pop_back();
-    Variant front() const;
-    Variant back() const;
-    int64_t find(const Variant& what, int64_t from = 0) const;
-    bool has(const Variant& value) const { return find(value) >= 0; }
     Array duplicate(bool deep = false) const;
     bool operator==(const Array& other) const;
 

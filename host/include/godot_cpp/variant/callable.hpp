@@ -31,7 +31,6 @@ public:
 
     template <typename... Args>
     Variant call(const Args&... arguments) const;
-    Variant callv(const Array& arguments) const;
     template <typename... Args>
     void call_deferred(const Args&... arguments) const;
     /// The bound arguments follow those of the call.

@@ -11,8 +11,6 @@ class CharString {
 public:
     /// Ends in a NUL, and lives as long as this object.
     const char* get_data() const { return bytes_.c_str(); }
-    /// Null when empty.
-    const char* ptr() const { return bytes_.empty() ? nullptr : get_data(); }
     int64_t length() const { return static_cast<int64_t>(bytes_.size()); }
 
 private:

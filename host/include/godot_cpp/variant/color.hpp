@@ -27,8 +27,6 @@ struct Color {
     float get_v() const;
 
     Color lerp(const Color& to, float weight) const { return *this + (to - *this) * weight; }
-    Color darkened(float amount) const { return {*this * (1 - amount), a}; }
-    Color lightened(float amount) const { return lerp({1, 1, 1, a}, amount); }
     bool is_equal_approx(const Color& other) const;
 
     Color operator+(const Color& other) const { return {r + other.r, g + other.g, b + other.b, a + other.a}; }

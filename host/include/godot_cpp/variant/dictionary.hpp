@@ -17,13 +17,11 @@ public:
 
     int64_t size() const;
     bool is_empty() const { return size() == 0; }
-    void clear();
     bool has(const Variant& key) const;
     bool erase(const Variant& key);
     Variant get(const Variant& key, const Variant& fallback) const;
     Array keys() const;
     Array values() const;
-    void merge(const Dictionary& other, bool overwrite = false);
     Dictionary duplicate(bool deep = false) const;
     bool operator==(const Dictionary& other) const;
 

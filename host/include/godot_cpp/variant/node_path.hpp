@@ -13,8 +13,6 @@ public:
 
     bool is_empty() const { return text_.is_empty(); }
     bool is_absolute() const { return text_.begins_with("/"); }
-    int64_t get_name_count() const;
-    StringName get_name(int64_t index) const;
     bool operator==(const NodePath& other) const { return text_ == other.text_; }
 
 private:

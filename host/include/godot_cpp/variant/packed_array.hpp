@@ -20,14 +20,9 @@ public:
     bool is_empty() const { return size() == 0; }
     /// Returns an Error.
     int64_t resize(int64_t new_size);
-    void clear();
-    void fill(const T& value);
     bool push_back(const T& value);
-    bool append(const T& value) { return push_back(value); }
     void append_array(const Self& other);
-    int64_t insert(int64_t index, const T& value);
     void remove_at(int64_t index);
-    void set(int64_t index, const T& value);
     int64_t find(const T& value, int64_t from = 0) const;
     bool has(const T& value) const { return find(value) >= 0; }
     Self slice(int64_t begin, int64_t end = INT32_MAX) const;

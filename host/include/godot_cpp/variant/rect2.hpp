@@ -13,11 +13,8 @@ struct Rect2 {
     Rect2(real_t x, real_t y, real_t width, real_t height) : position(x, y), size(width, height) {}
     Rect2(const Point2& new_position, const Size2& new_size) : position(new_position), size(new_size) {}
 
-    const Vector2& get_position() const { return position; }
-    const Vector2& get_size() const { return size; }
     Vector2 get_end() const { return position + size; }
     Vector2 get_center() const { return position + size / 2; }
-    real_t get_area() const { return size.x * size.y; }
     bool has_area() const { return size.x > 0 && size.y > 0; }
     bool operator==(const Rect2& other) const = default;
 
@@ -26,16 +23,11 @@ struct Rect2 {
                point.y < get_end().y;
     }
     bool intersects(const Rect2& other, bool include_borders = false) const;
-    bool encloses(const Rect2& other) const;
     /// The empty rectangle at the origin if the two do not overlap.
     Rect2 intersection(const Rect2& other) const;
     Rect2 merge(const Rect2& other) const;
     Rect2 expand(const Vector2& point) const { return merge({point, {}}); }
     Rect2 abs() const { return {position + size.min({}), size.abs()}; }
-    Rect2 grow(real_t amount) const { return grow_individual(amount, amount, amount, amount); }
-    Rect2 grow_individual(real_t left, real_t top, real_t right, real_t bottom) const {
-        return {position.x - left, position.y - top, size.x + left + right, size.y + top + bottom};
-    }
 
     operator String() const;
 };

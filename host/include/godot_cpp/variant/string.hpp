@@ -27,7 +27,6 @@ public:
     /// Rounds to at most `decimals` places and drops trailing zeros, all but the one of a whole number.
     static String num(double number, int64_t decimals = -1);
     static String num_int64(int64_t number, int64_t base = 10, bool capitalize_hex = false);
-    static String num_uint64(int64_t number, int64_t base = 10, bool capitalize_hex = false);
 
     CharString utf8() const;
     PackedByteArray to_utf8_buffer() const;
@@ -35,7 +34,6 @@ public:
     int64_t length() const;
     bool is_empty() const { return length() == 0; }
     int64_t hash() const;
-    int64_t unicode_at(int64_t index) const { return (*this)[index]; }
     const char32_t& operator[](int64_t index) const;
     const char32_t* ptr() const;
 
@@ -46,14 +44,11 @@ public:
     bool ends_with(const String& text) const;
     /// Against a pattern with the wildcards * and ?.
     bool match(const String& pattern) const;
-    int64_t nocasecmp_to(const String& to) const;
 
     String substr(int64_t from, int64_t length = -1) const;
     String left(int64_t length) const;
-    String right(int64_t length) const;
     String strip_edges(bool left = true, bool right = true) const;
     String trim_prefix(const String& prefix) const;
-    String trim_suffix(const String& suffix) const;
     String replace(const String& what, const String& with) const;
     String repeat(int64_t count) const;
     /// These two know the letters of Latin-1 only.
@@ -66,8 +61,6 @@ public:
     int64_t get_slice_count(const String& delimiter) const;
     String get_slice(const String& delimiter, int64_t slice) const;
 
-    /// Replaces {0}, {1}, ... from an Array or {key} from a Dictionary, one after the other.
-    String format(const Variant& values, const String& placeholder = "{_}") const;
     /// As printf, with one value or an Array of them: %s %c %d %x %X %f %%.
     String operator%(const Variant& values) const;
 

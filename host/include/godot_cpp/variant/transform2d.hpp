@@ -18,7 +18,6 @@ struct Transform2D {
     const Vector2& operator[](int column) const { return columns[column]; }
     const Vector2& get_origin() const { return columns[2]; }
     void set_origin(const Vector2& origin) { columns[2] = origin; }
-    real_t get_rotation() const { return columns[0].angle(); }
 
     Vector2 basis_xform(const Vector2& vector) const { return columns[0] * vector.x + columns[1] * vector.y; }
     Vector2 xform(const Vector2& point) const { return basis_xform(point) + columns[2]; }

@@ -17,27 +17,14 @@ public:
         print_text(str(first, rest...));
     }
     template <typename... Args>
-    static void printerr(const Variant& first, const Args&... rest) {
-        push_error(first, rest...);
-    }
-    template <typename... Args>
     static void push_error(const Variant& first, const Args&... rest) {
         internal::log_error(str(first, rest...));
     }
-    template <typename... Args>
-    static void push_warning(const Variant& first, const Args&... rest) {
-        internal::log_warning(str(first, rest...));
-    }
 
     static double linear_to_db(double linear);
-    static double db_to_linear(double decibels);
-    static int64_t roundi(double x);
-    static int64_t maxi(int64_t a, int64_t b) { return a > b ? a : b; }
-    static int64_t mini(int64_t a, int64_t b) { return a < b ? a : b; }
 
     static PackedByteArray var_to_bytes(const Variant& value);
     static Variant bytes_to_var(const PackedByteArray& bytes);
-    static bool is_instance_id_valid(int64_t id);
     static String error_string(int64_t error);
 
 private:

@@ -43,28 +43,17 @@ struct Vector2 {
     real_t cross(const Vector2& other) const { return x * other.y - y * other.x; }
     real_t length_squared() const { return dot(*this); }
     real_t length() const { return std::sqrt(length_squared()); }
-    real_t distance_to(const Vector2& to) const { return (to - *this).length(); }
     real_t distance_squared_to(const Vector2& to) const { return (to - *this).length_squared(); }
-    real_t angle() const { return std::atan2(y, x); }
     static Vector2 from_angle(real_t angle) { return {std::cos(angle), std::sin(angle)}; }
 
     /// The zero vector stays as it is.
     Vector2 normalized() const { return length_squared() == 0 ? *this : *this / length(); }
     Vector2 orthogonal() const { return {y, -x}; }
-    Vector2 rotated(real_t angle) const {
-        const Vector2 turn = from_angle(angle);
-        return {x * turn.x - y * turn.y, x * turn.y + y * turn.x};
-    }
     Vector2 lerp(const Vector2& to, real_t weight) const { return *this + (to - *this) * weight; }
     Vector2 abs() const { return {std::abs(x), std::abs(y)}; }
-    Vector2 floor() const { return {std::floor(x), std::floor(y)}; }
-    Vector2 ceil() const { return {std::ceil(x), std::ceil(y)}; }
-    Vector2 round() const { return {std::round(x), std::round(y)}; }
     Vector2 min(const Vector2& other) const { return {x < other.x ? x : other.x, y < other.y ? y : other.y}; }
     Vector2 max(const Vector2& other) const { return {x > other.x ? x : other.x, y > other.y ? y : other.y}; }
-    Vector2 clamp(const Vector2& low, const Vector2& high) const { return max(low).min(high); }
 
-    bool is_zero_approx() const { return Math::is_zero_approx(x) && Math::is_zero_approx(y); }
     bool is_equal_approx(const Vector2& other) const {
         return Math::is_equal_approx(x, other.x) && Math::is_equal_approx(y, other.y);
     }
