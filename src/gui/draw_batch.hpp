@@ -104,6 +104,13 @@ inline void gui_draw_quad(DrawBatch& batch, godot::Rect2 rect, godot::Color colo
     colors[0] = colors[1] = colors[2] = colors[3] = color;
 }
 
+/// A vertical line, which grows to the right, or a horizontal one, which grows downward. Others draw nothing.
+void gui_draw_line(DrawBatch& batch, godot::Vector2 from, godot::Vector2 to, godot::Color color,
+                   float thickness = 1);
+
+/// The top and left edges lie inside the rectangle, the right and bottom edges outside it.
+void gui_draw_rect_outline(DrawBatch& batch, godot::Rect2 rect, godot::Color color, float thickness = 1);
+
 /// Filled, and fading out over the pixel that straddles its edge. It costs as much as 27 quads.
 void gui_draw_rounded_rect(DrawBatch& batch, godot::Rect2 rect, GuiRadii radius, godot::Color color);
 

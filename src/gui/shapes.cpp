@@ -82,6 +82,25 @@ void feather(DrawBatch& batch, const Contour& inner, const Contour& outer, Color
 
 } // namespace
 
+void gui_draw_line(DrawBatch& batch, Vector2 from, Vector2 to, Color color, float thickness) {
+    if (from.x == to.x) {
+        gui_draw_quad(batch, Rect2(from.x, std::min(from.y, to.y), thickness, std::abs(to.y - from.y)),
+                      color);
+    } else if (from.y == to.y) {
+        gui_draw_quad(batch, Rect2(std::min(from.x, to.x), from.y, std::abs(to.x - from.x), thickness),
+                      color);
+    }
+}
+
+void gui_draw_rect_outline(DrawBatch& batch, Rect2 rect, Color color, float thickness) {
+    const Vector2 start = rect.position;
+    const Vector2 end = start + rect.size;
+    for (const Vector2 corner : {start, end}) {
+        gui_draw_line(batch, corner, Vector2(end.x, start.y), color, thickness);
+        gui_draw_line(batch, corner, Vector2(start.x, end.y), color, thickness);
+    }
+}
+
 void gui_draw_rounded_rect(DrawBatch& batch, Rect2 rect, GuiRadii radius, Color color) {
     constexpr float half_pixel = 0.5f;
     const Contour inner = gui_build_rounded_rect(rect, radius, half_pixel);

@@ -33,10 +33,12 @@ void StagePainter::gradient(Extent x, Extent y, const std::array<Color, 4>& corn
 }
 
 void StagePainter::outline(Extent x, Extent y, const Color& color) const {
-    horizontal_line(x, y.from, color);
-    vertical_line(x.from, y, color);
-    vertical_line(x.to, y, color);
-    horizontal_line(x, y.to, color);
+    // An edge that lies outside the stage is brought to just outside it.
+    x = x.ordered().within(all_x_.inset(-1));
+    y = y.ordered().within(all_y_.inset(-1));
+    if (x.from <= x.to && y.from <= y.to) {
+        gui_draw_rect_outline(batch_, in_window(x, y), color);
+    }
 }
 
 void StagePainter::rounded_rect(const Rect2& rect, GuiRadii radii, const Color& color) const {

@@ -48,6 +48,21 @@ TEST(Shapes, QuadsKeepTheirPlaceAsTheBatchGrows) {
     EXPECT_EQ(ink(batch), 6000);
 }
 
+TEST(Shapes, LinesGrowRightOrDownAndAreNeverSlanted) {
+    DrawBatch lines;
+    gui_draw_line(lines, {10, 5}, {2, 5}, gui_white, 2);
+    gui_draw_line(lines, {3, 9}, {3, 4}, gui_white, 2);
+    gui_draw_line(lines, {0, 0}, {10, 10}, gui_white, 2);
+    gui_draw_rect_outline(lines, Rect2(1, 2, 10, 20), gui_white, 2);
+
+    DrawBatch quads;
+    for (const Rect2 rect : {Rect2(2, 5, 8, 2), Rect2(3, 4, 2, 5), Rect2(1, 2, 10, 2), Rect2(1, 2, 2, 20),
+                             Rect2(11, 2, 2, 20), Rect2(1, 22, 10, 2)}) {
+        gui_draw_quad(quads, rect, gui_white);
+    }
+    EXPECT_EQ(listed(lines.vertices()), listed(quads.vertices()));
+}
+
 TEST(Shapes, ARoundedRectangleCoversItsAreaOnce) {
     const struct {
         GuiRadii radius;
