@@ -170,6 +170,7 @@ focus_mode = 2
 
 TEST_F(BareProject, InTheEnginesEditorTheWindowIsInert) {
     deinit();
+    deinit();
     host::set_editor_hint(true);
     launch();
     click({600, 400});
