@@ -33,6 +33,4 @@ constexpr uint8_t meta_end_of_track = 0x2F;
 constexpr uint8_t meta_tempo = 0x51;
 constexpr uint8_t meta_time_signature = 0x58;
 
-constexpr uint8_t sustain_controller = 64;
-
 } // namespace wh::midi

@@ -109,7 +109,7 @@ public:
             data.volume = data.volume.value_or(value);
         } else if (number == pan_controller) {
             data.pan = data.pan.value_or(value);
-        } else if (number == midi::sustain_controller) {
+        } else if (number == sustain_controller) {
             lane(data, number).changes.push_back({time, value});
         }
     }

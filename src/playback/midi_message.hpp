@@ -24,4 +24,8 @@ constexpr uint8_t message_channel_mask = message_channel_count - 1;
 constexpr int data_byte_bits = 7;
 constexpr uint8_t data_byte_mask = 0x7F;
 
+constexpr uint8_t sustain_controller = 64;
+/// From this value up, a pedal is down.
+constexpr int64_t pedal_threshold = 64;
+
 } // namespace wh

@@ -4,6 +4,7 @@
 #include "editing/instruments.hpp"
 #include "editing/musical_time.hpp"
 #include "playback/instrument_midi.hpp"
+#include "playback/midi_message.hpp"
 #include "playback/midi_out_server.hpp"
 
 #include <algorithm>
@@ -126,6 +127,9 @@ bool PlayRun::pass(int64_t now_usec) {
 void PlayRun::flush() {
     for (const auto& [off_usec, pending] : std::exchange(note_off_queue, {})) {
         send_note_off(pending);
+    }
+    for (const int64_t channel : std::exchange(sustained_channels_, {})) {
+        server_.channel_control_change(channel, sustain_controller, 0);
     }
 }
 
@@ -318,11 +322,17 @@ void PlayRun::start_note(const PlayPageState& state, const Page& page, const Ins
 void PlayRun::send_change(const Instrument& instrument, const ControlChangeGraph& lane,
                           const ControlChange& change) {
     const uint64_t controller = lane.controller;
+    const int64_t channel = channel_of(instrument);
+    const int64_t value = change.value;
     if (controller == pitch_wheel_controller) {
-        server_.channel_pitch_wheel(channel_of(instrument), lane_value_to_pitch_wheel(change.value));
+        server_.channel_pitch_wheel(channel, lane_value_to_pitch_wheel(value));
     } else {
-        server_.channel_control_change(channel_of(instrument), static_cast<int64_t>(controller),
-                                       change.value);
+        server_.channel_control_change(channel, static_cast<int64_t>(controller), value);
+    }
+    if (controller == sustain_controller && value >= pedal_threshold) {
+        sustained_channels_.insert(channel);
+    } else if (controller == sustain_controller) {
+        sustained_channels_.erase(channel);
     }
 }
 

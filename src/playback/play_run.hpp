@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace wh {
@@ -47,7 +48,7 @@ public:
     /// Sends what has come due by `now_usec`, which must not go back. False once the song has ended.
     bool pass(int64_t now_usec);
 
-    /// Ends every note that still sounds.
+    /// Ends every note that still sounds, also those that a sustain lane holds.
     void flush();
 
     const PlayPageState& main_page() const { return main_state; }
@@ -95,6 +96,8 @@ private:
     std::vector<PlayOverlapState> finishing_states;
     /// By the clock's value; equal times keep their order of arrival.
     std::multimap<int64_t, PendingNoteOff> note_off_queue;
+    /// The channels whose sustain pedal a lane has left down.
+    std::set<int64_t> sustained_channels_;
 };
 
 } // namespace wh

@@ -83,6 +83,18 @@ TEST_F(RunLoop, SendsNoteOffsThenEachInstrumentsNotesAndLanes) {
     EXPECT_EQ(device.take(), Messages{"off 1 41 80"});
 }
 
+TEST_F(RunLoop, EndsWithNoSustainPedalDown) {
+    const EntityId held = add_controller_lane(instrument, 64);
+    const EntityId lifted = add_controller_lane(add_instrument(false), 64);
+    add_change(held, 100, 127);
+    add_change(lifted, 100, 127);
+    add_change(lifted, 200, 0);
+
+    play_to(500);
+    run->flush();
+    EXPECT_EQ(device.take(), Messages{"cc 0 64 0"});
+}
+
 TEST_F(RunLoop, StartsAtThePlayheadAndFollowsTheTempoMap) {
     add_note(199, 59);
     add_note(200, 60, 200);
