@@ -10,6 +10,7 @@
 #include <godot_cpp/classes/input_event_mouse_motion.hpp>
 #include <godot_cpp/classes/input_event_pan_gesture.hpp>
 #include <godot_cpp/classes/input_event_with_modifiers.hpp>
+#include <godot_cpp/classes/viewport.hpp>
 
 #include <bit>
 #include <utility>
@@ -122,6 +123,17 @@ void MyGui::_on_window_input(const Ref<InputEvent>& event) {
     const auto* button = Object::cast_to<InputEventMouseButton>(event.ptr());
     if (button && button->is_pressed() && button->get_button_index() == MOUSE_BUTTON_LEFT) {
         click_outside_pending = true;
+    }
+    // A key that follows the closing of a text entry within one frame would be lost.
+    if (Object::cast_to<InputEventKey>(event.ptr())) {
+        take_spare_focus();
+    }
+}
+
+void MyGui::take_spare_focus() {
+    const Control* owner = get_viewport()->gui_get_focus_owner();
+    if (!owner || owner->is_queued_for_deletion()) {
+        grab_focus();
     }
 }
 

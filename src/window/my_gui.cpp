@@ -17,7 +17,6 @@
 #include <godot_cpp/classes/project_settings.hpp>
 #include <godot_cpp/classes/resource_loader.hpp>
 #include <godot_cpp/classes/scene_tree.hpp>
-#include <godot_cpp/classes/viewport.hpp>
 #include <godot_cpp/classes/window.hpp>
 #include <godot_cpp/variant/callable_method_pointer.hpp>
 
@@ -123,9 +122,7 @@ void MyGui::_process(double delta) {
     if (std::exchange(title_dirty, false)) {
         update_window_title();
     }
-    if (!get_viewport()->gui_get_focus_owner()) {
-        grab_focus();
-    }
+    take_spare_focus();
     update_menu_items();
     stage_process(stage, *this, delta);
     if (std::exchange(clipboard_changed, false)) {

@@ -117,6 +117,7 @@ private:
     void release_button(const GuiInput& input);
     void release_lost_buttons(uint32_t buttons);
     void end_interrupted_gesture();
+    void take_spare_focus();
     void run_gui_frame_for(const GuiInput& input);
     void keep_view_in_step();
     void send_to_stage(const GuiInput& input);

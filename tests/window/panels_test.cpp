@@ -296,6 +296,17 @@ TEST_F(GlobalRows, OnlyASensibleTempoOrTimeSignatureIsTaken) {
     EXPECT_TRUE(shows("93.5") && shows("7/8"));
 }
 
+TEST_F(GlobalRows, AKeyWorksInTheFrameInWhichAnEntryWasClosed) {
+    for (const char* closing_key : {"Enter", "Escape"}) {
+        const bool looped = Player_loop_get();
+        click(at("120"));
+        key(closing_key);
+        key("L");
+        EXPECT_NE(Player_loop_get(), looped) << closing_key;
+        frames(2);
+    }
+}
+
 TEST_F(GlobalRows, ATagRowIsOpenedDrawnOnAndItsTagRetyped) {
     input().move(at("120"));
     click(at("Show Track"));
