@@ -17,6 +17,10 @@ namespace {
 constexpr int cannot_start = 1;
 constexpr int bad_usage = 2;
 constexpr const char* usage = "[--headless] [--user-dir DIR] [--steps FILE]";
+constexpr const char* options_help =
+    "  --headless      runs without a window or a sound device\n"
+    "  --user-dir DIR  the folder that user:// stands for, in place of one in $XDG_DATA_HOME\n"
+    "  --steps FILE    runs the first frame, then the file's steps, then quits\n";
 
 /// Atomic: a signal handler sets it, on any thread.
 std::atomic<bool> interrupted = false;
@@ -126,7 +130,8 @@ int run_program(const Program& program, std::span<const std::string> arguments) 
         return refuse(program, line.problem);
     }
     if (line.help) {
-        std::cout << "usage: " << program.name << " " << usage << std::endl;
+        std::cout << "usage: " << program.name << " " << usage << "\n\n" << options_help << '\n';
+        Steps::print_help(std::cout);
         return EXIT_SUCCESS;
     }
     std::ifstream steps(line.steps_file);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iomanip>
 #include <limits>
 
 using namespace godot;
@@ -97,39 +98,59 @@ std::optional<std::vector<std::string>> split_words(std::string_view line) {
 Steps::Steps(Runtime& runtime, std::filesystem::path base_dir, std::function<bool()> next_frame)
     : runtime_(runtime), base_dir_(std::move(base_dir)), next_frame_(std::move(next_frame)) {}
 
-Steps::Problem Steps::run(std::string_view line) {
-    struct Step {
-        std::string_view name;
-        std::string_view usage;
-        size_t fewest_arguments;
-        size_t most_arguments;
-        Problem (Steps::*run)(Arguments);
-    };
+struct Steps::Step {
+    std::string_view name;
+    std::string_view usage;
+    size_t fewest_arguments;
+    size_t most_arguments;
+    Problem (Steps::*run)(Arguments);
+    std::string_view purpose;
+
+    std::string synopsis() const { return std::string(name) + " " + std::string(usage); }
+};
+
+std::span<const Steps::Step> Steps::table() {
     static constexpr Step steps[] = {
-        {"call", "TARGET METHOD [ARG...]", 2, any_number, &Steps::call},
-        {"answer", "PATH", 1, 1, &Steps::answer},
-        {"move", "X Y", 2, 2, &Steps::move},
-        {"press", "BUTTON", 1, 1, &Steps::press},
-        {"release", "BUTTON", 1, 1, &Steps::release},
-        {"key", "KEY", 1, 1, &Steps::key},
-        {"type", "TEXT", 1, any_number, &Steps::type},
-        {"frames", "N", 1, 1, &Steps::frames},
-        {"describe", "CLASS", 1, 1, &Steps::describe},
-        {"screenshot", "FILE", 1, 1, &Steps::screenshot},
+        {"call", "TARGET METHOD [ARG...]", 2, any_number, &Steps::call,
+         "calls a singleton or a node, and prints \"= \" and the result"},
+        {"answer", "PATH", 1, 1, &Steps::answer, "what the next file dialog returns"},
+        {"move", "X Y", 2, 2, &Steps::move, "moves the pointer"},
+        {"press", "BUTTON", 1, 1, &Steps::press, "1 is left, 2 right, 3 middle; 4 and 5 turn the wheel"},
+        {"release", "BUTTON", 1, 1, &Steps::release, "lets a button go"},
+        {"key", "KEY", 1, 1, &Steps::key, "presses and releases a key, such as Space or Ctrl+Z"},
+        {"type", "TEXT", 1, any_number, &Steps::type, "types the text"},
+        {"frames", "N", 1, 1, &Steps::frames, "runs N frames at 60 a second"},
+        {"describe", "CLASS", 1, 1, &Steps::describe, "prints the class's own members"},
+        {"screenshot", "FILE", 1, 1, &Steps::screenshot, "writes a PNG of the window; needs a display"},
     };
+    return steps;
+}
+
+void Steps::print_help(std::ostream& out) {
+    constexpr int synopsis_width = 30;
+    out << "A steps file has one step a line, split into words as a shell does:\n";
+    for (const Step& step : table()) {
+        out << "  " << std::left << std::setw(synopsis_width) << step.synopsis() << step.purpose << '\n';
+    }
+}
+
+Steps::Problem Steps::run(std::string_view line) {
     const std::optional<std::vector<std::string>> words = split_words(line);
     if (!words || words->empty()) {
         return words ? Problem() : "a quote is not closed";
     }
     const Arguments arguments = Arguments(*words).subspan(1);
-    const Step* step = std::ranges::find(steps, words->front(), &Step::name);
-    if (step == std::end(steps)) {
+    const auto step = std::ranges::find(table(), words->front(), &Step::name);
+    if (step == table().end()) {
         return "there is no such step";
     }
     if (arguments.size() < step->fewest_arguments || arguments.size() > step->most_arguments) {
-        return "expected " + words->front() + " " + std::string(step->usage);
+        return "expected " + step->synopsis();
     }
-    return (this->*step->run)(arguments);
+    const Problem problem = (this->*step->run)(arguments);
+    // So that a dialog's answer has taken effect before the next step.
+    flush_deferred_calls();
+    return problem;
 }
 
 Steps::Problem Steps::call(Arguments arguments) {

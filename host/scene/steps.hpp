@@ -1,16 +1,10 @@
-// The steps file, which drives the program where the engine would have a script. One step a line:
-//
-//   call TARGET METHOD [ARG...]   calls a singleton or a node, and prints "= " and the result
-//   answer PATH                   what the next file dialog returns
-//   move X Y, press BUTTON, release BUTTON, key Ctrl+Z, type TEXT
-//   frames N                      runs N frames at 60 a second
-//   describe CLASS                prints the class's own members
-//   screenshot FILE               writes a PNG of the window
+// The steps file, which drives the program where the engine would have a script. --help lists the steps.
 #pragma once
 
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
@@ -33,9 +27,13 @@ public:
     Steps(Runtime& runtime, std::filesystem::path base_dir, std::function<bool()> next_frame);
 
     Problem run(std::string_view line);
+    static void print_help(std::ostream& out);
 
 private:
     using Arguments = std::span<const std::string>;
+    struct Step;
+
+    static std::span<const Step> table();
 
     Problem call(Arguments arguments);
     Problem answer(Arguments arguments);

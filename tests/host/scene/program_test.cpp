@@ -68,10 +68,10 @@ describe ProbePanel
 }
 
 TEST_F(Program, TakesRelativePathsFromWhereItWasStarted) {
-    const Result result = run_steps(
-        "call Probe save\nanswer song.wh\ncall Probe ask\ncall Probe ask\nframes 1\n", "--user-dir new/data");
+    const Result result =
+        run_steps("call Probe save\nanswer song.wh\ncall Probe ask\ncall Probe ask\n", "--user-dir new/data");
     const std::filesystem::path song = std::filesystem::canonical(folder.temp_dir()) / "song.wh";
-    EXPECT_THAT(result.output, HasSubstr("chose " + song.string() + "\nchose nothing\n"));
+    EXPECT_THAT(result.output, HasSubstr("chose " + song.string() + "\n= null\nchose nothing\n"));
     EXPECT_EQ(contents("new/data/saved"), "yes");
 }
 
