@@ -14,6 +14,7 @@
 
 #include <QEventLoop>
 #include <QFile>
+#include <QWindow>
 
 #include <algorithm>
 #include <chrono>
@@ -25,6 +26,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr std::chrono::microseconds frame_time(1'000'000 / 60);
+/// A window that opens minimised, or on another desktop, is not exposed at all.
+constexpr int most_frames_to_appear = 30;
 
 /// Makes or destroys the value, unless that is done already.
 template <typename T, typename... Arguments>
@@ -52,6 +55,17 @@ public:
         sound_.emplace(mixer);
     }
 
+    void show_window(const Canvas& canvas) override {
+        tint_look(canvas.background());
+        window_->show_canvas(canvas);
+        window_->show();
+        window_->activateWindow();
+        for (int frames = 0; frames < most_frames_to_appear && !window_->windowHandle()->isExposed();
+             ++frames) {
+            wait_for_frame();
+        }
+    }
+
     void close() override {
         screen_kept_on_.reset();
         midi_.reset();
@@ -70,11 +84,6 @@ public:
     void present(const Canvas& canvas, bool changed) override {
         if (changed) {
             window_->show_canvas(canvas);
-        }
-        if (!window_->isVisible()) {
-            tint_look(canvas.background());
-            window_->show();
-            window_->activateWindow();
         }
     }
 

@@ -30,6 +30,7 @@ public:
     std::span<const godot::Vector2> last_sound() const { return sound_; }
 
     void open(Runtime& runtime, Mixer& mixer) override;
+    void show_window(const Canvas&) override {}
     void close() override { mixer_ = nullptr; }
     void wait_for_frame() override;
     void present(const Canvas& canvas, bool changed) override;

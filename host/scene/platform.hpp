@@ -60,6 +60,8 @@ public:
     /// Called before any extension is loaded. From here to `close`, `mixer` may be pulled from any one
     /// thread.
     virtual void open(Runtime& runtime, Mixer& mixer) = 0;
+    /// Shows the still empty canvas before the main scene is loaded, which may take seconds.
+    virtual void show_window(const Canvas& canvas) = 0;
     /// Called after the scene is freed. The platform keeps no engine value beyond it.
     virtual void close() = 0;
     /// Returns when the next frame is due, having passed on the input that arrived meanwhile.

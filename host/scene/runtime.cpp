@@ -49,8 +49,11 @@ std::unique_ptr<Runtime> Runtime::start(Platform& platform, const RuntimeOptions
         return nullptr;
     }
     std::unique_ptr<Runtime> runtime(new Runtime(platform));
-    return runtime->load_extensions(options) && runtime->load_main_scene(options) ? std::move(runtime)
-                                                                                  : nullptr;
+    if (!runtime->load_extensions(options)) {
+        return nullptr;
+    }
+    platform.show_window(runtime->services_.canvas);
+    return runtime->load_main_scene(options) ? std::move(runtime) : nullptr;
 }
 
 Runtime::Runtime(Platform& platform) : services_(platform) {

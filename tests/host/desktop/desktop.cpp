@@ -47,7 +47,8 @@ void DesktopTest::SetUp() {
                       "environment/defaults/default_clear_color=Color(0, 0, 0, 1)\n");
     platform = host::make_desktop_platform();
     ASSERT_TRUE(platform);
-    runtime = host::Runtime::start(*platform, {folder.project_dir(), folder.user_dir()});
+    runtime = host::Runtime::start(
+        *platform, {.project_dir = folder.project_dir(), .user_dir = folder.user_dir(), .main_scene = ""});
     ASSERT_TRUE(runtime);
     // Whether two clicks pair up must not depend on how busy the machine is.
     QApplication::setDoubleClickInterval(0);

@@ -40,13 +40,18 @@ bool has_note(const QImage& picture, QPoint point) {
 TEST_F(RealEditor, DrawsAndUndoesNotesAndKeepsThemWhenTerminated) {
     const QPoint kept(605, 408);
     const QPoint undone(805, 308);
+    const QPoint beside_the_stage(150, 600);
     const auto click = [](QPoint point) {
         xdotool("mousemove " + std::to_string(point.x()) + " " + std::to_string(point.y()) +
                 " click 1 mousemove 150 600");
     };
     autosave_song_with_small_soundfont();
     Process editor(command());
-    ASSERT_TRUE(eventually([&] { return screen().pixelColor(kept) != Qt::black; })) << contents("errors");
+    const auto shows_grid = [&] {
+        const QImage picture = screen();
+        return picture.pixelColor(kept) != picture.pixelColor(beside_the_stage);
+    };
+    ASSERT_TRUE(eventually(shows_grid)) << contents("errors");
     EXPECT_FALSE(has_note(screen(), kept));
 
     click(kept);
