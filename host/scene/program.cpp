@@ -5,6 +5,7 @@
 #include "scene/steps.hpp"
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <fstream>
 #include <iostream>
@@ -60,14 +61,30 @@ int refuse(const Program& program, const std::string& problem) {
     return bad_usage;
 }
 
-/// A second signal of the same kind ends a program that hangs.
-void catch_interrupts() {
-    for (const int number : {SIGINT, SIGTERM}) {
-        std::signal(number, [](int caught) {
-            interrupted = true;
-            std::signal(caught, SIG_DFL);
-        });
+/// A later signal ends a program that hangs. One that follows at once must not: `timeout` sends two, and so
+/// does an impatient user, while the extensions are still saving their work.
+void on_interrupt(int number) {
+    constexpr std::chrono::seconds time_to_shut_down(5);
+    static std::atomic<std::chrono::steady_clock::time_point> first;
+    const auto now = std::chrono::steady_clock::now();
+    if (!interrupted) {
+        first = now;
+        interrupted = true;
+    } else if (now - first.load() > time_to_shut_down) {
+        std::signal(number, SIG_DFL);
+        std::raise(number);
     }
+}
+
+void catch_interrupts() {
+    std::signal(SIGINT, on_interrupt);
+    std::signal(SIGTERM, on_interrupt);
+    // The terminal has been closed. Under nohup, that stays ignored.
+    if (std::signal(SIGHUP, on_interrupt) == SIG_IGN) {
+        std::signal(SIGHUP, SIG_IGN);
+    }
+    // That nobody reads the output any more is no reason to skip the shut-down.
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 bool keeps_running(Runtime& runtime) {

@@ -20,8 +20,8 @@ struct Program {
 };
 
 /// Takes [--headless] [--user-dir DIR] [--steps FILE], and runs until the steps end, the window is closed, or
-/// SIGINT or SIGTERM arrives. Returns the exit status: 1 when the engine can't start, 2 for a bad option or
-/// step.
+/// SIGINT, SIGTERM or SIGHUP arrives. Returns the exit status: 1 when the engine can't start, 2 for a bad
+/// option or step.
 int run_program(const Program& program, std::span<const std::string> arguments);
 
 } // namespace host

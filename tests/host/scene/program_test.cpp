@@ -99,11 +99,14 @@ TEST_F(Program, NamesABadOptionWithoutStarting) {
     }
 }
 
-TEST_F(Program, ShutsDownInOrderWhenTerminated) {
-    const Result result = run_shell(
-        "'" PROBE_PROGRAM "' --headless & until grep -q ready out; do sleep 0.02; done; kill $!; wait $!");
-    EXPECT_EQ(result.output, "ready\nfreed\nunloaded\n");
-    EXPECT_EQ(result.status, 0);
+TEST_F(Program, ShutsDownInOrderOnASignal) {
+    for (const std::string signals : {"kill $!", "kill -HUP $!", "kill $!; sleep 0.002; kill $!"}) {
+        const Result result = run_shell("env --default-signal '" PROBE_PROGRAM "' --headless & "
+                                        "until grep -q ready out; do sleep 0.02; done; " +
+                                        signals + "; wait $!");
+        EXPECT_EQ(result.output, "ready\nfreed\nunloaded\n") << signals;
+        EXPECT_EQ(result.status, 0) << signals;
+    }
 }
 
 TEST(Steps, AreSplitAsAShellDoes) {
