@@ -25,7 +25,6 @@ namespace host {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr std::chrono::microseconds frame_time(1'000'000 / 60);
 /// A window that opens minimised, or on another desktop, is not exposed at all.
 constexpr int most_frames_to_appear = 30;
 

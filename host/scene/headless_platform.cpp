@@ -16,7 +16,6 @@ using namespace godot;
 namespace host {
 namespace {
 
-constexpr std::chrono::microseconds frame_time(1'000'000 / 60);
 /// Of a longer pause between two frames, the rest is skipped.
 constexpr int64_t longest_sound = 10 * Mixer::rate;
 

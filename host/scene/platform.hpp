@@ -7,6 +7,7 @@
 #include <godot_cpp/variant/string.hpp>
 #include <godot_cpp/variant/vector2i.hpp>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -20,6 +21,8 @@ class PopupMenu;
 } // namespace godot
 
 namespace host {
+
+inline constexpr std::chrono::microseconds frame_time(1'000'000 / 60);
 
 class Canvas;
 class Mixer;

@@ -22,7 +22,7 @@ namespace {
 
 constexpr int32_t default_window_width = 1152;
 constexpr int32_t default_window_height = 648;
-constexpr double first_frame_delta = 1.0 / 60;
+constexpr double first_frame_delta = std::chrono::duration<double>(frame_time).count();
 constexpr double usec_per_second = 1e6;
 
 Variant setting(const char* name, const Variant& otherwise) {
