@@ -178,7 +178,6 @@ struct GuiNode {
         return *this;
     }
     GuiNode& set_width(GuiSize width) { return set_size(width, size[GUI_Y]); }
-    GuiNode& set_height(GuiSize height) { return set_size(size[GUI_X], height); }
     GuiNode& fill_parent() { return set_size(gui_fill, gui_fill); }
 
     GuiNode& set_margins(GuiInsets insets, Align align = Align::TopLeft) {
