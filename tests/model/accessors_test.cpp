@@ -29,6 +29,7 @@ TEST_F(Accessors, EachWritePathAnnouncesRecordsAndMarksAsItShould) {
          false},
         {"clipboard", [] { SelectionCopy_tempo_changes_create(); }, 1, 0, false},
         {"page name", [&] { Page_name_set(page, "Verse"); }, 1, 1, true},
+        {"same name", [&] { Page_name_set(page, std::string("Verse")); }, 0, 0, false},
         {"delay send", [&] { Instrument_delay_send_set(instrument, 0.5F); }, 1, 1, true},
         {"minus zero", [] { global_bpm_set(-0.0F); }, 0, 0, false},
         {"NaN twice", [] { global_bpm_set(NAN), global_bpm_set(NAN); }, 2, 2, true},

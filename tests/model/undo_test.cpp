@@ -101,6 +101,26 @@ TEST_F(Undo, KeepsTheRedoTailAfterAnEmptyGroup) {
     EXPECT_EQ(global_bpm_get(), 90);
 }
 
+TEST_F(Undo, DropsTheRedoTailAtAGroupsFirstRealEdit) {
+    global_bpm_set(90);
+    undo();
+    int cursor_changes = 0;
+    hooks().emit_on_debug_undo_stack_cursor_changed = [&] { ++cursor_changes; };
+    {
+        const ShortUndoGroup operation;
+        Player_loop_set(true);
+        EXPECT_EQ(debug_edits_count(), 1);
+        Page_length_set(page, 10);
+    }
+    EXPECT_THAT(history(), ElementsAre(short_begin, WH_EDIT_TAG_Page_length, short_end));
+    EXPECT_EQ(cursor_changes, 3);
+    redo();
+    EXPECT_EQ(global_bpm_get(), 0);
+    undo();
+    EXPECT_EQ(Page_length_get(page), 0);
+    EXPECT_EQ(debug_undo_stack_cursor(), 0);
+}
+
 TEST_F(Undo, WaitsWhileAGroupIsOpen) {
     global_bpm_set(90);
     global_bpm_set(100);
