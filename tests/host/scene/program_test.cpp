@@ -88,8 +88,10 @@ TEST_F(Program, NamesABadStepAndStillShutsDown) {
 }
 
 TEST_F(Program, NamesABadOptionWithoutStarting) {
+    folder.write_file("taken", "");
     for (const auto& [options, named] : {std::pair{"--loud", "--loud"},
                                          {"--user-dir", "--user-dir"},
+                                         {"--user-dir taken/data", "taken/data"},
                                          {"--steps absent", "absent"},
                                          {"--steps user", "user"}}) {
         const Result result = run(options);
