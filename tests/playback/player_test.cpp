@@ -198,6 +198,28 @@ TEST_F(Transport, ANoteHeldAcrossALoopGoesOnGrowing) {
     EXPECT_EQ(describe(row().recording_notes), (Notes{{15 * beat, 60, 2 * beat}}));
 }
 
+TEST_F(Transport, ATakeAcrossAPageChangeIsOneUndoStep) {
+    const EntityId second = append_page(4 * beat);
+    Player_playhead_start_ticks_set(15 * beat);
+    transport->record();
+    input(MIDI_MESSAGE_NOTE_ON, 60, 90);
+    advance(usec_per_beat, 0);
+    advance(usec_per_beat, usec_per_beat);
+    transport->update();
+    EXPECT_EQ(describe(row(page).recording_notes), (Notes{{15 * beat, 60, 2 * beat}}));
+    // The next key goes to the page that plays now.
+    input(MIDI_MESSAGE_NOTE_ON, 62, 90);
+    advance(usec_per_beat, 2 * usec_per_beat);
+    input(MIDI_MESSAGE_NOTE_OFF, 60);
+    input(MIDI_MESSAGE_NOTE_OFF, 62);
+    transport->stop();
+    await_idle();
+    EXPECT_EQ(describe(row(page).notes), (Notes{{15 * beat, 60, 3 * beat}}));
+    EXPECT_EQ(describe(row(second).notes), (Notes{{beat, 62, beat}}));
+    undo();
+    EXPECT_TRUE(row(page).notes.empty() && row(second).notes.empty());
+}
+
 TEST_F(Transport, APreviewLastsASecondUnlessTheNextCutsItShort) {
     transport->preview_note(0, 60, 100);
     engine.frames(30);
