@@ -164,11 +164,25 @@ TEST_F(SongFile, ReadsTheOlderLayout) {
     EXPECT_EQ(song.current_song_path, "old.wh");
     EXPECT_EQ(song.pan_zoom.zoom, 2.0f);
     EXPECT_EQ(song.pan_zoom.view_matrix_translation.get(), Vec2{});
+    EXPECT_EQ(song.pan_zoom.window_size.get(), Vec2{});
     EXPECT_EQ(song.global_time_signature_num, 6);
+    EXPECT_EQ(song.global_time_signature_denom, 8);
+    EXPECT_EQ(song.global_bpm, 100.0f);
+    EXPECT_EQ(song.synth.master_volume, 0.8f);
     EXPECT_EQ(song.synth.delay_unit.amount, 1.0f);
-    EXPECT_EQ(song.instruments[0].volume, 127);
-    EXPECT_EQ(song.instruments[0].pan, 63);
+    EXPECT_EQ(song.ticks_per_beat, 192);
+    const auto settings = [&](size_t index) {
+        const Instrument& each = song.instruments[index];
+        return std::vector<int64_t>{static_cast<int64_t>(each.midi_channel.get()),
+                                    static_cast<int64_t>(each.soundfont_program.get()), each.volume,
+                                    each.pan};
+    };
+    EXPECT_THAT(settings(0), ElementsAre(0, 11, 127, 63));
+    EXPECT_THAT(settings(1), ElementsAre(2, 33, 90, 20));
     EXPECT_EQ(song.instruments[1].delay_send, 0.25f);
+    ASSERT_THAT(song.instruments[0].control_change_graphs, SizeIs(1));
+    EXPECT_EQ(song.instruments[0].control_change_graphs[0].controller, 64u);
+    EXPECT_TRUE(song.instruments[1].control_change_graphs.empty());
 
     // Notes and controller changes go from 96 to 192 ticks per beat; pages and their changes do not.
     EXPECT_THAT(positions(notes(0)), ElementsAre(0, 96));
@@ -178,6 +192,11 @@ TEST_F(SongFile, ReadsTheOlderLayout) {
     EXPECT_THAT(positions(song.control_change_graph_contents[0].changes), ElementsAre(-6));
     EXPECT_EQ(song.pages[0].length, 1152);
     EXPECT_THAT(positions(song.pages[0].tempo_changes), ElementsAre(576));
+    EXPECT_EQ(song.pages[0].tempo_changes[0].bpm, 80.0f);
+    ASSERT_THAT(song.pages, SizeIs(3));
+    EXPECT_EQ(song.pages[1].length, 576);
+    EXPECT_EQ(song.pages[2].name, "Shelved");
+    EXPECT_TRUE(song.pages[2].archived);
 
     std::vector<Text> play_order;
     for (const PageArrangeEntry& entry : song.page_arrangement) {
