@@ -186,11 +186,13 @@ void repair_groups(ModelState& song, const Renaming& instruments) {
     }
 }
 
-void group_stray_instruments(ModelState& song, const IdList& instruments) {
+/// True if it grouped any.
+bool group_stray_instruments(ModelState& song, const IdList& instruments) {
     std::unordered_set<EntityId> grouped;
     for (const StageGroup& group : song.stage_groups) {
         grouped.insert(group.instruments.begin(), group.instruments.end());
     }
+    bool any = false;
     for (const EntityId instrument : instruments) {
         if (grouped.contains(instrument)) {
             continue;
@@ -200,7 +202,9 @@ void group_stray_instruments(ModelState& song, const IdList& instruments) {
             song.stage_groups.front().editing_instrument = instrument;
         }
         song.stage_groups.front().instruments.push_back(instrument);
+        any = true;
     }
+    return any;
 }
 
 } // namespace
@@ -218,7 +222,10 @@ void adopt_new_instruments() {
     add_missing_rows(song.instrument_contents, &InstrumentContents::instrument_id, instruments);
     add_missing_rows(song.control_change_graph_contents, &ControlChangeGraphContents::control_change_graph_id,
                      lanes);
-    group_stray_instruments(song, instruments);
+    // With all instruments selectable, the first group grows with its members' lanes.
+    if (group_stray_instruments(song, instruments)) {
+        layout_stage_groups_from(0);
+    }
 }
 
 void repair_song() {

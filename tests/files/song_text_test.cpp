@@ -119,6 +119,18 @@ TEST_F(SongText, IdsStayUniqueAlsoAgainstTheUndoHistory) {
     expect_sound_song();
 }
 
+TEST_F(SongText, GroupsBelowMakeRoomWhenTheFirstGrows) {
+    all_selectable_set_wrapped(true);
+    add_instrument_to_group(add_stage_group(), true);
+    const int64_t edits = debug_edits_count();
+    load("id=0 instruments=[#70{control_change_graphs=[#71{controller=1} #72{controller=64}]}]");
+    EXPECT_EQ(debug_edits_count(), edits);
+    const int64_t loaded = song.stage_groups[1].y_pos;
+    layout_stage_groups_from(0);
+    EXPECT_EQ(song.stage_groups[1].y_pos, loaded);
+    expect_sound_song();
+}
+
 TEST_F(SongText, AnotherKindOfFileIsReportedAndChangesNothing) {
     const std::string before = open_song();
     song_text_load(path("missing"));
