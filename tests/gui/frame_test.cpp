@@ -76,6 +76,10 @@ TEST_F(Ids, ComeFromTheTextTheStackAndTheDepth) {
             EXPECT_EQ(gui_text_button(ctx, "OK").node.id, 217963271);
         }
         EXPECT_EQ(gui_text_button(ctx, "OK").node.id, 2089012640);
+        {
+            const auto other_column = gui_begin_vbox(ctx);
+            EXPECT_EQ(gui_text_button(ctx, "OK").node.id, 217940898);
+        }
         const auto column = gui_begin_vbox(ctx);
         EXPECT_EQ(gui_text_button(ctx, "OK").node.id, 217940898);
         column->id = 9;

@@ -92,9 +92,22 @@ TEST_F(Layout, AnAspectIsKeptInsideTheParent) {
             margin->set_size(100, 100);
             gui_make_node(ctx).aspect = aspect;
         }
+        const auto overlay = gui_begin_node(ctx);
+        overlay->set_size(100, 100);
+        gui_make_node(ctx).aspect = 2;
     });
     EXPECT_EQ(at({0, 0}).rect, Rect2(0, 25, 100, 50));
     EXPECT_EQ(at({1, 0}).rect, Rect2(25, 0, 50, 100));
+    EXPECT_EQ(at({2, 0}).rect, Rect2(0, 0, 100, 50));
+}
+
+TEST_F(Layout, AnOverlayThatFitsHasNoSizeAndHidesItsChildrenFromThePointer) {
+    show([&] {
+        const auto overlay = gui_begin_node(ctx);
+        gui_interact_named(ctx, block(20, 20), "inside");
+    });
+    EXPECT_EQ(at({0}).rect.size, Vector2(0, 0));
+    EXPECT_EQ(gui_hit_clickable(ctx.root, Vector2(5, 5)), nullptr);
 }
 
 TEST_F(Layout, APopupIsPulledInsideOnlyWhereItFits) {

@@ -98,6 +98,23 @@ TEST_F(TextField, ReportsEnterAndEscapeInOneBuild) {
     }
 }
 
+TEST_F(TextField, KeepsItsControlWhateverIdIsPushedAroundIt) {
+    const std::function<void()> fields_alone = screen;
+    uint32_t pushed = 1;
+    screen = [&] {
+        const GuiIdScope id(ctx, pushed);
+        fields_alone();
+    };
+    send();
+    const GuiId id = fields[0].node.id;
+    engine.type("kept");
+    pushed = 2;
+    send();
+    EXPECT_EQ(fields[0].node.id, id);
+    EXPECT_EQ(fields[0].text, String("kept"));
+    EXPECT_EQ(host->get_child_count(), 1);
+}
+
 TEST_F(TextField, SiblingsHaveAControlEach) {
     field_count = 2;
     send();

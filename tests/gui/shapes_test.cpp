@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <numbers>
 
 using namespace godot;
 using testing::ElementsAre;
@@ -106,6 +107,23 @@ TEST(Polyline, AClosedLineIsMitredAtItsFirstPointToo) {
     ASSERT_EQ(batch.vertices().size(), 4 + 16);
     EXPECT_LT((batch.vertices()[5] - Vector2(-1, -1)).length(), 1e-4f);
     EXPECT_NEAR(ink(batch), 40 * 2.5f, 1e-3f);
+}
+
+TEST(Polyline, ACircleIsMitredAlikeAtEveryPoint) {
+    constexpr int points = 42;
+    const float turn = 2 * std::numbers::pi_v<float> / points;
+    std::vector<Vector2> circle;
+    for (int i = 0; i < points; ++i) {
+        circle.emplace_back(20 * std::cos(turn * i), 20 * std::sin(turn * i));
+    }
+    DrawBatch batch;
+    draw_polyline(batch, circle, PolylineEnd::Closed);
+    ASSERT_EQ(batch.vertices().size(), 4 * points);
+    EXPECT_EQ(batch.indices().size(), 18 * points);
+    for (int i = 0; i < points; ++i) {
+        const float core = (batch.vertices()[4 * i + 1] - batch.vertices()[4 * i + 2]).length();
+        EXPECT_NEAR(core, 2 / std::cos(turn / 2), 1e-4f) << i;
+    }
 }
 
 TEST(Polyline, StaysNearItsPointsWhereItTurnsBackOrStandsStill) {

@@ -201,6 +201,19 @@ TEST_F(Split, FollowsItsHandleWithinLimits) {
     EXPECT_EQ(at({0, 0}).rect.size.x, 150);
 }
 
+TEST_F(Split, TooNarrowForBothLimitsTakesTheUpperOne) {
+    window_size.x = 30;
+    show([&] {
+        const auto split = gui_h_split(ctx, 2);
+        (void)gui_split_pane(ctx);
+        gui_h_split_handle(ctx);
+        (void)gui_split_pane(ctx);
+    });
+    press_at(6, 10);
+    move_to(25, 10);
+    EXPECT_EQ(at({0, 0}).rect.size.x, 10);
+}
+
 class Scroll : public GuiTest {
 protected:
     Scroll() {
