@@ -63,6 +63,7 @@ private:
             for (const LaneLayout& lane : member.lanes) {
                 if (!lane_ && lane.y.holds(pointer_.y)) {
                     enter(StageArea::ControllerLane, group);
+                    stage_.hover_pitch = member.instrument->id;
                     stage_.hover_graph = lane.graph->id;
                     stage_.hover_value = lane.value_at(pointer_.y);
                     lane_ = &lane;

@@ -80,7 +80,7 @@ struct StageHover {
     StageArea hover_area = StageArea::None;
     StageSpan hover_area_span = StageSpan::None; ///< inside: from the intro's start to the outro's end
     EntityId hover_group = 0;
-    int64_t hover_pitch = 0;  ///< over note rows
+    int64_t hover_pitch = 0;  ///< over note rows; over a lane, the instrument that owns it
     EntityId hover_graph = 0; ///< over a lane
     int64_t hover_value = 0;  ///< over a lane: the controller value at the pointer's height
 
