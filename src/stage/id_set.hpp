@@ -15,10 +15,15 @@ class IdSet {
 public:
     template <class Ids>
     explicit IdSet(const Ids& ids) : slots_(std::bit_ceil(2 * most_words_for(ids) + 1)) {
+        // Ids of one selection mostly follow each other, so the slot of the last one is tried first.
+        Slot* last = nullptr;
         for (const EntityId id : ids) {
-            Slot& slot = slots_[slot_of(id)];
-            slot.word = id / ids_per_word;
-            slot.bits |= bit_of(id);
+            const uint64_t word = id / ids_per_word;
+            if (!last || last->word != word) {
+                last = &slots_[slot_of(id)];
+                last->word = word;
+            }
+            last->bits |= bit_of(id);
         }
     }
 
