@@ -79,6 +79,9 @@ void MyGui::build_menu_bar() {
 
     refresh_recent_menu();
     apply_keymap_shortcuts();
+    // The song was loaded before the hooks could reach the window, so the items start out as it left them.
+    update_undo_redo_items();
+    edit_menu_dirty = file_menu_dirty = true;
 }
 
 PopupMenu* MyGui::add_menu(const char* title) {

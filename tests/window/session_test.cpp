@@ -90,6 +90,7 @@ TEST_F(Session, TheEditMenuOffersWhatCanBeDone) {
     const auto offered = [&] {
         return std::array{enabled("Edit", "Undo"), enabled("Edit", "Redo"), enabled("Edit", "Cut")};
     };
+    EXPECT_EQ(offered(), (std::array{false, false, false}));
     draw_note(768, 60);
     EXPECT_EQ(offered(), (std::array{true, false, true}));
     choose("Edit", {"Undo"});
