@@ -150,7 +150,7 @@ void emphasise_notes(const StageFrame& frame, const GroupLayout& group, const Me
 
 void emphasise_selected_notes(const StageFrame& frame, const GroupLayout& group, const MemberLayout& member) {
     if (member.selectable && !member.contents->selected_notes.empty()) {
-        const IdSet selected(member.contents->selected_notes);
+        const IdSet& selected = member.selected_notes();
         emphasise_notes(frame, group, member, Emphasis::Selected,
                         [&](const Note& note) { return selected.contains(note.id); });
     }
@@ -160,7 +160,7 @@ void emphasise_hovered_notes(const StageFrame& frame, const GroupLayout& group, 
     const EntityId hovered = frame.stage.hit_instrument == member.instrument->id ? hovered_note(frame) : 0;
     const std::optional<int64_t> key = hovered_key(frame.stage, group);
     if (hovered != 0 || key) {
-        const IdSet selected(member.contents->selected_notes);
+        const IdSet& selected = member.selected_notes();
         emphasise_notes(frame, group, member, Emphasis::Hovered, [&](const Note& note) {
             return (note.id == hovered || key == note.pitch.get()) && !selected.contains(note.id);
         });

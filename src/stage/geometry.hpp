@@ -145,13 +145,24 @@ struct MemberLayout {
         if (contents->selected_notes.empty()) {
             return;
         }
-        const IdSet selected(contents->selected_notes);
+        const IdSet& selected = selected_notes();
         for (const Note& note : events_in(contents->notes, {lowest_int64, ticks.last})) {
             if (end_of(note) >= ticks.first && selected.contains(note.id)) {
                 visit(note);
             }
         }
     }
+
+    /// Built when first asked for, as one step asks several times. A layout lasts for one step, and what
+    /// changes the selection reads the rows themselves.
+    const IdSet& selected_notes() const {
+        if (!selected_notes_) {
+            selected_notes_.emplace(contents->selected_notes);
+        }
+        return *selected_notes_;
+    }
+
+    mutable std::optional<IdSet> selected_notes_ = {};
 };
 
 struct GroupLayout {
