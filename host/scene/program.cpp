@@ -1,5 +1,6 @@
 #include "scene/program.hpp"
 
+#include "core/paths.hpp"
 #include "scene/headless_platform.hpp"
 #include "scene/runtime.hpp"
 #include "scene/steps.hpp"
@@ -114,13 +115,6 @@ Steps::Problem run_steps(Runtime& runtime, const CommandLine& line, std::istream
     return {};
 }
 
-/// Made before the engine starts, so that a folder that can't be had is a bad option like any other.
-bool make_user_dir(const fs::path& folder) {
-    std::error_code error;
-    fs::create_directories(folder, error);
-    return fs::is_directory(folder, error);
-}
-
 fs::path executable_dir() {
     std::error_code ignored;
     return fs::read_symlink("/proc/self/exe", ignored).parent_path();
@@ -162,7 +156,8 @@ int run_program(const Program& program, std::span<const std::string> arguments) 
     if (!line.steps_file.empty() && (!steps || fs::is_directory(line.steps_file))) {
         return refuse(program, "can't read the steps file '" + line.steps_file.string() + "'");
     }
-    if (!line.user_dir.empty() && !make_user_dir(line.user_dir)) {
+    // Taken before the engine starts, so that a folder that can't be had is a bad option like any other.
+    if (!line.user_dir.empty() && !host::set_user_dir(line.user_dir)) {
         return refuse(program, "can't make the user folder '" + line.user_dir.string() + "'");
     }
     return run_engine(program, line, steps);
