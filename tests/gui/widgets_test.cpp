@@ -180,16 +180,22 @@ TEST_F(Values, AHandleThatCannotTravelReportsNoChange) {
     }
 }
 
-using Split = GuiTest;
+class Split : public GuiTest {
+protected:
+    /// Two panes with a handle between them, the first `initial` wide until the handle moves.
+    void show_split(float initial) {
+        show([this, initial] {
+            const auto split = gui_h_split(ctx, initial);
+            (void)gui_split_pane(ctx);
+            gui_h_split_handle(ctx);
+            (void)gui_split_pane(ctx);
+        });
+    }
+};
 
 TEST_F(Split, FollowsItsHandleWithinLimits) {
     window_size.x = 600;
-    show([&] {
-        const auto split = gui_h_split(ctx, 300);
-        (void)gui_split_pane(ctx);
-        gui_h_split_handle(ctx);
-        (void)gui_split_pane(ctx);
-    });
+    show_split(300);
     EXPECT_EQ(at({0, 2}).rect, Rect2(308, 0, 292, 600));
     press_at(304, 10);
     for (const auto& [x, width] : {std::pair(5, 20), {590, 580}, {150, 150}}) {
@@ -203,12 +209,7 @@ TEST_F(Split, FollowsItsHandleWithinLimits) {
 
 TEST_F(Split, TooNarrowForBothLimitsTakesTheUpperOne) {
     window_size.x = 30;
-    show([&] {
-        const auto split = gui_h_split(ctx, 2);
-        (void)gui_split_pane(ctx);
-        gui_h_split_handle(ctx);
-        (void)gui_split_pane(ctx);
-    });
+    show_split(2);
     press_at(6, 10);
     move_to(25, 10);
     EXPECT_EQ(at({0, 0}).rect.size.x, 10);

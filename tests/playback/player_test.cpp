@@ -44,6 +44,16 @@ struct Transport : Rig, testing::Test {
         }));
     }
 
+    /// Records from beat 15 with key 60 held for two beats, which crosses the end of a page of 16.
+    void hold_a_key_across_the_end() {
+        Player_playhead_start_ticks_set(15 * beat);
+        transport->record();
+        input(MIDI_MESSAGE_NOTE_ON, 60, 90);
+        advance(usec_per_beat, 0);
+        advance(usec_per_beat, usec_per_beat);
+        transport->update();
+    }
+
     void input(MIDIMessage message, int32_t pitch, int32_t velocity = 0) {
         Ref<InputEventMIDI> event;
         event.instantiate();
@@ -188,24 +198,13 @@ TEST_F(Transport, RecordsATakeAsOneUndoStep) {
 
 TEST_F(Transport, ANoteHeldAcrossALoopGoesOnGrowing) {
     Player_loop_set(true);
-    Player_playhead_start_ticks_set(15 * beat);
-    transport->record();
-    input(MIDI_MESSAGE_NOTE_ON, 60, 90);
-    advance(usec_per_beat, 0);
-    advance(usec_per_beat, usec_per_beat);
-    transport->update();
-
+    hold_a_key_across_the_end();
     EXPECT_EQ(describe(row().recording_notes), (Notes{{15 * beat, 60, 2 * beat}}));
 }
 
 TEST_F(Transport, ATakeAcrossAPageChangeIsOneUndoStep) {
     const EntityId second = append_page(4 * beat);
-    Player_playhead_start_ticks_set(15 * beat);
-    transport->record();
-    input(MIDI_MESSAGE_NOTE_ON, 60, 90);
-    advance(usec_per_beat, 0);
-    advance(usec_per_beat, usec_per_beat);
-    transport->update();
+    hold_a_key_across_the_end();
     EXPECT_EQ(describe(row(page).recording_notes), (Notes{{15 * beat, 60, 2 * beat}}));
     // The next key goes to the page that plays now.
     input(MIDI_MESSAGE_NOTE_ON, 62, 90);
