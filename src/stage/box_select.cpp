@@ -47,9 +47,11 @@ Ids boxed_or_kept(const ModelList<Event>& events, const IdList& keep, auto is_in
     return ids;
 }
 
-/// Turns `selection` into `wanted` by editing only where the two differ. Every edit stays in the undo
-/// history, and a box over thousands of notes changes by a few at each of its hundreds of motions.
-void rewrite_selection(const IdList& selection, const Ids& wanted, auto remove_at, auto insert_at) {
+/// Edits `selection` until it equals `wanted`, touching only where the two differ: the ids of `selection`
+/// that `wanted` holds in the same order stay where they are (matched front to back), the others are
+/// removed, and the ids of `wanted` left unmatched are inserted at their places in it. Every edit stays in
+/// the undo history, and a box over thousands of notes changes by a few at each of its hundreds of motions.
+void edit_selection_to_match(const IdList& selection, const Ids& wanted, auto remove_at, auto insert_at) {
     const IdSet present(selection);
     const auto is_present = [&](EntityId id) { return present.contains(id); };
     if (selection.size() == wanted.size() && std::ranges::all_of(wanted, is_present)) {
@@ -81,7 +83,7 @@ void rewrite_selection(const IdList& selection, const Ids& wanted, auto remove_a
 
 template <class Event>
 void select_in_box(const EventTrack<Event>& track, auto is_in_box) {
-    rewrite_selection(
+    edit_selection_to_match(
         track.selected(), boxed_or_kept(track.events(), track.keep_when_box_selecting(), is_in_box),
         [&](size_t index) { track.deselect_at(index); },
         [&](EntityId id, size_t index) { track.select_at(id, index); });
@@ -138,7 +140,7 @@ public:
         };
         const EntityId instrument = row.instrument_id;
         const EntityId page = row.page_id;
-        rewrite_selection(
+        edit_selection_to_match(
             row.selected_notes_velocity_edit,
             boxed_or_kept(row.notes, row.selected_notes_velocity_edit_keep_when_box_selecting, is_in_box),
             [&](size_t index) {

@@ -60,11 +60,12 @@ void fill_origins(const EventTrack<Event>& track) {
     }
 }
 
-/// Calls `visit(id, origin...)` for each selected event that exists. Scripts hear of every edit and may
-/// change any of the lists in answer, so the sizes are read anew each time.
+/// Calls `visit(selected[i], origins[i]...)` for each index i of the selection whose event still exists:
+/// each dragged event with the values it had when the drag began. Scripts hear of every edit and may change
+/// any of the lists in answer, so the sizes are read anew each time.
 template <class Event>
-void for_each_dragged(const ModelList<Event>& events, const IdList& selected, auto visit,
-                      const auto&... origins) {
+void for_each_selected_with_origins(const ModelList<Event>& events, const IdList& selected, auto visit,
+                                    const auto&... origins) {
     for (size_t index = 0; index < std::min({selected.size(), origins.size()...}); ++index) {
         if (find_in(events, selected[index])) {
             visit(selected[index], origins[index]...);
@@ -107,8 +108,8 @@ public:
             }
             set_span(note, moved({song_pos, length}));
         };
-        for_each_dragged(row.notes, row.selected_notes, drag_note, row.selected_notes_origins,
-                         row.selected_notes_origins_length, row.selected_notes_origins_pitch);
+        for_each_selected_with_origins(row.notes, row.selected_notes, drag_note, row.selected_notes_origins,
+                                       row.selected_notes_origins_length, row.selected_notes_origins_pitch);
     }
 
     template <class Event>
@@ -119,13 +120,13 @@ public:
         const auto move = [&](EntityId change, int64_t song_pos) {
             EventTraits<Event>::set_song_pos(change, moved({song_pos, 0}).song_pos);
         };
-        for_each_dragged(track.events(), track.selected(), move, track.origins());
+        for_each_selected_with_origins(track.events(), track.selected(), move, track.origins());
         if constexpr (std::same_as<Event, ControlChange>) {
             const auto lift = [by = value_change()](EntityId change, int64_t value) {
                 ControlChange_value_set(change, shift_midi_value(value, by));
             };
-            for_each_dragged(track.events(), track.selected(), lift,
-                             track.owner().selected_changes_origins_value);
+            for_each_selected_with_origins(track.events(), track.selected(), lift,
+                                           track.owner().selected_changes_origins_value);
         }
     }
 
@@ -153,9 +154,11 @@ private:
         return saturating_add(grid_point(unit + units_), saturating_sub(edge, point));
     }
 
-    /// The nearest that an edge may come to the `fixed` one, on the side that `direction` (1 or -1) names:
-    /// one grid unit if `fixed` lies on the grid, unless the edge was nearer at its `origin`; else one tick.
-    int64_t nearest_edge(int64_t fixed, int64_t origin, int64_t direction) const {
+    /// How far a resized note's moving edge may go towards its `fixed` edge, so that the note keeps a
+    /// length: the moving edge lies after `fixed` when `direction` is 1, before it when -1. While snapping
+    /// and with `fixed` on the grid, that is the next grid point past `fixed`, or the edge's `origin` if the
+    /// note was shorter than one grid unit to begin with; otherwise one tick past `fixed`.
+    int64_t closest_edge_to(int64_t fixed, int64_t origin, int64_t direction) const {
         const SnapUnitPos place = whc_song_pos_to_snap_unit(fixed);
         if (!snapping_ || place.ticks_past != 0) {
             return saturating_add(fixed, direction);
@@ -168,9 +171,9 @@ private:
         int64_t start = origin.song_pos;
         int64_t end = saturating_add(start, origin.length);
         if (grabbed_.hit_kind == Hit::NoteStartEdge) {
-            start = std::min(moved_edge(start), nearest_edge(end, start, -1));
+            start = std::min(moved_edge(start), closest_edge_to(end, start, -1));
         } else {
-            end = std::max(moved_edge(end), nearest_edge(start, end, 1));
+            end = std::max(moved_edge(end), closest_edge_to(start, end, 1));
         }
         const int64_t length = saturating_sub(end, start);
         set_span(note, {start, length});
@@ -268,8 +271,8 @@ void drag_velocity_handles(const Gesture& gesture) {
         Note_velocity_set(note, model_state().new_note_velocity);
     };
     for_each_instrument_row(gesture.page.id, [&](const InstrumentContents& row) {
-        for_each_dragged(row.notes, row.selected_notes_velocity_edit, lift,
-                         row.selected_notes_velocity_edit_origins);
+        for_each_selected_with_origins(row.notes, row.selected_notes_velocity_edit, lift,
+                                       row.selected_notes_velocity_edit_origins);
     });
 }
 
