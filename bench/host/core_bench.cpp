@@ -1,3 +1,4 @@
+#include "host/core/colliding_keys.hpp"
 #include "target.hpp"
 
 #include <godot_cpp/classes/resource.hpp>
@@ -35,6 +36,22 @@ void store_and_restore_records(benchmark::State& state) {
     wh::bench::set_target(state, "at most 500 ms, half of what saving and loading a song may take");
 }
 BENCHMARK(store_and_restore_records)->Unit(benchmark::kMillisecond);
+
+/// A song file whose keys all collide in the engine's own hash: the time grows with the file, not its square.
+void decode_colliding_keys(benchmark::State& state) {
+    const host::testing::CollidingKeys& keys = host::testing::colliding_keys[state.range(0)];
+    const PackedByteArray bytes =
+        UtilityFunctions::var_to_bytes(host::testing::dictionary_of_colliding_keys(keys, state.range(1)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(UtilityFunctions::bytes_to_var(bytes));
+    }
+    state.counters["kilobytes"] = static_cast<double>(bytes.size()) / 1024;
+    wh::bench::set_target(state, std::string("at most 1 s: ") + keys.name);
+}
+BENCHMARK(decode_colliding_keys)
+    ->ArgsProduct({{0, 1, 2}, {30'000, 100'000}})
+    ->ArgNames({"kind", "keys"})
+    ->Unit(benchmark::kMillisecond);
 
 void emit_to_nobody(benchmark::State& state) {
     const Ref<Resource> resource = memnew(Resource);

@@ -9,13 +9,19 @@
 namespace host {
 
 struct DictionaryEntry {
-    uint32_t hash;
+    uint32_t hash; ///< key_hash of the key
     godot::Variant key;
     godot::Variant value;
 };
 
 const std::list<DictionaryEntry>& entries(const godot::Dictionary& dictionary);
 const std::vector<godot::Variant>& elements(const godot::Array& array);
+
+/// The hash by which dictionaries find a key: equal for keys that match, and seeded anew in each process,
+/// so that no file can choose keys that collide.
+uint32_t key_hash(const godot::Variant& key);
+/// How many times the dictionaries of this thread have compared two keys of the same hash.
+uint64_t dictionary_key_comparisons();
 
 /// These take the blocks of strings, so that a key is looked at without being copied.
 uint32_t text_hash(const godot::internal::Shared& text);

@@ -12,6 +12,17 @@ using host::DictionaryEntry;
 
 namespace {
 
+thread_local uint64_t key_comparisons = 0;
+
+/// Whether an entry's key is `key`, which hashes as `hash`.
+bool holds_key(const DictionaryEntry& entry, const Variant& key, uint32_t hash) {
+    if (entry.hash != hash) {
+        return false;
+    }
+    ++key_comparisons;
+    return host::matches(entry.key, key);
+}
+
 /// An equal text that was a key lately, or else the key itself. Many records with the same keys
 /// then share their characters, which halves the memory that they take.
 Variant shared_key(const Variant& key, uint32_t hash) {
@@ -41,12 +52,12 @@ public:
     const std::list<DictionaryEntry>& entries() const { return entries_; }
 
     Variant* find(const Variant& key) {
-        const Position position = locate(key, key.hash());
+        const Position position = locate(key, host::key_hash(key));
         return position == entries_.end() ? nullptr : &position->value;
     }
 
     Variant& find_or_add(const Variant& key) {
-        const uint32_t hash = key.hash();
+        const uint32_t hash = host::key_hash(key);
         Position position = locate(key, hash);
         if (position == entries_.end()) {
             position = entries_.insert(position, {hash, shared_key(key, hash), {}});
@@ -56,7 +67,7 @@ public:
     }
 
     bool erase(const Variant& key) {
-        const Position position = locate(key, key.hash());
+        const Position position = locate(key, host::key_hash(key));
         if (position == entries_.end()) {
             return false;
         }
@@ -75,13 +86,12 @@ private:
 
     Position locate(const Variant& key, uint32_t hash) {
         if (!index_) {
-            return std::ranges::find_if(entries_, [&](const DictionaryEntry& entry) {
-                return entry.hash == hash && host::matches(entry.key, key);
-            });
+            return std::ranges::find_if(
+                entries_, [&](const DictionaryEntry& entry) { return holds_key(entry, key, hash); });
         }
         const auto [first, last] = index_->equal_range(hash);
         const auto found =
-            std::find_if(first, last, [&](const auto& slot) { return host::matches(slot.second->key, key); });
+            std::find_if(first, last, [&](const auto& slot) { return holds_key(*slot.second, key, hash); });
         return found == last ? entries_.end() : found->second;
     }
 
@@ -115,6 +125,10 @@ Array column(const Dictionary& dictionary, Variant DictionaryEntry::*member) {
 
 const std::list<DictionaryEntry>& host::entries(const Dictionary& dictionary) {
     return table_of(dictionary).entries();
+}
+
+uint64_t host::dictionary_key_comparisons() {
+    return key_comparisons;
 }
 
 namespace godot {

@@ -1,4 +1,6 @@
+#include "core/containers.hpp"
 #include "core/variant_codec.hpp"
+#include "host/core/colliding_keys.hpp"
 #include "host/core/core_test.hpp"
 
 #include <godot_cpp/classes/dir_access.hpp>
@@ -95,6 +97,22 @@ TEST_F(Files, RefuseEveryTruncationAndSurviveEveryDamagedByte) {
         bytes[place] = sound;
     }
     log.clear();
+}
+
+// A file can't choose keys that the dictionary has to tell apart one by one: its keys are compared only
+// where their hashes agree, which for keys that the engine's own hash mixes up is hardly ever.
+TEST_F(Files, DecodeKeysThatCollideInTheEnginesHashWithFewComparisons) {
+    constexpr int64_t count = 2048;
+    for (const host::testing::CollidingKeys& keys : host::testing::colliding_keys) {
+        const Dictionary stored = host::testing::dictionary_of_colliding_keys(keys, count);
+        const PackedByteArray bytes = UtilityFunctions::var_to_bytes(stored);
+        const uint64_t comparisons_before = host::dictionary_key_comparisons();
+        const Dictionary decoded = UtilityFunctions::bytes_to_var(bytes);
+        EXPECT_LT(host::dictionary_key_comparisons() - comparisons_before, count / 8) << keys.name;
+        ASSERT_EQ(decoded.size(), count) << keys.name;
+        EXPECT_EQ(decoded.keys(), stored.keys()) << keys.name;
+        EXPECT_EQ(decoded.values(), stored.values()) << keys.name;
+    }
 }
 
 TEST_F(Files, RefuseLengthsThatTheDataCannotFill) {

@@ -52,7 +52,20 @@ TEST_F(Values, DictionaryKeysAreTextsOrValuesOfOneType) {
     dictionary[1] = 3;
     dictionary[1.0] = 4;
     dictionary["missing"];
-    EXPECT_EQ(Variant(dictionary).stringify(), R"({ "b": 2, 1: 3, 1.0: 4, "missing": <null> })");
+    dictionary[0.0] = 5;
+    dictionary[-0.0] = 6;
+    dictionary[NAN] = 7;
+    dictionary[-NAN] = 8;
+    Dictionary inner;
+    inner["x"] = 1;
+    inner["y"] = StringName("z");
+    dictionary[inner] = 9;
+    Dictionary same_inner;
+    same_inner[StringName("y")] = "z";
+    same_inner["x"] = 1;
+    dictionary[same_inner] = 10;
+    EXPECT_EQ(Variant(dictionary).stringify(),
+              R"({ "b": 2, 1: 3, 1.0: 4, "missing": <null>, 0.0: 6, nan: 8, { "x": 1, "y": &"z" }: 10 })");
     std::as_const(dictionary)["other"];
     expect_error("no key other");
 }
