@@ -69,13 +69,13 @@ Synth::~Synth() {
 bool Synth::setup(AudioStreamPlayer* player, const Ref<AudioStreamWAV>& click) {
     shutdown();
     install_fluid_log();
-    fluid_synth = Synthesizer::create_live();
-    if (!fluid_synth) {
+    synthesizer_ = Synthesizer::create_live();
+    if (!synthesizer_) {
         return false;
     }
     const PackedByteArray pcm = click.is_valid() ? click->get_data() : PackedByteArray();
     live_mix_ =
-        std::make_unique<LiveMix>(*fluid_synth, std::span(pcm.ptr(), static_cast<size_t>(pcm.size())));
+        std::make_unique<LiveMix>(*synthesizer_, std::span(pcm.ptr(), static_cast<size_t>(pcm.size())));
     restart_live_echo();
 
     stream_player = player ? player->get_instance_id() : 0;
@@ -88,7 +88,7 @@ bool Synth::setup(AudioStreamPlayer* player, const Ref<AudioStreamWAV>& click) {
 }
 
 void Synth::shutdown() {
-    if (!fluid_synth) {
+    if (!synthesizer_) {
         return;
     }
     {
@@ -99,7 +99,7 @@ void Synth::shutdown() {
     stream_player = 0;
     stream_.unref();
     live_mix_.reset();
-    fluid_synth.reset();
+    synthesizer_.reset();
     current_loaded_soundfont_file_path = String();
 }
 
@@ -143,11 +143,11 @@ bool Synth::load_soundfont(const String& path) {
     if (path == current_loaded_soundfont_file_path) {
         return true;
     }
-    if (!fluid_synth || !FileAccess::file_exists(path)) {
+    if (!synthesizer_ || !FileAccess::file_exists(path)) {
         return false;
     }
     UtilityFunctions::print("loading soundfont: ", path);
-    if (!fluid_synth->load_soundfont(system_path(path).get_data())) {
+    if (!synthesizer_->load_soundfont(system_path(path).get_data())) {
         return false;
     }
     current_loaded_soundfont_file_path = path;
@@ -156,7 +156,7 @@ bool Synth::load_soundfont(const String& path) {
 }
 
 bool Synth::has_soundfont() const {
-    return fluid_synth && fluid_synth->has_soundfont();
+    return synthesizer_ && synthesizer_->has_soundfont();
 }
 
 String Synth::get_current_loaded_soundfont_file_path() const {
@@ -175,20 +175,20 @@ const char* Synth::instrument_name_cstr(int64_t bank, int64_t program) const {
     if (!has_soundfont()) {
         return general_midi_name(bank, program);
     }
-    const char* name = fluid_synth->preset_name(bank, program);
+    const char* name = synthesizer_->preset_name(bank, program);
     return name ? name : "ERROR";
 }
 
 void Synth::iterate_available_instruments_start() {
     gm_program_counter = -1;
     if (has_soundfont()) {
-        fluid_synth->start_presets();
+        synthesizer_->start_presets();
     }
 }
 
 Vector2i Synth::iterate_available_instruments_next() {
     if (has_soundfont()) {
-        if (const std::optional<PresetNumber> preset = fluid_synth->next_preset()) {
+        if (const std::optional<PresetNumber> preset = synthesizer_->next_preset()) {
             return {preset->bank, preset->program};
         }
     } else if (gm_program_counter + 1 < general_midi_program_count) {

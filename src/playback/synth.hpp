@@ -69,7 +69,7 @@ public:
     void render_song(const godot::String& output_path);
 
     /// The live synthesizer, or null. It may be played from any thread between setup and shutdown.
-    Synthesizer* synthesizer() const { return fluid_synth.get(); }
+    Synthesizer* synthesizer() const { return synthesizer_.get(); }
 
 protected:
     static void _bind_methods();
@@ -82,7 +82,7 @@ private:
 
     int32_t gm_program_counter = -1;
     godot::String current_loaded_soundfont_file_path;
-    std::unique_ptr<Synthesizer> fluid_synth;
+    std::unique_ptr<Synthesizer> synthesizer_;
     std::unique_ptr<LiveMix> live_mix_;
 
     /// The scene frees the node before the window shuts us down, so we keep its instance id, and the audio
