@@ -25,17 +25,24 @@ Vector2 ask_font(const Font& font, int32_t font_size, std::string_view text) {
 } // namespace
 
 Vector2 GuiTextMetrics::measure(const Ref<Font>& font, int32_t font_size, std::string_view text) {
-    entries_.resize(set_count * set_size);
+    if (entries_.empty()) {
+        entries_.resize(set_count * set_size);
+    }
     const size_t text_hash = std::hash<std::string_view>{}(text);
     const auto set = std::span(entries_).subspan(text_hash % set_count * set_size, set_size);
     for (const Entry& entry : set) {
-        if (entry.text_hash == text_hash && entry.font == font && entry.font_size == font_size) {
+        if (entry.font_size == font_size && entry.font == font && entry.text == text) {
             return entry.size;
         }
     }
-    std::shift_right(set.begin(), set.end(), 1);
-    set.front() = {font, font_size, text_hash, ask_font(*font.ptr(), font_size, text)};
-    return set.front().size;
+    // The oldest entry moves to the front, and its text's characters are reused for the new one.
+    std::rotate(set.begin(), set.end() - 1, set.end());
+    Entry& entry = set.front();
+    entry.font = font;
+    entry.font_size = font_size;
+    entry.text.assign(text);
+    entry.size = ask_font(*font.ptr(), font_size, text);
+    return entry.size;
 }
 
 } // namespace wh

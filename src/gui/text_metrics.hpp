@@ -1,5 +1,7 @@
 // Remembers the sizes of recent texts. Asking the font takes an engine string and a shaping pass, and nearly
-// every text of a build was in the build before. Internal to the toolkit.
+// every text of a build was in the build before. It holds a fixed number of entries, each keyed by its text,
+// font and size, and allocates only when a new text is longer than the one whose entry it takes. Internal to
+// the toolkit.
 #pragma once
 
 #include <godot_cpp/classes/font.hpp>
@@ -7,6 +9,7 @@
 #include <godot_cpp/variant/vector2.hpp>
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,7 +24,7 @@ private:
     struct Entry {
         godot::Ref<godot::Font> font; ///< Held, so that no later font can have its address.
         int32_t font_size = 0;
-        size_t text_hash = 0;
+        std::string text;
         godot::Vector2 size;
     };
     std::vector<Entry> entries_;
