@@ -41,11 +41,16 @@ public:
         return std::max<int64_t>(1, saturating_cast<int64_t>(std::ceil(to_frames(end_usec_))));
     }
 
-    /// What lies before the file is moved to its start.
+    /// Negative before the file.
     int64_t frame_at(int32_t entry_index, int64_t song_pos) const {
         const PlacedPage& placed = pages_[static_cast<size_t>(entry_index)];
         const int64_t usec = saturating_add(placed.start_usec, ticks_to_usec(placed.page, song_pos));
-        return std::clamp<int64_t>(saturating_round(to_frames(usec)), 0, frame_count());
+        return saturating_round(to_frames(usec));
+    }
+
+    /// What lies before the file is moved to its start.
+    int64_t file_frame_at(int32_t entry_index, int64_t song_pos) const {
+        return std::clamp<int64_t>(frame_at(entry_index, song_pos), 0, frame_count());
     }
 
 private:
@@ -70,6 +75,13 @@ void send_state(Synthesizer& synthesizer, const Instrument& instrument) {
     synthesizer.control_change(channel, pan_controller, instrument.pan);
 }
 
+/// Playback never reaches a note that is over when the file starts.
+bool is_over_before_the_file(const Timeline& timeline, const InstrumentEventCursor& event) {
+    const Note& note = event.note;
+    return timeline.frame_at(event.entry_index, note.song_pos) < 0 &&
+           timeline.frame_at(event.entry_index, saturating_add(note.song_pos, note.length)) <= 0;
+}
+
 void schedule_change(Sequencer& sequencer, int64_t frame, int64_t channel,
                      const InstrumentEventCursor& event) {
     if (event.controller == static_cast<int32_t>(pitch_wheel_controller)) {
@@ -89,15 +101,19 @@ void schedule_events(Sequencer& sequencer, const Timeline& timeline, const Instr
     int64_t due = -1;
     int64_t frame = 0;
     while (instrument_event_cursor_next(event)) {
+        if (event.kind == EventKind::Note && is_over_before_the_file(timeline, event)) {
+            continue;
+        }
         const int64_t song_pos = event.kind == EventKind::Note ? event.note.song_pos : event.change.song_pos;
-        if (const int64_t next = timeline.frame_at(event.entry_index, song_pos); next != due) {
+        if (const int64_t next = timeline.file_frame_at(event.entry_index, song_pos); next != due) {
             frame = due = next;
         }
         if (event.kind == EventKind::ControlChange) {
             schedule_change(sequencer, frame++, channel, event);
             continue;
         }
-        const int64_t end = timeline.frame_at(event.entry_index, saturating_add(song_pos, event.note.length));
+        const int64_t end =
+            timeline.file_frame_at(event.entry_index, saturating_add(song_pos, event.note.length));
         sequencer.note_on(frame, channel, event.note.pitch, event.note.velocity);
         sequencer.note_off(end > frame ? end : ++frame, channel, event.note.pitch);
     }

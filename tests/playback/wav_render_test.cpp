@@ -172,6 +172,18 @@ TEST_F(Render, SoundsWhatLiesBeforeTheFileAtItsStart) {
     EXPECT_GT(render().loudest_at(0.35), alone.loudest_at(0.35) / 2);
 }
 
+TEST_F(Render, LeavesOutTheNotesThatAreOverBeforeTheFileStarts) {
+    Page_intro_length_set(page, beat);
+    add_note(beat, 69, beat);
+    synth->render_song("user://without.wav");
+
+    // Before the intro, as a count-in leaves them, and ending where the intro starts.
+    add_note(-3 * beat, 76, beat);
+    add_note(-2 * beat, 72, beat);
+    synth->render_song("user://with.wav");
+    EXPECT_EQ(bytes_of("with.wav"), bytes_of("without.wav"));
+}
+
 TEST_F(Render, SoundsTheSameWhetherOrNotChannelsShareTheirEffects) {
     int64_t song_pos = 0;
     for (const uint64_t channel : {0, 6, 9, 126, 126, 128}) {
