@@ -16,12 +16,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* unfinished_suffix = ".saving";
 
-// Both conversions go through char8_t, as Windows would read a narrow path in its own code page.
-fs::path system_path(const String& path) {
-    const CharString text = ProjectSettings::get_singleton()->globalize_path(path).utf8();
-    return std::u8string(text.get_data(), text.get_data() + text.length());
-}
-
+/// Back from `system_path`, also through char8_t.
 String engine_path(const fs::path& path) {
     const std::u8string text = path.generic_u8string();
     return String::utf8(reinterpret_cast<const char*>(text.c_str()));
@@ -69,6 +64,13 @@ bool has_length(const String& path, int64_t length) {
 }
 
 } // namespace
+
+// Both conversions go through char8_t, as Windows would read a narrow path in its own code page. Relative
+// paths need no help, as the engine works in the project's folder.
+fs::path system_path(const String& path) {
+    const CharString text = ProjectSettings::get_singleton()->globalize_path(path).utf8();
+    return std::u8string(text.get_data(), text.get_data() + text.length());
+}
 
 bool report(const Failure& failure, const char* action, const String& path) {
     if (failure) {

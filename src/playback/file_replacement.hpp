@@ -10,12 +10,16 @@
 #include <godot_cpp/variant/string.hpp>
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 
 namespace wh {
 
 /// Why something could not be done; empty if it was done.
 using Failure = std::optional<godot::String>;
+
+/// The path as the system names it, for what knows nothing of res:// and user://.
+std::filesystem::path system_path(const godot::String& path);
 
 /// Logs "Can't <action> <path>: <reason>" if there is a failure, and says whether there was.
 bool report(const Failure& failure, const char* action, const godot::String& path);

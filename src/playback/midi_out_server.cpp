@@ -25,14 +25,6 @@ void set_key_down(int64_t channel, int64_t key, bool down) {
     }
 }
 
-void send_instrument_state(MIDIOutServer& server, const Instrument& instrument) {
-    const int64_t channel = channel_of(instrument);
-    server.bank_select(channel, bank_of(instrument));
-    server.program_change(channel, program_of(instrument));
-    server.channel_volume(channel, instrument.volume);
-    server.channel_pan(channel, instrument.pan);
-}
-
 template <class Value>
 void send_edited_value(const EditRecord& edit, void (MIDIOutServer::*send)(int64_t, int64_t)) {
     if (const Instrument* instrument = find_instrument(edit.owner.id)) {
@@ -121,7 +113,7 @@ void MIDIOutServer::channel_pitch_wheel(int64_t channel, int64_t pitch_wheel) {
 
 void MIDIOutServer::channel_control_change(int64_t channel, int64_t controller, int64_t amount) {
     if (Synthesizer* target = synthesizer()) {
-        target->control_change(channel, controller, amount);
+        target->channel_control_change(channel, controller, amount);
     } else {
         device_.send(MidiStatus::ControlChange, channel, controller, amount);
     }

@@ -1,5 +1,6 @@
 #include "playback/synth.hpp"
 
+#include "playback/file_replacement.hpp"
 #include "playback/general_midi.hpp"
 #include "playback/live_mix.hpp"
 #include "playback/synthesizer.hpp"
@@ -8,7 +9,6 @@
 #include <godot_cpp/classes/audio_stream_playback.hpp>
 #include <godot_cpp/classes/file_access.hpp>
 #include <godot_cpp/classes/os.hpp>
-#include <godot_cpp/classes/project_settings.hpp>
 #include <godot_cpp/core/mutex_lock.hpp>
 #include <godot_cpp/core/object.hpp>
 #include <godot_cpp/variant/callable_method_pointer.hpp>
@@ -25,12 +25,6 @@ constexpr int32_t pause_between_blocks_msec = 1;
 /// With nothing to synthesize, waking up is all that the thread costs. This is still well within one of the
 /// engine's own blocks.
 constexpr int32_t pause_while_quiet_msec = 4;
-
-/// FluidSynth knows nothing of res:// and user://. Relative paths need no help, as the engine works in the
-/// project's folder.
-CharString system_path(const String& path) {
-    return ProjectSettings::get_singleton()->globalize_path(path).utf8();
-}
 
 Vector2 to_vector(const Peak& peak) {
     return {peak.left.load(std::memory_order_relaxed), peak.right.load(std::memory_order_relaxed)};
@@ -147,7 +141,7 @@ bool Synth::load_soundfont(const String& path) {
         return false;
     }
     UtilityFunctions::print("loading soundfont: ", path);
-    if (!synthesizer_->load_soundfont(system_path(path).get_data())) {
+    if (!synthesizer_->load_soundfont(system_path(path))) {
         return false;
     }
     current_loaded_soundfont_file_path = path;
@@ -210,7 +204,8 @@ Vector2 Synth::get_output_peek_on_channel(int64_t channel) const {
 void Synth::render_song(const String& output_path) {
     const String path = output_path.get_extension() == "wav" ? output_path : output_path + String(".wav");
     const MutexLock lock(*synth_mutex.ptr());
-    render_wav(path, has_soundfont() ? system_path(current_loaded_soundfont_file_path).get_data() : nullptr);
+    render_wav(path,
+               has_soundfont() ? system_path(current_loaded_soundfont_file_path) : std::filesystem::path());
     restart_live_echo();
 }
 

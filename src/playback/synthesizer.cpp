@@ -80,8 +80,10 @@ bool Synthesizer::start(size_t groups) {
     return true;
 }
 
-bool Synthesizer::load_soundfont(const char* path) {
-    const int id = fluid_synth_sfload(handle(), path, reset_presets);
+// FluidSynth takes paths in UTF-8 on every system.
+bool Synthesizer::load_soundfont(const std::filesystem::path& path) {
+    const std::u8string name = path.u8string();
+    const int id = fluid_synth_sfload(handle(), reinterpret_cast<const char*>(name.c_str()), reset_presets);
     if (id == FLUID_FAILED) {
         return false;
     }
@@ -125,7 +127,7 @@ void Synthesizer::program_change(int64_t channel, int64_t program) {
     fluid_synth_program_change(handle(), narrow(channel), narrow(program));
 }
 
-void Synthesizer::control_change(int64_t channel, int64_t controller, int64_t value) {
+void Synthesizer::channel_control_change(int64_t channel, int64_t controller, int64_t value) {
     fluid_synth_cc(handle(), narrow(channel), narrow(controller), narrow(value));
 }
 

@@ -8,6 +8,7 @@
 #include "playback/audio.hpp"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -29,8 +30,8 @@ public:
     /// One with fewer groups, and faster for it. Channel c sounds in group c modulo `groups`.
     static std::unique_ptr<Synthesizer> create_offline(size_t groups);
 
-    /// `path` is the system's, in UTF-8. The new soundfont replaces the old one only once it has loaded.
-    bool load_soundfont(const char* path);
+    /// `path` is the system's. The new soundfont replaces the old one only once it has loaded.
+    bool load_soundfont(const std::filesystem::path& path);
     bool has_soundfont() const { return soundfont_ != nullptr; }
 
     /// These three need a soundfont. The name is null for a preset that it lacks.
@@ -42,7 +43,7 @@ public:
     void note_off(int64_t channel, int64_t key);
     void bank_select(int64_t channel, int64_t bank);
     void program_change(int64_t channel, int64_t program);
-    void control_change(int64_t channel, int64_t controller, int64_t value);
+    void channel_control_change(int64_t channel, int64_t controller, int64_t value);
     void pitch_bend(int64_t channel, int64_t value);
 
     /// True from a note-on until that note has died away, not counting its reverb.

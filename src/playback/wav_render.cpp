@@ -67,14 +67,6 @@ private:
     int64_t end_usec_ = 0;
 };
 
-void send_state(Synthesizer& synthesizer, const Instrument& instrument) {
-    const int64_t channel = channel_of(instrument);
-    synthesizer.bank_select(channel, bank_of(instrument));
-    synthesizer.program_change(channel, program_of(instrument));
-    synthesizer.control_change(channel, volume_controller, instrument.volume);
-    synthesizer.control_change(channel, pan_controller, instrument.pan);
-}
-
 /// Playback never reaches a note that is over when the file starts.
 bool is_over_before_the_file(const Timeline& timeline, const InstrumentEventCursor& event) {
     const Note& note = event.note;
@@ -133,25 +125,25 @@ bool render_blocks(Synthesizer& synthesizer, const MixSettings& settings, int64_
     return true;
 }
 
-bool synthesize(const Timeline& timeline, const char* soundfont, WavWriter& file) {
+bool synthesize(const Timeline& timeline, const std::filesystem::path& soundfont, WavWriter& file) {
     MixSettings settings;
     settings.read_song();
     const std::unique_ptr<Synthesizer> synthesizer = Synthesizer::create_offline(settings.fold_into_groups());
     if (!synthesizer) {
         return false;
     }
-    if (soundfont) {
+    if (!soundfont.empty()) {
         synthesizer->load_soundfont(soundfont);
     }
     Sequencer sequencer(*synthesizer);
     for (const Instrument& instrument : model_state().instruments) {
-        send_state(*synthesizer, instrument);
+        send_instrument_state(*synthesizer, instrument);
         schedule_events(sequencer, timeline, instrument);
     }
     return render_blocks(*synthesizer, settings, timeline.frame_count(), file);
 }
 
-Failure write_wav(const String& path, const char* soundfont) {
+Failure write_wav(const String& path, const std::filesystem::path& soundfont) {
     if (model_state().page_arrangement.empty()) {
         return "The arrangement is empty";
     }
@@ -171,7 +163,7 @@ Failure write_wav(const String& path, const char* soundfont) {
 
 } // namespace
 
-void render_wav(const String& path, const char* soundfont) {
+void render_wav(const String& path, const std::filesystem::path& soundfont) {
     report(write_wav(path, soundfont), "render", path);
 }
 

@@ -6,10 +6,12 @@
 
 #include <godot_cpp/variant/string.hpp>
 
+#include <filesystem>
+
 namespace wh {
 
-/// `soundfont` is a path of the system's in UTF-8; without one that loads, the file is silent. A failure is
+/// `soundfont` is a path of the system's, or empty; without one that loads, the file is silent. A failure is
 /// reported to the engine's error log. Main thread only.
-void render_wav(const godot::String& path, const char* soundfont);
+void render_wav(const godot::String& path, const std::filesystem::path& soundfont);
 
 } // namespace wh

@@ -31,10 +31,10 @@ struct Live : Song, testing::Test {
 
     /// Of the sound left over once a short, dry note is over.
     float reverb_tail(int64_t channel) {
-        synthesizer->control_change(channel, 91, 127);
+        synthesizer->channel_control_change(channel, 91, 127);
         synthesizer->note_on(channel, 60, 127);
         block(4410);
-        synthesizer->control_change(channel, 120, 0);
+        synthesizer->channel_control_change(channel, 120, 0);
         block(1000);
         return loudest(4410);
     }
