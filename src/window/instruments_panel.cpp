@@ -324,18 +324,28 @@ void build_strips(const Panel& panel, const StageGroup& group, Pending& pending)
     }
 }
 
+/// Adds an instrument to the group, or with no group (a song without instruments) to a new first one.
+void build_add_button(const Panel& panel, EntityId group) {
+    const GuiWidget add =
+        build_icon_button(panel, "add instrument", panel.theme.icon_add, square_button_side(panel));
+    panel.tooltip(add, group != 0 ? "Add Instrument To Group" : "Add Instrument");
+    if (!add.pressed()) {
+        return;
+    }
+    if (group != 0) {
+        add_instrument_to_group(group, true);
+    } else {
+        add_instrument(true);
+    }
+}
+
 void build_group(const Panel& panel, const StageGroup& group, Pending& pending) {
     const auto scope = begin_widgets_of(panel.ctx, group.id);
     build_strips(panel, group, pending);
     if (panel.ctx.abandoned) {
         return;
     }
-    const GuiWidget add =
-        build_icon_button(panel, "add instrument", panel.theme.icon_add, square_button_side(panel));
-    panel.tooltip(add, "Add Instrument To Group");
-    if (add.pressed()) {
-        add_instrument_to_group(group.id, true);
-    }
+    build_add_button(panel, group.id);
 }
 
 bool shares_its_group(EntityId instrument) {
@@ -360,6 +370,9 @@ void build_groups(const Panel& panel, Pending& pending) {
     const ModelList<StageGroup>& groups = model_state().stage_groups;
     for (size_t index = 0; !ctx.abandoned && index < groups.size(); ++index) {
         build_group(panel, groups[index], pending);
+    }
+    if (groups.empty()) {
+        build_add_button(panel, 0);
     }
     if (!ctx.abandoned && shares_its_group(dragged_instrument(ctx))) {
         build_new_group_zone(panel);

@@ -67,6 +67,17 @@ TEST_F(Session, ASongIsExportedImportedAndRendered) {
     EXPECT_GT(fs::file_size(through_dialog("Render", "tune.wav")), 2u * 44100 * 4);
 }
 
+TEST_F(Session, ASongWithoutInstrumentsStillOffersToAddOne) {
+    // A file with one track that holds nothing but its end.
+    constexpr std::string_view no_notes{"MThd\0\0\0\6\0\0\0\1\0\140MTrk\0\0\0\4\0\377\57\0", 26};
+    answer(write_file("no notes.mid", no_notes));
+    choose("File", {"Import MIDI..."});
+    ASSERT_EQ(instruments_count(), 0u);
+    expect_one_step([&] { click(at(theme().icon_add)); });
+    EXPECT_EQ(instruments_count(), 1u);
+    EXPECT_EQ(stage_groups_count(), 1u);
+}
+
 TEST_F(Session, TheSoundfontIsKeptUnlessTheChosenOneLoads) {
     click(at("MS Basic.sf3"));
     frames(2);
