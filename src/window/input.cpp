@@ -204,9 +204,10 @@ void MyGui::run_gui_frame() {
     queue_redraw();
     const GuiInput input = gui_context.input;
     build_gui();
-    // The toolkit does not hold nodes with the middle button, yet a pan has to end wherever the pointer is.
-    const bool engaged =
-        gui_node_is_engaged(gui_context, stage_node) || input.is_release(MOUSE_BUTTON_MIDDLE);
+    // The toolkit does not hold nodes with the middle button, yet a pan has to follow the pointer off the
+    // stage and end wherever the pointer is.
+    const bool engaged = gui_node_is_engaged(gui_context, stage_node) || stage.panning ||
+                         input.is_release(MOUSE_BUTTON_MIDDLE);
     for (int builds = 1; gui_context.rebuild && builds < most_builds_per_event; ++builds) {
         build_gui();
     }

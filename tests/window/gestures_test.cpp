@@ -110,6 +110,23 @@ TEST_F(Gestures, AScrollbarPansTheViewAgainstItsMovement) {
     EXPECT_EQ(PanZoom_view_matrix_translation_get().y, before.y);
 }
 
+TEST_F(Gestures, AMiddleButtonPanGoesOnOffTheStageUntilTheRelease) {
+    const Rect2 stage = custom_rect(0);
+    const Vector2 start(stage.position.x + 40, stage.get_center().y);
+    input().move(start);
+    input().press(MOUSE_BUTTON_MIDDLE);
+    float last = PanZoom_view_matrix_translation_get().x;
+    for (const float x : {stage.position.x - 20, stage.position.x - 60}) {
+        input().move({x, start.y});
+        const float now = PanZoom_view_matrix_translation_get().x;
+        EXPECT_NE(now, last) << "at " << x;
+        last = now;
+    }
+    input().release(MOUSE_BUTTON_MIDDLE);
+    input().move(start);
+    EXPECT_EQ(PanZoom_view_matrix_translation_get().x, last);
+}
+
 TEST_F(Gestures, ThePasteButtonPastesOnlyWhereItIsDroppedOnTheStage) {
     draw_note(768, 60);
     EXPECT_TRUE(pictures(theme().icon_drag_paste).empty());
