@@ -55,6 +55,10 @@ TEST_F(Session, ASongIsSavedAndFoundAmongTheRecentOnes) {
     EXPECT_THAT(notes(), SizeIs(0));
     choose("File", {"Recent", path.c_str()});
     EXPECT_THAT(notes(), SizeIs(2));
+
+    stop();
+    launch();
+    EXPECT_EQ(shown().title, "Wren Harmonium " + path);
 }
 
 TEST_F(Session, ASongIsExportedImportedAndRendered) {
