@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bitset>
 #include <map>
 #include <vector>
 
@@ -20,8 +19,6 @@ namespace {
 constexpr int32_t programs_per_bank = 128;
 constexpr int32_t programs_per_family = 8;
 constexpr int32_t drum_bank = 128;
-constexpr int64_t drum_channel = 9;
-constexpr int64_t channel_count = 128;
 
 /// The families of General MIDI in program order, then the drum bank.
 constexpr std::array families{"Piano",         "Chromatic Percussion",
@@ -80,42 +77,6 @@ int64_t find_lane(int64_t instrument, const Lane& lane) {
     return 0;
 }
 
-std::bitset<channel_count> channels_in_use() {
-    std::bitset<channel_count> used;
-    const int64_t count = song.number("instruments_count");
-    for (int64_t index = 0; index < count; ++index) {
-        const int64_t channel =
-            song.number("Instrument_midi_channel_get", song.number("instruments_at", index));
-        if (channel >= 0 && channel < channel_count) {
-            used.set(channel);
-        }
-    }
-    return used;
-}
-
-/// MIDI files and devices play drums on the drum channel and nothing else there, so an instrument moves
-/// onto it or off it with its preset. It stays where it is when no such channel is free.
-int64_t channel_for(const Preset& preset, int64_t current) {
-    const auto suits = [&](int64_t channel) { return (channel == drum_channel) == preset.is_drum_kit(); };
-    if (suits(current)) {
-        return current;
-    }
-    const std::bitset<channel_count> used = channels_in_use();
-    for (int64_t channel = 0; channel < channel_count; ++channel) {
-        if (suits(channel) && !used[channel]) {
-            return channel;
-        }
-    }
-    return current;
-}
-
-void move_to_channel(int64_t instrument, int64_t from, int64_t to) {
-    song.call("Instrument_midi_channel_set", instrument, to);
-    if (song.number("Player_midi_input_channel_get") == from) {
-        song.call("Player_midi_input_channel_set", to);
-    }
-}
-
 } // namespace
 
 void InstrumentMenu::open(int64_t instrument) {
@@ -151,13 +112,7 @@ void InstrumentMenu::add_lanes() {
 
 void InstrumentMenu::on_preset_chosen(int32_t id) {
     const Preset preset = Preset::of_id(id);
-    const int64_t old_channel = song.number("Instrument_midi_channel_get", instrument_);
-    const int64_t channel = channel_for(preset, old_channel);
-    if (channel != old_channel) {
-        move_to_channel(instrument_, old_channel, channel);
-    }
-    song.call("Instrument_soundfont_bank_set", instrument_, preset.bank);
-    song.call("Instrument_soundfont_program_set", instrument_, preset.program);
+    controller.call("instrument_choose_preset", instrument_, preset.bank, preset.program);
 }
 
 void InstrumentMenu::on_lane_chosen(int32_t index) {

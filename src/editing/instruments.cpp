@@ -27,6 +27,20 @@ uint64_t free_midi_channel() {
     return channel;
 }
 
+/// `current` when it suits the preset, else the lowest free channel that does, else `current` after all.
+uint64_t channel_for_preset(uint64_t current, bool drum_kit) {
+    const auto suits = [&](uint64_t channel) { return (channel == percussion_channel) == drum_kit; };
+    if (suits(current)) {
+        return current;
+    }
+    for (uint64_t channel = 0; channel <= last_midi_channel; ++channel) {
+        if (suits(channel) && !first_instrument_on(channel)) {
+            return channel;
+        }
+    }
+    return current;
+}
+
 StageGroup* group_listing(EntityId instrument) {
     for (StageGroup& group : model_state().stage_groups) {
         if (std::ranges::find(group.instruments, instrument) != group.instruments.end()) {
@@ -102,6 +116,22 @@ EntityId add_instrument_to_group(EntityId group, bool make_editing) {
     const EntityId instrument = create_default_instrument();
     append_to_group(instrument, group, make_editing);
     return instrument;
+}
+
+void instrument_choose_preset(EntityId instrument, uint64_t bank, uint64_t program) {
+    const Instrument* found = find_instrument(instrument);
+    if (!found) {
+        return;
+    }
+    const ShortUndoGroup step;
+    const uint64_t old_channel = found->midi_channel;
+    const uint64_t channel = channel_for_preset(old_channel, bank == percussion_bank);
+    Instrument_midi_channel_set(instrument, channel);
+    if (std::cmp_equal(Player_midi_input_channel_get(), old_channel)) {
+        Player_midi_input_channel_set(saturating_cast<int64_t>(channel));
+    }
+    Instrument_soundfont_bank_set(instrument, bank);
+    Instrument_soundfont_program_set(instrument, program);
 }
 
 void destroy_instrument(EntityId instrument) {

@@ -34,6 +34,11 @@ EntityId add_instrument(bool make_editing);
 /// The same for a given group. A missing group is reported, and the first one stands in.
 EntityId add_instrument_to_group(EntityId group, bool make_editing);
 
+/// Gives the instrument a soundfont preset. Drums play on the percussion channel and nothing else does, so
+/// the instrument moves onto it or off it, to the lowest free channel, and MIDI input follows; it stays where
+/// it is when no such channel is free. One undo step.
+void instrument_choose_preset(EntityId instrument, uint64_t bank, uint64_t program);
+
 /// Destroys the instrument with its lanes and all their rows. One undo step.
 void destroy_instrument(EntityId instrument);
 

@@ -30,6 +30,7 @@ void GController::_bind_methods() {
          &add_controller_lane);
     bind(D_METHOD("Instrument_control_change_graphs_destroy", "instrument", "graph"),
          &destroy_controller_lane);
+    bind(D_METHOD("instrument_choose_preset", "instrument", "bank", "program"), &instrument_choose_preset);
     bind(D_METHOD("copy"), &copy);
     bind(D_METHOD("cut"), &cut);
     bind(D_METHOD("delete_selection"), &delete_selection);

@@ -204,7 +204,8 @@ private:
     godot::Vector2i window_drag_start_position;
 
     // Work that an edit leaves for the next frame.
-    bool title_dirty = true; ///< From the start: the song that start-up loads comes before the window hears of edits.
+    bool title_dirty =
+        true; ///< From the start: the song that start-up loads comes before the window hears of edits.
     bool edit_menu_dirty = false;
     bool file_menu_dirty = false;
     bool clipboard_changed = false;

@@ -87,10 +87,10 @@ TEST_F(PopUps, ADrumKitTakesItsInstrumentToTheDrumChannelAndAnotherPresetBack) {
         return std::array<uint64_t, 3>{instrument.midi_channel, instrument.soundfont_bank,
                                        instrument.soundfont_program};
     };
-    edit_instrument({"Drum Kits", "Jazz"});
+    expect_one_step([&] { edit_instrument({"Drum Kits", "Jazz"}); });
     EXPECT_THAT(sound(), testing::ElementsAre(9, 128, 32));
     EXPECT_TRUE(shows("MIDI In"));
-    edit_instrument({"Bass", "Fretless Bass"});
+    expect_one_step([&] { edit_instrument({"Bass", "Fretless Bass"}); });
     EXPECT_THAT(sound(), testing::ElementsAre(0, 0, 35));
     EXPECT_TRUE(shows("Fretless Bass"));
 }
