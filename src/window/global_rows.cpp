@@ -3,7 +3,7 @@
 #include "window/my_gui.hpp"
 #include "window/panel.hpp"
 
-#include <string>
+#include <cinttypes>
 
 using namespace godot;
 
@@ -74,13 +74,12 @@ void build_time_signature_row(const Panel& panel, Stage& stage) {
     if (row.hovered()) {
         build_track_toggle(ctx, stage, TagRow::TimeSignature);
     }
-    const std::string text = std::to_string(global_time_signature_num_get()) + "/" +
-                             std::to_string(global_time_signature_denom_get());
-    const GuiWidget button =
-        build_button(ctx, text.c_str(), {.id = gui_make_id(ctx, "global_time_signature_edit")});
+    const char* text = gui_format(ctx, "%" PRId64 "/%" PRId64, global_time_signature_num_get(),
+                                  global_time_signature_denom_get());
+    const GuiWidget button = build_button(ctx, text, {.id = gui_make_id(ctx, "global_time_signature_edit")});
     panel.tooltip(button, "Global Time Signature\nClick to Edit");
     if (button.pressed()) {
-        panel.edit_in_place(button.node, TempLineEdit_GlobalTimeSignature, 0, text.c_str());
+        panel.edit_in_place(button.node, TempLineEdit_GlobalTimeSignature, 0, text);
     }
 }
 

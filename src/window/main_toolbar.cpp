@@ -34,15 +34,14 @@ std::optional<Color> background_of(const Panel& panel, GuiInteraction touch, Too
 
 GuiWidget build_toolbar_icon_button(const Panel& panel, WH_Command command, const Ref<Texture2D>& icon,
                                     const String& tooltip, ToolbarLook look = {}) {
-    const auto button = gui_begin_margin(panel.ctx, button_padding, Align::Center);
-    button->set_size(panel.theme.main_toolbar_icon_size.x, panel.theme.main_toolbar_icon_size.y);
-    const GuiInteraction touch = gui_interact_named(panel.ctx, *button, command_name(command));
-    if (const std::optional<Color> fill = background_of(panel, touch, look)) {
-        button->set_box({.fill = *fill, .radius = box_radius});
-    }
-    gui_image(panel.ctx, icon, Color(gui_white, look.opacity));
-    panel.tooltip(touch, tooltip, command);
-    return {touch, *button};
+    const GuiOverride padding(panel.ctx.padding, button_padding);
+    const GuiWidget button =
+        build_icon_button(panel, command_name(command), icon, panel.theme.main_toolbar_icon_size,
+                          Color(gui_white, look.opacity));
+    const std::optional<Color> fill = background_of(panel, button, look);
+    button.node.set_box(fill ? GuiStyle{.fill = *fill, .radius = box_radius} : GuiStyle{});
+    panel.tooltip(button, tooltip, command);
+    return button;
 }
 
 void build_tools(const Panel& panel, bool erasing) {

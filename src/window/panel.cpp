@@ -41,8 +41,10 @@ GuiScope begin_box(GuiContext& ctx, GuiInsets insets, Color fill, float radius) 
     return {ctx, gui_make_node(ctx).set_margins(insets).set_box({.fill = fill, .radius = radius})};
 }
 
-GuiWidget build_icon_button(const Panel& panel, const char* name, const Ref<Texture2D>& icon, float side) {
-    return gui_texture_rect(panel.ctx, icon, {.id = gui_make_id(panel.ctx, name), .size = {side, side}});
+GuiWidget build_icon_button(const Panel& panel, const char* name, const Ref<Texture2D>& icon, Vector2 size,
+                            Color modulate) {
+    return gui_texture_rect(panel.ctx, icon,
+                            {.id = gui_make_id(panel.ctx, name), .size = size, .modulate = modulate});
 }
 
 float square_button_side(const Panel& panel) {

@@ -44,9 +44,14 @@ GuiScope begin_placed(GuiContext& ctx, GuiInsets insets, Align align);
 /// A container with a rounded background around its child.
 GuiScope begin_box(GuiContext& ctx, GuiInsets insets, godot::Color fill, float radius = box_radius);
 
-/// A square picture without a background. `name` gives it an id that stays when the picture changes.
+/// A picture without a background, in a frame of the context's padding. `name` gives it an id that stays when
+/// the picture changes.
 GuiWidget build_icon_button(const Panel& panel, const char* name, const godot::Ref<godot::Texture2D>& icon,
-                            float side);
+                            godot::Vector2 size, godot::Color modulate = gui_white);
+inline GuiWidget build_icon_button(const Panel& panel, const char* name,
+                                   const godot::Ref<godot::Texture2D>& icon, float side) {
+    return build_icon_button(panel, name, icon, {side, side});
+}
 
 /// The side of the square buttons that stand beside text buttons.
 float square_button_side(const Panel& panel);
