@@ -19,7 +19,8 @@ const Instrument* first_instrument_on(uint64_t channel) {
     return found != instruments.end() ? found : nullptr;
 }
 
-uint64_t free_midi_channel() {
+/// Leaves out the percussion channel; the last channel once every other is taken.
+uint64_t lowest_unused_midi_channel() {
     uint64_t channel = 0;
     while (channel < last_midi_channel && (channel == percussion_channel || first_instrument_on(channel))) {
         ++channel;
@@ -88,7 +89,7 @@ int64_t group_height(const StageGroup& group) {
 } // namespace
 
 EntityId create_default_instrument() {
-    const uint64_t channel = free_midi_channel();
+    const uint64_t channel = lowest_unused_midi_channel();
     const EntityId instrument = instruments_create();
     Instrument_midi_channel_set(instrument, channel);
     Instrument_volume_set(instrument, default_volume);
