@@ -68,6 +68,27 @@ void commit_take(InstrumentContents& row) {
     }
 }
 
+/// Calls `visit(row)` for the editing page's row of each instrument that a stage group shows.
+void for_each_grouped_row(auto visit) {
+    const ModelState& song = model_state();
+    for (const StageGroup& group : song.stage_groups) {
+        for (const EntityId instrument : group.instruments) {
+            if (const InstrumentContents* row = find_instrument_contents(instrument, song.editing_page)) {
+                visit(*row);
+            }
+        }
+    }
+}
+
+PitchRange pitches_of_selected_notes(const InstrumentContents& row, PitchRange range) {
+    for (const EntityId id : row.selected_notes) {
+        if (const Note* note = find_in(row.notes, id)) {
+            range.take_in(note->pitch);
+        }
+    }
+    return range;
+}
+
 void transpose_row(const InstrumentContents& row, int64_t semitones) {
     for (const EntityId id : row.selected_notes) {
         if (Note* note = find_note(id)) {
@@ -117,15 +138,20 @@ void quantize_selected_notes() {
     });
 }
 
+int64_t transposition_within_keys(int64_t semitones, const PitchRange& pitches) {
+    const int64_t room_above = std::max<int64_t>(saturating_sub(midi_key_count - 1, pitches.highest), 0);
+    const int64_t room_below = std::max<int64_t>(pitches.lowest, 0);
+    return std::clamp(semitones, -room_below, room_above);
+}
+
 void transpose_selected_notes(int64_t semitones) {
     const ShortUndoGroup step;
-    const ModelState& song = model_state();
-    for (const StageGroup& group : song.stage_groups) {
-        for (const EntityId instrument : group.instruments) {
-            if (const InstrumentContents* row = find_instrument_contents(instrument, song.editing_page)) {
-                transpose_row(*row, semitones);
-            }
-        }
+    PitchRange selected;
+    for_each_grouped_row(
+        [&](const InstrumentContents& row) { selected = pitches_of_selected_notes(row, selected); });
+    const int64_t within_keys = transposition_within_keys(semitones, selected);
+    if (within_keys != 0) {
+        for_each_grouped_row([&](const InstrumentContents& row) { transpose_row(row, within_keys); });
     }
 }
 

@@ -33,7 +33,7 @@ constexpr Whole position{-highest_int32, highest_int32};
 constexpr Whole length{0, highest_int32};
 constexpr Whole count{1, highest_int32};
 constexpr Whole time_signature{1, highest_int64}; ///< Any positive number can be typed in.
-constexpr Whole pitch{-0x8000, 0x7FFF};           ///< Transposing can take a note off the keyboard, and back.
+constexpr Whole pitch{-0x8000, 0x7FFF};           ///< A script can put a note off the keyboard.
 constexpr Whole key{0, midi_key_count - 1};
 constexpr Whole midi_value{0, highest_midi_value};
 constexpr Whole channel{0, last_midi_channel};

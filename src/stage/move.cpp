@@ -83,6 +83,17 @@ bool drag_still_holds(Stage& stage, std::vector<EntityId> selection) {
     return true;
 }
 
+/// Where the notes that a drag moves started from.
+PitchRange pitches_at_press(EntityId page) {
+    PitchRange pitches;
+    const auto take_in = [&](EntityId, int64_t pitch) { pitches.take_in(pitch); };
+    for_each_instrument_row(page, [&](const InstrumentContents& row) {
+        for_each_selected_with_origins(row.notes, row.selected_notes, take_in,
+                                       row.selected_notes_origins_pitch);
+    });
+    return pitches;
+}
+
 int64_t shift_midi_value(int64_t value, int64_t by) {
     return std::clamp<int64_t>(saturating_add(value, by), 0, highest_midi_value);
 }
@@ -91,10 +102,11 @@ int64_t shift_midi_value(int64_t value, int64_t by) {
 /// follow from that.
 class SelectionDrag {
 public:
-    explicit SelectionDrag(Stage& stage)
+    SelectionDrag(Stage& stage, EntityId page)
         : stage_(stage), grabbed_(stage.press_hover), snapping_(model_state().grid.snap_on),
           ticks_(saturating_sub(stage.cursor_song_pos, grabbed_.cursor_song_pos)),
-          units_(snap_units_between(grabbed_.cursor_song_pos, stage.cursor_song_pos)) {}
+          units_(snap_units_between(grabbed_.cursor_song_pos, stage.cursor_song_pos)),
+          semitones_(pitch_change(page)) {}
 
     void apply(const EventTrack<Note>& track) const {
         const InstrumentContents& row = track.owner();
@@ -182,8 +194,17 @@ private:
         }
     }
 
+    /// The rows that the pointer has risen, as far as the notes can follow it.
+    int64_t pitch_change(EntityId page) const {
+        if (grabbed_.hit_kind != Hit::NoteBody) {
+            return 0;
+        }
+        return transposition_within_keys(int64_t{grabbed_.cursor_row} - stage_.cursor_row,
+                                         pitches_at_press(page));
+    }
+
     void transpose(EntityId note, EntityId instrument, int64_t origin) const {
-        const int64_t pitch = saturating_add(origin, int64_t{grabbed_.cursor_row} - stage_.cursor_row);
+        const int64_t pitch = saturating_add(origin, semitones_);
         if (note == grabbed_.hit_note && pitch != Note_pitch_get(note)) {
             stage_audition(instrument, pitch, Note_velocity_get(note));
         }
@@ -204,6 +225,7 @@ private:
     const bool snapping_;
     const int64_t ticks_;
     const int32_t units_;
+    const int64_t semitones_;
 };
 
 } // namespace
@@ -244,7 +266,7 @@ void drag_selection(const Gesture& gesture) {
     if (gesture.stage.motion_count == 0) {
         for_each_track(page, [](auto track) { fill_origins(track); });
     }
-    const SelectionDrag drag(gesture.stage);
+    const SelectionDrag drag(gesture.stage, page);
     for_each_track(page, [&](auto track) { drag.apply(track); });
 }
 

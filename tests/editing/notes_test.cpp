@@ -55,13 +55,40 @@ TEST_F(Notes, QuantizeKeepsAtLeastOneCell) {
     EXPECT_EQ(span_of(unselected), (SongSpan{50, 10}));
 }
 
-TEST_F(Notes, TransposeMovesTheSelectionPastTheMidiRange) {
-    const EntityId top = add_selected_note(0, 127);
-    add_selected_note(48, 10);
-    const EntityId unselected = add_note(0, 60);
+TEST_F(Notes, TransposeStopsTheWholeSelectionAtTheKeyboardsEdge) {
+    struct Case {
+        std::vector<int64_t> pitches;
+        int64_t semitones;
+        std::vector<int64_t> expected;
+    };
+    const Case cases[] = {
+        {{72, 60}, 12, {84, 72}},
+        {{72, 60}, 12 * 12, {127, 115}},
+        {{72, 60}, -12 * 12, {12, 0}},
+        {{127, 10}, 1, {127, 10}},
+        {{0}, -1, {0}},
+        {{200, 60}, 1, {200, 60}}, // put there by a script: it may come back, but goes no further out
+        {{200, 60}, -100, {140, 0}},
+        {{-5}, 3, {-2}},
+    };
+    for (const Case& each : cases) {
+        std::vector<EntityId> selected;
+        for (const int64_t pitch : each.pitches) {
+            selected.push_back(add_selected_note(0, pitch));
+        }
+        const EntityId unselected = add_note(0, 60);
+        transpose_selected_notes(each.semitones);
+        std::vector<int64_t> pitches;
+        for (const EntityId note : selected) {
+            pitches.push_back(Note_pitch_get(note));
+            InstrumentContents_notes_destroy_and_deselect(instrument, page, note);
+        }
+        EXPECT_EQ(pitches, each.expected) << each.semitones;
+        EXPECT_EQ(Note_pitch_get(unselected), 60);
+        InstrumentContents_notes_destroy(instrument, page, unselected);
+    }
+    add_selected_note(0, 120);
     as_one_step([] { transpose_selected_notes(12); });
-    EXPECT_EQ(Note_pitch_get(top), 139);
-    EXPECT_EQ(Note_pitch_get(unselected), 60);
 }
 
 TEST_F(Notes, ATakeKeepsItsIdsAndIsQuantizedOnRequest) {

@@ -113,6 +113,20 @@ TEST_F(Dragging, RestsOnceTheSelectionIsAnotherOne) {
                                      NoteShape{2400, 60, 48}));
 }
 
+TEST_F(Dragging, AChordStopsAtTheKeyboardsEdgeInTheShapeItHad) {
+    const EntityId other = add_group().editing_instrument;
+    InstrumentContents_selected_notes_append(other, page, add_note(0, 40, 48, 100, other));
+    add_selected_note(384, 80, 96);
+    add_selected_note(384, 70, 96);
+    pull(at(400, 80), at(400, 80 + 60));
+    EXPECT_THAT(notes(), ElementsAre(NoteShape{384, 117, 96}, NoteShape{384, 127, 96}));
+    EXPECT_EQ(Note_pitch_get(find_instrument_contents(other, page)->notes[0].id), 87);
+    move(at(400, 80 - 100));
+    EXPECT_THAT(notes(), ElementsAre(NoteShape{384, 30, 96}, NoteShape{384, 40, 96}));
+    EXPECT_EQ(Note_pitch_get(find_instrument_contents(other, page)->notes[0].id), 0);
+    release();
+}
+
 using BoxSelection = StageTest;
 
 TEST_F(BoxSelection, TakesNotesPointsAndTagsWhicheverWayItIsDrawn) {
