@@ -9,7 +9,10 @@
 namespace wh {
 namespace {
 
-/// Moves what lies on the swung points of one amount of swing to those of another.
+/// Moves what lies on the swung points of one amount of swing to those of another. A note's start and end
+/// move each where it lies on a swung point, unless that would turn a note shorter than the shift inside out:
+/// such a note keeps its length and puts its other end on the swung point instead. The reverse shift tells
+/// these notes by that end, so it brings every note back, but for one that already lay on the new point.
 class SwingShift {
 public:
     SwingShift(float from_amount, float to_amount)
@@ -19,9 +22,17 @@ public:
     SongSpan of(const SongSpan& span) const {
         const int64_t start_shift = shift_at(span.song_pos);
         const int64_t end_shift = shift_at(saturating_add(span.song_pos, span.length));
-        const int64_t length = saturating_add(span.length, end_shift - start_shift);
-        // A note too short to give way keeps its length, or it would end before it starts.
-        return {saturating_add(span.song_pos, start_shift), length > 0 ? length : span.length};
+        if (start_shift == end_shift) {
+            return {saturating_add(span.song_pos, start_shift), span.length};
+        }
+        const int64_t start = saturating_add(span.song_pos, start_shift);
+        const int64_t end = saturating_add(span.song_pos, saturating_add(span.length, end_shift));
+        if (start < end) {
+            return {start, saturating_sub(end, start)};
+        }
+        // The point has moved past the end that lies off it.
+        return start_shift != 0 ? SongSpan{saturating_sub(start, span.length), span.length}
+                                : SongSpan{end, span.length};
     }
 
 private:

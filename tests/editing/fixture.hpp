@@ -6,6 +6,14 @@
 
 #include <gmock/gmock.h>
 
+namespace wh {
+
+inline void PrintTo(const SongSpan& span, std::ostream* out) {
+    *out << "{" << span.song_pos << ", " << span.length << "}";
+}
+
+} // namespace wh
+
 namespace wh::test {
 
 using testing::ElementsAre;

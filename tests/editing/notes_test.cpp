@@ -19,8 +19,87 @@ TEST_F(Notes, SwingMovesTheEndsThatLieOnASwungPoint) {
     EXPECT_EQ(span_of(ending), (SongSpan{0, 110}));
     EXPECT_EQ(span_of(in_intro), (SongSpan{-82, 82}));
     EXPECT_EQ(span_of(straight), (SongSpan{96, 48}));
-    EXPECT_EQ(span_of(very_short), (SongSpan{302, 5}));
+    EXPECT_EQ(span_of(very_short), (SongSpan{297, 5})) << "ends where its start would have gone";
     EXPECT_EQ(span_of(elsewhere), (SongSpan{101, 91}));
+}
+
+/// Notes at and around the swung point of `from`, in several pairs of cells and in an intro, shorter and
+/// longer than the way to the other points. None starts or ends on a swung point of the amounts `passed`
+/// while that is not the first one, for there the notes that were there could not be told from those that the
+/// swing takes there.
+std::vector<SongSpan> spans_around_swung_point(float from, const std::vector<float>& passed) {
+    const int64_t unit = note_value_ticks(Grid_swing_for_denom_get());
+    const int64_t old_point = unit + swing_offset(unit, from);
+    const auto on_a_passed_point = [&](int64_t song_pos) {
+        return std::ranges::any_of(passed, [&](float amount) {
+            const int64_t point = unit + swing_offset(unit, amount);
+            return point != old_point && floor_mod(song_pos, 2 * unit) == point;
+        });
+    };
+    std::vector<SongSpan> spans;
+    for (const int64_t length : {1, 2, 4, 5, 8, 9, 10, 14, 91, 101, 150, 192, 384}) {
+        for (const int64_t start : {old_point, old_point - length, old_point + 1, int64_t{0}, int64_t{48}}) {
+            for (const int64_t pairs_later : {-1, 0, 3}) {
+                const int64_t song_pos = start + pairs_later * 2 * unit;
+                if (!on_a_passed_point(song_pos) && !on_a_passed_point(song_pos + length)) {
+                    spans.push_back({song_pos, length});
+                }
+            }
+        }
+    }
+    return spans;
+}
+
+TEST_F(Notes, SwingFollowedByItsReverseBringsEveryNoteBack) {
+    const auto swing_at = [](float amount) {
+        Grid_swing_on_set_unwrapped(amount != 0);
+        Grid_swing_amount_set_unwrapped(amount != 0 ? amount : 0.1f);
+        Grid_swing_amount_previously_adjusted_notes_set(amount);
+    };
+    const auto amount = [](float value) { return [value] { Grid_swing_amount_set_wrapped(value); }; };
+    const auto turn = [](bool on) { return [on] { Grid_swing_on_set_wrapped(on); }; };
+    const auto denom = [](int64_t value) { return [value] { Grid_swing_for_denom_set_wrapped(value); }; };
+    const auto drag = [](std::vector<float> amounts) {
+        return [amounts] {
+            for (const float each : amounts) {
+                Grid_swing_amount_set_wrapped_needs_commit(each);
+            }
+            commit();
+        };
+    };
+    struct Trip {
+        float from;
+        std::vector<float> passed;
+        std::function<void()> there;
+        std::function<void()> back;
+    };
+    const Trip trips[] = {
+        {0.1f, {0.3f}, amount(0.3f), amount(0.1f)},
+        {0.3f, {0.1f}, amount(0.1f), amount(0.3f)},
+        {0.1f, {1.0f}, amount(1.0f), amount(0.1f)},
+        {0.9f, {0.2f}, amount(0.2f), amount(0.9f)},
+        {0.1f, {0.0f}, turn(false), turn(true)},
+        {0.0f, {0.1f}, turn(true), turn(false)},
+        {0.5f, {0.0f}, denom(16), denom(8)},
+        {0.1f, {0.2f, 0.3f}, drag({0.2f, 0.3f}), drag({0.2f, 0.1f})},
+    };
+    for (const Trip& trip : trips) {
+        swing_at(trip.from);
+        std::vector<EntityId> notes;
+        const std::vector<SongSpan> spans = spans_around_swung_point(trip.from, trip.passed);
+        for (const SongSpan& span : spans) {
+            notes.push_back(add_note(span.song_pos, 60, span.length));
+        }
+        trip.there();
+        for (const EntityId note : notes) {
+            EXPECT_GT(Note_length_get(note), 0);
+        }
+        trip.back();
+        for (size_t i = 0; i < notes.size(); ++i) {
+            EXPECT_EQ(span_of(notes[i]), spans[i]) << "from " << trip.from << " and back";
+            InstrumentContents_notes_destroy(instrument, page, notes[i]);
+        }
+    }
 }
 
 TEST_F(Notes, SwingFollowsItsNoteValueAndItsSwitch) {
