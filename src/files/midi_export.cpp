@@ -9,11 +9,15 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <climits>
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <optional>
+#include <set>
 #include <span>
+#include <utility>
 #include <vector>
 
 using namespace godot;
@@ -27,6 +31,8 @@ constexpr int64_t simultaneous_tracks_format = 1;
 constexpr size_t max_instrument_tracks = std::numeric_limits<uint16_t>::max() - 1;
 constexpr int64_t max_quantity = (1 << midi::max_quantity_size * data_byte_bits) - 1;
 constexpr int64_t max_usec_per_quarter = (1 << midi::tempo_size * CHAR_BIT) - 1;
+constexpr int64_t max_beats_per_bar = std::numeric_limits<uint8_t>::max();
+constexpr int64_t quarter_note = 4;
 
 void put_big_endian(Bytes& bytes, int64_t value, size_t size) {
     while (size-- > 0) {
@@ -81,33 +87,54 @@ int64_t earliest_tick(std::span<const Instrument> instruments) {
     return earliest;
 }
 
-/// Finds a channel in the file for each channel of the song.
+bool plays_drums(const Instrument& instrument) {
+    return instrument.soundfont_bank == percussion_bank;
+}
+
+/// Finds a channel in the file for each instrument. Other programs play drums on the drum channel, and play
+/// whatever is on it as drums: drum kits go there, and what else the song has there moves to a free channel.
 class ChannelMap {
 public:
     explicit ChannelMap(std::span<const Instrument> instruments) {
+        users_[percussion_channel] = std::numeric_limits<size_t>::max();
         for (const Instrument& instrument : instruments) {
-            if (instrument.midi_channel < message_channel_count) {
+            if (keeps_channel(instrument)) {
                 ++users_[instrument.midi_channel];
             }
         }
-        users_[percussion_channel] = std::numeric_limits<size_t>::max();
     }
 
-    uint8_t file_channel(uint64_t channel) {
-        if (channel < message_channel_count) {
+    uint8_t file_channel(const Instrument& instrument) {
+        if (plays_drums(instrument)) {
+            return percussion_channel;
+        }
+        const uint64_t channel = instrument.midi_channel;
+        if (keeps_channel(instrument)) {
             return static_cast<uint8_t>(channel);
         }
         if (!moved_.contains(channel)) {
             const auto least_used = std::ranges::min_element(users_);
+            const bool shared = *least_used > 0;
             ++*least_used;
             moved_[channel] = static_cast<uint8_t>(least_used - users_.begin());
-            UtilityFunctions::push_error("A MIDI file has no channel ", channel,
-                                         "; it is written on channel ", int64_t{moved_[channel]});
+            if (channel >= message_channel_count) {
+                UtilityFunctions::push_error("A MIDI file has no channel ", channel,
+                                             "; it is written on channel ", int64_t{moved_[channel]});
+            } else if (shared) {
+                UtilityFunctions::push_error(
+                    "A MIDI file keeps channel ", channel, " for drums, and no other is free; ",
+                    "its instrument is written on channel ", int64_t{moved_[channel]});
+            }
         }
         return moved_[channel];
     }
 
 private:
+    static bool keeps_channel(const Instrument& instrument) {
+        return !plays_drums(instrument) && instrument.midi_channel < message_channel_count &&
+               instrument.midi_channel != percussion_channel;
+    }
+
     std::array<size_t, message_channel_count> users_{};
     std::map<uint64_t, uint8_t> moved_;
 };
@@ -169,12 +196,173 @@ Bytes header(size_t instrument_count, int64_t division) {
     return bytes;
 }
 
-Bytes tempo_events(float bpm) {
-    const int64_t usec_per_quarter = saturating_round(midi::usec_per_minute / usable_bpm(bpm));
-    Bytes bytes{0, midi::meta_event, midi::meta_tempo, midi::tempo_size};
-    put_big_endian(bytes, std::clamp<int64_t>(usec_per_quarter, 1, max_usec_per_quarter), midi::tempo_size);
-    return bytes;
+/// An event of the tempo track.
+struct MetaEvent {
+    int64_t time = 0; ///< In the file's ticks.
+    uint8_t type = 0;
+    Bytes data;
+};
+
+/// The tempo and the metre, which the file holds in meta events, each in its own way. `before_file` is
+/// what the format takes before the first event, if it has a default that can stand for the song's.
+template <PageChange Event>
+struct MetaTraits;
+
+template <>
+struct MetaTraits<TempoChange> {
+    static constexpr uint8_t type = midi::meta_tempo;
+    static std::optional<Bytes> before_file() { return std::nullopt; }
+
+    static int64_t takes_effect(const TempoChange& change, const Page&) { return change.song_pos; }
+
+    static Bytes data(const TempoChange& change) {
+        const int64_t usec_per_quarter = saturating_round(midi::usec_per_minute / usable_bpm(change.bpm));
+        Bytes bytes;
+        put_big_endian(bytes, std::clamp<int64_t>(usec_per_quarter, 1, max_usec_per_quarter),
+                       midi::tempo_size);
+        return bytes;
+    }
+};
+
+template <>
+struct MetaTraits<TimeSignatureChange> {
+    static constexpr uint8_t type = midi::meta_time_signature;
+    static std::optional<Bytes> before_file() { return data({.num = quarter_note, .denom = quarter_note}); }
+
+    /// At the first bar line of the running metre at or after the change.
+    static int64_t takes_effect(const TimeSignatureChange& change, const Page& page) {
+        const BarBeat bar = bar_beat_at(change.song_pos, page.id);
+        return bar.bar_start == change.song_pos
+                   ? change.song_pos.get()
+                   : saturating_add(bar.bar_start, saturating_mul(bar.num, usable_ticks_per_beat()));
+    }
+
+    /// The beats of the song are quarter notes of the file, one metronome click each.
+    static Bytes data(const TimeSignatureChange& change) {
+        constexpr uint8_t clocks_per_click = 24;
+        constexpr uint8_t notated_32nds_per_quarter = 8;
+        return {static_cast<uint8_t>(written_num(change)),
+                static_cast<uint8_t>(std::bit_width(written_denom(change)) - 1), clocks_per_click,
+                notated_32nds_per_quarter};
+    }
+
+    static int64_t written_num(const TimeSignatureChange& change) {
+        return std::clamp<int64_t>(change.num, 1, max_beats_per_bar);
+    }
+
+    /// The file's denominators are powers of two; any other is written as the one below it.
+    static uint64_t written_denom(const TimeSignatureChange& change) {
+        return change.denom > 0 ? std::bit_floor(static_cast<uint64_t>(change.denom.get())) : quarter_note;
+    }
+
+    static bool written_as_it_is(const TimeSignatureChange& change) {
+        return written_num(change) == change.num.get() &&
+               std::cmp_equal(written_denom(change), change.denom.get());
+    }
+};
+
+/// The pages that the arrangement plays, in order.
+std::vector<const Page*> arranged_pages() {
+    std::vector<const Page*> pages;
+    for (const PageArrangeEntry& entry : model_state().page_arrangement) {
+        if (const Page* page = find_page(entry.page)) {
+            pages.push_back(page);
+        }
+    }
+    return pages;
 }
+
+/// The tempo track holds the tempo and the metre wherever the arranged song changes them.
+class TempoTrack {
+public:
+    explicit TempoTrack(const Timeline& timeline) : timeline_(timeline) {}
+
+    Bytes events() {
+        const std::vector<MetaEvent> tempos = changes<TempoChange>();
+        const std::vector<MetaEvent> metres = changes<TimeSignatureChange>();
+        std::vector<MetaEvent> merged;
+        std::ranges::merge(tempos, metres, std::back_inserter(merged), {}, &MetaEvent::time,
+                           &MetaEvent::time);
+        Bytes bytes;
+        int64_t last_time = 0;
+        for (const MetaEvent& event : merged) {
+            put_quantity(bytes, event.time - last_time);
+            last_time = event.time;
+            bytes.insert(bytes.end(),
+                         {midi::meta_event, event.type, static_cast<uint8_t>(event.data.size())});
+            bytes.insert(bytes.end(), event.data.begin(), event.data.end());
+        }
+        return bytes;
+    }
+
+private:
+    /// Each page sets the value of the file from its start to the next page's start: the first page also
+    /// before it, and the last also after it. A change that takes effect outside that stretch only shapes
+    /// the overlap of an intro or an outro, which the file can't play in two tempos at once.
+    template <PageChange Event>
+    std::vector<MetaEvent> changes() {
+        std::vector<MetaEvent> events;
+        put(events, lowest_int64, EventTraits<Event>::global());
+        const std::vector<const Page*> pages = arranged_pages();
+        int64_t offset = 0;
+        for (size_t index = 0; index < pages.size(); ++index) {
+            const Page& page = *pages[index];
+            const ModelList<Event>& page_changes = page.*EventTraits<Event>::events;
+            auto change = page_changes.begin();
+            if (index > 0) {
+                Event at_start = EventTraits<Event>::global();
+                for (; change != page_changes.end() && MetaTraits<Event>::takes_effect(*change, page) <= 0;
+                     ++change) {
+                    at_start = *change;
+                }
+                put(events, offset, at_start);
+            }
+            const bool last = index + 1 == pages.size();
+            for (; change != page_changes.end(); ++change) {
+                const int64_t tick = MetaTraits<Event>::takes_effect(*change, page);
+                if (tick >= page.length && !last) {
+                    break;
+                }
+                put(events, saturating_add(offset, tick), *change);
+            }
+            offset = saturating_add(offset, page.length);
+        }
+        return events;
+    }
+
+    /// Only the last event at a tick is heard, and only a change is written.
+    template <PageChange Event>
+    void put(std::vector<MetaEvent>& events, int64_t song_tick, const Event& value) {
+        // Time only goes forward, also past a page of negative length.
+        const int64_t time =
+            std::max(timeline_.file_tick(song_tick), events.empty() ? 0 : events.back().time);
+        MetaEvent event{time, MetaTraits<Event>::type, MetaTraits<Event>::data(value)};
+        if (!events.empty() && events.back().time == time) {
+            events.pop_back();
+        }
+        const std::optional<Bytes> before =
+            events.empty() ? MetaTraits<Event>::before_file() : std::optional(events.back().data);
+        if (before != event.data) {
+            report_unwritten(value);
+            events.push_back(std::move(event));
+        }
+    }
+
+    void report_unwritten(const TempoChange&) {}
+
+    void report_unwritten(const TimeSignatureChange& change) {
+        using Traits = MetaTraits<TimeSignatureChange>;
+        if (!Traits::written_as_it_is(change) && reported_.insert({change.num, change.denom}).second) {
+            UtilityFunctions::push_error("A MIDI file has no time signature ", change.num.get(), "/",
+                                         change.denom.get(), "; it is written as ",
+                                         Traits::written_num(change), "/",
+                                         static_cast<int64_t>(Traits::written_denom(change)));
+        }
+    }
+
+    const Timeline& timeline_;
+    std::set<std::pair<int64_t, int64_t>> reported_;
+};
 
 Bytes instrument_events(const Instrument& instrument, uint8_t channel, const Timeline& timeline) {
     TrackWriter track(channel);
@@ -209,10 +397,9 @@ PackedByteArray midi_file_write() {
 
     Bytes file;
     put_chunk(file, midi::header_tag, header(instruments.size(), timeline.division));
-    put_track(file, tempo_events(song.global_bpm));
+    put_track(file, TempoTrack(timeline).events());
     for (const Instrument& instrument : instruments) {
-        put_track(file,
-                  instrument_events(instrument, channels.file_channel(instrument.midi_channel), timeline));
+        put_track(file, instrument_events(instrument, channels.file_channel(instrument), timeline));
     }
 
     PackedByteArray bytes;

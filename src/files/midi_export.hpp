@@ -1,6 +1,7 @@
 // Writes the song as a Standard MIDI File of format 1: a tempo track, then a track for each instrument.
 //
-// The file has one tempo, the global one, and no bank. Whatever the song holds, the file is valid.
+// The tempo track holds the song's tempo and metre wherever they change. The file holds no bank: drum kits
+// play on the drum channel, where other programs look for them. Whatever the song holds, the file is valid.
 #pragma once
 
 #include <godot_cpp/variant/packed_byte_array.hpp>

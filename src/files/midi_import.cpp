@@ -20,15 +20,27 @@ struct Extent {
     int64_t highest_pitch = -1;
 };
 
-/// Instruments get the channels in turn, whichever they had in the file. Drums keep their sound through the
-/// bank.
+bool channel_is_taken(uint64_t channel) {
+    const ModelList<Instrument>& instruments = model_state().instruments;
+    return std::ranges::find(instruments, channel, [](const Instrument& each) {
+               return each.midi_channel.get();
+           }) != instruments.end();
+}
+
+/// Instruments get the free channels in turn, whichever they had in the file. Drums play from their bank, and
+/// the first kit keeps the drum channel, where other programs look for it.
 EntityId add_imported_instrument(const AddInstrumentData& data) {
     if (!data.program) {
         UtilityFunctions::print("program was never set for channel:", int64_t{data.channel});
     }
+    const bool drums = data.channel == percussion_channel;
+    const bool keeps_drum_channel = drums && !channel_is_taken(percussion_channel);
     Instrument& instrument = *find_instrument(add_instrument(false));
+    if (keeps_drum_channel) {
+        instrument.midi_channel = percussion_channel;
+    }
     instrument.soundfont_program = data.program.value_or(0);
-    instrument.soundfont_bank = data.channel == percussion_channel ? percussion_bank : 0;
+    instrument.soundfont_bank = drums ? percussion_bank : 0;
     if (data.volume) {
         instrument.volume = *data.volume;
     }
@@ -59,6 +71,22 @@ void add_changes(ModelList<ControlChange>& changes, const AddLaneData& lane, Ext
     sort_by_position(changes);
 }
 
+/// The file plays at the format's default tempo until its first tempo event.
+void set_tempo(Page& page, const std::vector<AddTempoChangeData>& changes) {
+    auto later = changes.begin();
+    float bpm = default_bpm;
+    if (later != changes.end() && later->song_pos <= 0) {
+        bpm = later++->bpm;
+    }
+    global_bpm_set(bpm);
+    for (; later != changes.end(); ++later) {
+        if (later->bpm != bpm) {
+            bpm = later->bpm;
+            page.tempo_changes.push_back({new_entity_id(), later->song_pos, bpm});
+        }
+    }
+}
+
 } // namespace
 
 void midi_file_import(const MIDIFileContent& content) {
@@ -74,7 +102,7 @@ void midi_file_import(const MIDIFileContent& content) {
     }
 
     ticks_per_beat_set(content.ticks_per_beat);
-    global_bpm_set(content.bpm.value_or(default_bpm));
+    set_tempo(*find_page(page), content.tempo_changes);
     Page_length_set(page, extent.end);
     if (extent.lowest_pitch <= extent.highest_pitch) {
         StageGroup_y_midi_note_begin_set_unwrapped(stage_groups_at(0), extent.lowest_pitch);

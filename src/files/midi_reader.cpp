@@ -20,7 +20,6 @@ namespace wh {
 namespace {
 
 constexpr size_t time_signature_size = 4;
-constexpr float max_pitch_wheel = 16383.0f;
 
 /// A position in the bytes. A read past their end gives 0 and sets `overrun`.
 class ByteReader {
@@ -114,10 +113,9 @@ public:
         }
     }
 
-    void pitch_wheel(uint8_t channel, int32_t time, uint8_t low, uint8_t high) {
-        const auto wheel = static_cast<float>(high << data_byte_bits | low);
-        const auto value = static_cast<int32_t>(wheel / max_pitch_wheel * highest_midi_value);
-        lane(voice(channel).data, pitch_wheel_controller).changes.push_back({time, value});
+    /// A lane keeps the wheel's seven high bits, so that its centre, 8192, stays 64.
+    void pitch_wheel(uint8_t channel, int32_t time, uint8_t high) {
+        lane(voice(channel).data, pitch_wheel_controller).changes.push_back({time, high});
     }
 
     void program_change(uint8_t channel, uint8_t program) {
@@ -194,6 +192,11 @@ public:
         while (read_track() && bytes_.tag(midi::track_tag)) {
         }
         content_.instruments = gatherer_.take_instruments();
+        content_.tempo_changes = one_tempo_at_each_tick(std::move(tempo_events_));
+        if (zero_tempo_count_ > 0) {
+            UtilityFunctions::print("skipping ", zero_tempo_count_,
+                                    " tempo events of 0 microseconds per quarter note");
+        }
     }
 
 private:
@@ -251,9 +254,34 @@ private:
 
     void read_tempo() {
         const uint32_t usec_per_quarter = bytes_.big_endian(midi::tempo_size);
-        if (usec_per_quarter > 0 && !bytes_.overrun()) {
-            content_.bpm = static_cast<float>(midi::usec_per_minute / usec_per_quarter);
+        if (bytes_.overrun()) {
+            return;
         }
+        if (usec_per_quarter == 0) {
+            ++zero_tempo_count_;
+            return;
+        }
+        tempo_events_.push_back({time_, static_cast<float>(midi::usec_per_minute / usec_per_quarter)});
+    }
+
+    /// The tracks play together, so their tempo events are merged by time.
+    static std::vector<AddTempoChangeData> one_tempo_at_each_tick(std::vector<AddTempoChangeData> events) {
+        std::ranges::stable_sort(events, {}, &AddTempoChangeData::song_pos);
+        std::vector<AddTempoChangeData> changes;
+        int64_t replaced = 0;
+        for (const AddTempoChangeData& event : events) {
+            if (changes.empty() || changes.back().song_pos != event.song_pos) {
+                changes.push_back(event);
+            } else if (changes.back().bpm != event.bpm) {
+                changes.back() = event;
+                ++replaced;
+            }
+        }
+        if (replaced > 0) {
+            UtilityFunctions::print("skipping ", replaced,
+                                    " tempo events that a later one at the same time replaces");
+        }
+        return changes;
     }
 
     void read_time_signature() {
@@ -302,7 +330,7 @@ private:
         case MidiStatus::ProgramChange:
             return gatherer_.program_change(channel, first);
         case MidiStatus::PitchWheel:
-            return gatherer_.pitch_wheel(channel, time_, first, second);
+            return gatherer_.pitch_wheel(channel, time_, second);
         case MidiStatus::PolyPressure:
         case MidiStatus::ChannelPressure:
             return;
@@ -318,6 +346,8 @@ private:
     ByteReader& bytes_;
     MIDIFileContent& content_;
     Gatherer gatherer_;
+    std::vector<AddTempoChangeData> tempo_events_; ///< In the order read.
+    int64_t zero_tempo_count_ = 0;
     uint64_t track_end_ = 0;
     int32_t time_ = 0;
     uint8_t running_status_ = 0;

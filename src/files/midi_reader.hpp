@@ -26,6 +26,12 @@ struct AddControlChangeData {
     int32_t value = 0;
 };
 
+/// A tempo that holds from `song_pos` on.
+struct AddTempoChangeData {
+    int32_t song_pos = 0;
+    float bpm = 0;
+};
+
 struct AddLaneData {
     MIDIController controller = 0;
     std::vector<AddControlChangeData> changes;
@@ -43,7 +49,8 @@ struct AddInstrumentData {
 
 struct MIDIFileContent {
     int64_t ticks_per_beat = 0;
-    std::optional<float> bpm; ///< The last that was read.
+    /// By position, one at each: where tempo events share a tick, the last one read stands.
+    std::vector<AddTempoChangeData> tempo_changes;
     std::vector<AddInstrumentData> instruments;
 };
 

@@ -52,7 +52,7 @@ struct DamagedFiles : FilesTest {
         expect_sound_song();
         EXPECT_TRUE(files->export_midi(path("out.mid")));
         EXPECT_TRUE(files->save_song(path("out.wh"), false));
-        EXPECT_THAT(take_errors(), testing::Each(HasSubstr("has no channel")));
+        EXPECT_THAT(take_errors(), testing::Each(HasSubstr("A MIDI file has no ")));
     }
 
     std::mt19937 random{1};

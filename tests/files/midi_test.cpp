@@ -41,6 +41,23 @@ struct Midi : FilesTest {
         return found;
     }
 
+    /// When each note of the first instrument starts, in microseconds, as the song plays it.
+    static std::vector<int64_t> note_usecs() {
+        std::vector<int64_t> result;
+        for (const Note& note : notes()) {
+            result.push_back(ticks_to_usec(editing_page_get(), note.song_pos));
+        }
+        return result;
+    }
+
+    static std::vector<std::pair<int64_t, float>> tempo_changes() {
+        std::vector<std::pair<int64_t, float>> result;
+        for (const TempoChange& change : find_page(editing_page_get())->tempo_changes) {
+            result.emplace_back(change.song_pos, change.bpm);
+        }
+        return result;
+    }
+
     static std::vector<Played> played(size_t instrument) {
         std::vector<Played> result;
         for (const Note& note : notes(instrument)) {
@@ -86,11 +103,11 @@ TEST_F(Midi, MakesAnInstrumentForEachChannelAndProgram) {
                                      static_cast<uint64_t>(each.pan),
                                      notes(index).size()};
     };
-    EXPECT_THAT(settings(0), ElementsAre(0, 128, 0, 127, 64, 1));
-    EXPECT_THAT(settings(1), ElementsAre(1, 0, 5, 0x50, 0x20, 1));
-    EXPECT_THAT(settings(2), ElementsAre(2, 0, 0, 127, 64, 1));
-    EXPECT_THAT(settings(3), ElementsAre(3, 0, 6, 127, 64, 1));
-    EXPECT_THAT(settings(9), ElementsAre(10, 0, 6, 127, 64, 0));
+    EXPECT_THAT(settings(0), ElementsAre(9, 128, 0, 127, 64, 1));
+    EXPECT_THAT(settings(1), ElementsAre(0, 0, 5, 0x50, 0x20, 1));
+    EXPECT_THAT(settings(2), ElementsAre(1, 0, 0, 127, 64, 1));
+    EXPECT_THAT(settings(3), ElementsAre(2, 0, 6, 127, 64, 1));
+    EXPECT_THAT(settings(9), ElementsAre(8, 0, 6, 127, 64, 0));
     EXPECT_THAT(engine.log.printed(), Contains("program was never set for channel:9"));
     EXPECT_EQ(song.ticks_per_beat, 96);
 }
@@ -105,15 +122,127 @@ TEST_F(Midi, ANoteOffClosesTheOldestNoteAlsoAcrossAProgramChange) {
     EXPECT_THAT(played(1), ElementsAre(Played{0x20, 60, 0x10}, Played{0x50, 62, 0}));
 }
 
-TEST_F(Midi, ImportsThePedalAndTheWheelInTheirOrderAndTheLastTempo) {
+TEST_F(Midi, ImportsThePedalAndTheWheelInTheirOrderAndTheLastTempoAtATick) {
     import(midi_file({"00 FF5103 0F4240  00 FF5103 061A80  00 FF5103 000000",
                       "00 E0 00 C0  10 7F 7F  10 B0 40 00  00 40 7F  00 01 33"}));
     EXPECT_EQ(song.global_bpm, 150.0f);
+    EXPECT_THAT(song.pages[0].tempo_changes, IsEmpty());
     EXPECT_EQ(song.pages[0].length, 0x20);
     EXPECT_EQ(song.stage_groups[0].y_midi_note_begin, 30);
-    EXPECT_EQ(exported("Pitch_bend_c"), (Rows{{0, 0, 63 << 7}, {0x10, 0, 127 << 7}}));
+    EXPECT_EQ(exported("Pitch_bend_c"), (Rows{{0, 0, 64 << 7}, {0x10, 0, 127 << 7}}));
     EXPECT_EQ(exported("Control_c"),
               (Rows{{0, 0, 7, 127}, {0, 0, 10, 64}, {0x20, 0, 64, 0}, {0x20, 0, 64, 127}}));
+}
+
+using Tempos = std::vector<std::pair<int64_t, float>>;
+
+TEST_F(Midi, EachLaterTempoBecomesAChangeOnThePage) {
+    // 100 bpm, 50 from the second beat and again at the third, 100 from the fourth.
+    import(midi_file({"00 FF5103 0927C0  60 FF5103 124F80  60 FF5103 124F80  60 FF5103 0927C0",
+                      "00 90 3C 40  60 3D 40  60 3E 40  60 3F 40  60 40 40"}));
+    EXPECT_EQ(song.global_bpm, 100.0f);
+    EXPECT_EQ(tempo_changes(), (Tempos{{96, 50.0f}, {288, 100.0f}}));
+    EXPECT_THAT(note_usecs(), ElementsAre(0, 600'000, 1'800'000, 3'000'000, 3'600'000));
+    EXPECT_EQ(exported("Tempo"), (Rows{{0, 600'000}, {96, 1'200'000}, {288, 600'000}}));
+}
+
+TEST_F(Midi, ATempoThatCanNotBePlayedIsDroppedWithOneLine) {
+    const std::string notes = "00 90 3C 40  81 40 3D 40";
+    // 100 and 60 bpm in turn, ending on 60. A repeated tempo replaces nothing.
+    std::string at_one_tick = "60 FF5103 0927C0  00 FF5103 0927C0";
+    for (int i = 0; i < 2999; ++i) {
+        at_one_tick += i % 2 == 0 ? " 00 FF5103 0F4240" : " 00 FF5103 0927C0";
+    }
+    // Before its first tempo, a file plays at 120 bpm.
+    const std::tuple<std::string, float, Tempos, int64_t, std::vector<std::string>> cases[] = {
+        {"00 FF5103 000000  60 FF5103 000000",
+         120.0f,
+         {},
+         1'000'000,
+         {"skipping 2 tempo events of 0 microseconds per quarter note"}},
+        {"60 FF5103 0927C0", 120.0f, {{96, 100.0f}}, 1'100'000, {}},
+        {at_one_tick,
+         120.0f,
+         {{96, 60.0f}},
+         1'500'000,
+         {"skipping 2999 tempo events that a later one at the same time replaces"}},
+    };
+    for (const auto& [tempo_track, global, changes, second_note_usec, lines] : cases) {
+        SCOPED_TRACE(second_note_usec);
+        engine.log.clear();
+        import(midi_file({tempo_track, notes}));
+        EXPECT_EQ(song.global_bpm, global);
+        EXPECT_EQ(tempo_changes(), changes);
+        EXPECT_THAT(note_usecs(), ElementsAre(0, second_note_usec));
+        std::vector<std::string> tempo_lines;
+        for (const std::string& line : engine.log.printed()) {
+            if (line.find("tempo") != std::string::npos) {
+                tempo_lines.push_back(line);
+            }
+        }
+        EXPECT_EQ(tempo_lines, lines);
+    }
+}
+
+TEST_F(Midi, TheTempoTrackFollowsTheArrangement) {
+    const EntityId first = editing_page_get();
+    Page_length_set(first, 1536);
+    Page_tempo_changes_create_construct(first, 384, 60.0f);
+    Page_time_signature_changes_create_construct(first, 200, 3, 4); // from the next bar line
+    Song::append_page(768);                                         // at the song's tempo and metre
+    const EntityId third = Song::append_page(768);
+    Page_tempo_changes_create_construct(third, 0, 60.0f);
+    Page_time_signature_changes_create_construct(third, -100, 6, 8);       // from the page's start
+    Page_time_signature_changes_create_construct(third, 1000, 2, 4);       // only in its outro
+    Page_tempo_changes_create_construct(Song::append_page(768), 0, 60.0f); // as the page before
+    EXPECT_EQ(exported("Tempo"), (Rows{{0, 500'000}, {384, 1'000'000}, {1536, 500'000}, {2304, 1'000'000}}));
+    EXPECT_EQ(exported("Time_signature"),
+              (Rows{{768, 3, 2, 24, 8}, {1536, 4, 2, 24, 8}, {2304, 6, 3, 24, 8}, {3072, 4, 2, 24, 8}}));
+}
+
+TEST_F(Midi, TheTempoTrackHoldsWhatTheFormatCan) {
+    const EntityId page = editing_page_get();
+    global_time_signature_denom_set(0);
+    global_time_signature_num_set(3);
+    // A change goes before those at its position, so the first one made is heard.
+    Page_tempo_changes_create_construct(page, 384, 60.0f);
+    for (int i = 1; i <= 3000; ++i) {
+        Page_tempo_changes_create_construct(page, 384, static_cast<float>(i % 200) + 1);
+    }
+    Page_tempo_changes_create_construct(page, 768, 0.0f); // played at the default tempo
+    Page_time_signature_changes_create_construct(page, 576, 300, 6);
+    EXPECT_EQ(exported("Tempo"), (Rows{{0, 500'000}, {384, 1'000'000}, {768, 500'000}}));
+    EXPECT_THAT(take_errors(),
+                ElementsAre("A MIDI file has no time signature 3/0; it is written as 3/4",
+                            "A MIDI file has no time signature 300/6; it is written as 255/4"));
+    EXPECT_EQ(exported("Time_signature"), (Rows{{0, 3, 2, 24, 8}, {576, 255, 2, 24, 8}}));
+    take_errors();
+}
+
+TEST_F(Midi, DrumsAreWrittenOnTheDrumChannel) {
+    Instrument_soundfont_bank_set(instruments_at(0), percussion_bank);
+    Instrument_midi_channel_set(add_instrument(false), percussion_channel);
+    EXPECT_EQ(exported("Program_c"), (Rows{{0, 9, 0}, {0, 0, 0}}));
+
+    for (const uint64_t channel : {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15}) {
+        Instrument_midi_channel_set(add_instrument(false), channel);
+    }
+    const Rows programs = exported("Program_c");
+    ASSERT_THAT(programs, SizeIs(17));
+    EXPECT_EQ(Rows(programs.begin(), programs.begin() + 3), (Rows{{0, 9, 0}, {0, 0, 0}, {0, 0, 0}}));
+    EXPECT_THAT(take_errors(),
+                ElementsAre("A MIDI file keeps channel 9 for drums, and no other is free; its instrument is "
+                            "written on channel 0"));
+}
+
+TEST_F(Midi, TheWheelComesBackAsItCameIn) {
+    import(midi_file({"00 E0 00 40  10 00 00  10 7F 7F  10 12 34  10 7F 3F  10 01 40"}));
+    EXPECT_EQ(exported("Pitch_bend_c"), (Rows{{0x00, 0, 0x2000},
+                                              {0x10, 0, 0},
+                                              {0x20, 0, 0x3F80},
+                                              {0x30, 0, 0x1A00},
+                                              {0x40, 0, 0x1F80},
+                                              {0x50, 0, 0x2000}}));
 }
 
 TEST_F(Midi, KeepsWhatComesBeforeDamage) {
@@ -227,9 +356,67 @@ struct KeyTimes {
     std::multiset<std::array<int64_t, 2>> ups;
 };
 
+const fs::path real_files = "/usr/share/games/openttd/baseset/openmsx";
+
+/// Each file with changes of tempo plays its notes at the same seconds after an import and an export. Run
+/// with --gtest_output=xml to see the largest difference of each file.
+TEST_F(Midi, RealFilesKeepTheTimeOfEachNote) {
+    std::set<std::string> changing_tempo;
+    for (const auto& entry : fs::directory_iterator(real_files)) {
+        if (entry.path().extension() != ".mid") {
+            continue;
+        }
+        const NoteStarts source(entry.path());
+        if (source.distinct_tempos.size() < 2) {
+            continue;
+        }
+        SCOPED_TRACE(entry.path());
+        changing_tempo.insert(entry.path().filename());
+        import(bytes_of(entry.path()));
+        exported();
+        take_errors();
+        const double difference = source.largest_difference(NoteStarts(engine.temp_dir() / "out.mid"));
+        EXPECT_LT(difference, 1e-3);
+        RecordProperty(entry.path().filename(), testing::PrintToString(difference));
+    }
+    EXPECT_TRUE(changing_tempo.contains("be_sharp_bw_redfarn.mid"));
+    EXPECT_TRUE(changing_tempo.contains("chuggachugga.mid"));
+}
+
+TEST_F(Midi, RealFilesImportWithTheirTempos) {
+    const std::pair<const char*, float> cases[] = {{"be_sharp_bw_redfarn.mid", 109.0f},
+                                                   {"chuggachugga.mid", 180.0f}};
+    for (const auto& [name, first_bpm] : cases) {
+        SCOPED_TRACE(name);
+        const NoteStarts source(real_files / name);
+        import(bytes_of(real_files / name));
+        EXPECT_NEAR(song.global_bpm, first_bpm, 0.5f);
+        std::vector<std::pair<int64_t, double>> imported;
+        for (size_t instrument = 0; instrument < song.instruments.size(); ++instrument) {
+            for (const Note& note : notes(instrument)) {
+                imported.emplace_back(
+                    note.pitch, static_cast<double>(ticks_to_usec(editing_page_get(), note.song_pos)) / 1e6);
+            }
+        }
+        std::ranges::sort(imported);
+        ASSERT_EQ(imported.size(), source.by_key.size());
+        for (size_t i = 0; i < imported.size(); ++i) {
+            EXPECT_EQ(imported[i].first, source.by_key[i].first);
+            EXPECT_NEAR(imported[i].second, source.by_key[i].second, 1e-3);
+        }
+    }
+}
+
+TEST_F(Midi, RealDrumsStayOnTheDrumChannel) {
+    import(bytes_of(real_files / "keep_on_rolling.mid"));
+    const Rows notes = exported("Note_on_c");
+    EXPECT_EQ(std::ranges::count_if(notes, [](const std::vector<int64_t>& note) { return note[1] == 9; }),
+              1268);
+}
+
 TEST_F(Midi, RealFilesKeepTheirNotesThroughImportAndExport) {
     int file_count = 0;
-    for (const auto& entry : fs::directory_iterator("/usr/share/games/openttd/baseset/openmsx")) {
+    for (const auto& entry : fs::directory_iterator(real_files)) {
         if (entry.path().extension() != ".mid") {
             continue;
         }
