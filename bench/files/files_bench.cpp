@@ -16,10 +16,11 @@ using namespace godot;
 
 constexpr int64_t target_note_count = 100'000;
 constexpr int64_t instrument_count = 15;
+constexpr int64_t tempo_change_count = 10'000;
 
-/// A song with that many notes, saved as "song.wh" and "song.mid".
+/// A song with that many notes and changes of tempo, saved as "song.wh" and "song.mid".
 struct LargeSong : test::FileRig {
-    explicit LargeSong(int64_t note_count) {
+    LargeSong(int64_t note_count, int64_t tempo_changes) {
         for (int64_t i = 1; i < instrument_count; ++i) {
             add_instrument(false);
         }
@@ -27,6 +28,11 @@ struct LargeSong : test::FileRig {
             InstrumentContents& row =
                 model_state().instrument_contents[static_cast<size_t>(i % instrument_count)];
             row.notes.push_back({new_entity_id(), i * 3, 30 + i * 7 % 60, 40 + i % 200, 100});
+        }
+        for (int64_t i = 0; i < tempo_changes; ++i) {
+            const int64_t song_pos = i * note_count * 3 / tempo_changes;
+            model_state().pages[0].tempo_changes.push_back(
+                {new_entity_id(), song_pos, 60.0f + static_cast<float>(i % 120)});
         }
         files->save_song(path("song.wh"), false);
         files->export_midi(path("song.mid"));
@@ -43,7 +49,7 @@ struct LargeSong : test::FileRig {
 using Operation = bool (*)(LargeSong&);
 
 void measure(benchmark::State& state, Operation operation, const char* limit) {
-    LargeSong song(state.range(0));
+    LargeSong song(state.range(0), state.range(1));
     for (auto _ : state) {
         if (!operation(song)) {
             state.SkipWithError("the operation failed");
@@ -57,11 +63,17 @@ void measure(benchmark::State& state, Operation operation, const char* limit) {
     set_target(state, state.range(0) == target_note_count ? limit : "at most 15 times the row above");
 }
 
+/// The number of notes, and of changes of tempo.
 void sizes(benchmark::internal::Benchmark* benchmark) {
-    benchmark->Arg(target_note_count)
-        ->Arg(10 * target_note_count)
+    benchmark->Args({target_note_count, 0})
+        ->Args({10 * target_note_count, 0})
         ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
+}
+
+void sizes_and_tempo_changes(benchmark::internal::Benchmark* benchmark) {
+    sizes(benchmark);
+    benchmark->Args({target_note_count, tempo_change_count});
 }
 
 void save(benchmark::State& state) {
@@ -90,8 +102,8 @@ void export_midi(benchmark::State& state) {
 
 BENCHMARK(save)->Apply(sizes);
 BENCHMARK(load)->Apply(sizes);
-BENCHMARK(import_midi)->Apply(sizes);
-BENCHMARK(export_midi)->Apply(sizes);
+BENCHMARK(import_midi)->Apply(sizes_and_tempo_changes);
+BENCHMARK(export_midi)->Apply(sizes_and_tempo_changes);
 
 } // namespace
 } // namespace wh::bench
