@@ -2,6 +2,7 @@
 
 #include "desktop/application.hpp"
 #include "desktop/convert.hpp"
+#include "desktop/dialog_widget.hpp"
 #include "desktop/file_chooser.hpp"
 #include "desktop/line_edit_widget.hpp"
 #include "desktop/look.hpp"
@@ -127,6 +128,7 @@ public:
     void update_line_edit(LineEdit& node) override { widgets_->of<LineEditWidget>(node).follow(node); }
     void update_menu_bar(MenuBar& node) override { widgets_->of<MenuBarWidget>(node).follow(node); }
     void update_popup_menu(PopupMenu& node) override { widgets_->of<MenuWidget>(node).follow(node); }
+    void update_dialog(AcceptDialog& node) override { widgets_->of<DialogWidget>(node).follow(node); }
     void remove_widget(uint64_t instance_id) override { widgets_->remove(instance_id); }
 
 private:

@@ -53,6 +53,7 @@ public:
     void update_line_edit(godot::LineEdit&) override {}
     void update_menu_bar(godot::MenuBar&) override {}
     void update_popup_menu(godot::PopupMenu&) override {}
+    void update_dialog(godot::AcceptDialog&) override {}
     void remove_widget(uint64_t) override {}
 
 private:

@@ -4,10 +4,12 @@
 #include "scene/services.hpp"
 #include "scene/tree.hpp"
 
+#include <godot_cpp/classes/accept_dialog.hpp>
 #include <godot_cpp/classes/input_event_gesture.hpp>
 #include <godot_cpp/classes/input_event_key.hpp>
 #include <godot_cpp/classes/input_event_mouse_button.hpp>
 #include <godot_cpp/classes/input_event_pan_gesture.hpp>
+#include <godot_cpp/classes/window.hpp>
 
 #include <ranges>
 #include <utility>
@@ -53,6 +55,19 @@ bool is_scroll(InputEvent& event) {
            button->get_button_index() <= MOUSE_BUTTON_WHEEL_RIGHT;
 }
 
+/// Enter presses OK, which has the focus, and Escape closes the dialog.
+void answer_by_key(AcceptDialog& dialog, const InputEvent& event) {
+    const auto* key = Object::cast_to<InputEventKey>(&event);
+    if (!key || !key->is_pressed() || key->is_echo()) {
+        return;
+    }
+    if (key->get_keycode() == KEY_ENTER || key->get_keycode() == KEY_KP_ENTER) {
+        answer_dialog(dialog, true);
+    } else if (key->get_keycode() == KEY_ESCAPE) {
+        answer_dialog(dialog, false);
+    }
+}
+
 } // namespace
 
 void InputRouter::deliver(Viewport& root, const Event& event) {
@@ -63,6 +78,11 @@ void InputRouter::deliver(Viewport& root, const Event& event) {
     }
     const bool finishes_gesture = mouse && holder_.get();
     if (!finishes_gesture && services().menus.take(*event.ptr())) {
+        handled_ = true;
+        return;
+    }
+    if (AcceptDialog* dialog = shown_dialog(*root.get_window())) {
+        answer_by_key(*dialog, *event.ptr());
         handled_ = true;
         return;
     }

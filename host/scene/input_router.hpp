@@ -1,8 +1,8 @@
 // Delivers input events, and keeps track of the pointer and of the keyboard focus.
 //
-// An event goes to an open pop-up menu, or else to `_input`, to a control's `_gui_input`, to the shortcuts
-// and to
-// `_unhandled_input`. It stops where it is handled.
+// An event goes to an open pop-up menu, or else to the dialog that shows over the window, or else to
+// `_input`, to a control's `_gui_input`, to the shortcuts and to `_unhandled_input`. It stops where it is
+// handled.
 #pragma once
 
 #include "scene/handle.hpp"

@@ -15,6 +15,7 @@
 #include <vector>
 
 namespace godot {
+class AcceptDialog;
 class LineEdit;
 class MenuBar;
 class PopupMenu;
@@ -99,6 +100,9 @@ public:
     virtual void update_menu_bar(godot::MenuBar& menu_bar) = 0;
     /// A visible menu is open at its position, whether it belongs to a bar, to another menu or to neither.
     virtual void update_popup_menu(godot::PopupMenu& menu) = 0;
+    /// A visible dialog shows its title, its text and its buttons; a `ConfirmationDialog` has Cancel too.
+    /// The answer goes to `answer_dialog`.
+    virtual void update_dialog(godot::AcceptDialog& dialog) = 0;
     /// The widget has left the tree. It may never have been announced.
     virtual void remove_widget(uint64_t instance_id) = 0;
 };

@@ -2,10 +2,12 @@
 
 #include "core/runtime.hpp"
 
+#include <godot_cpp/classes/accept_dialog.hpp>
 #include <godot_cpp/classes/audio_stream_generator.hpp>
 #include <godot_cpp/classes/audio_stream_generator_playback.hpp>
 #include <godot_cpp/classes/audio_stream_player.hpp>
 #include <godot_cpp/classes/audio_stream_wav.hpp>
+#include <godot_cpp/classes/confirmation_dialog.hpp>
 #include <godot_cpp/classes/display_server.hpp>
 #include <godot_cpp/classes/engine.hpp>
 #include <godot_cpp/classes/input_event_key.hpp>
@@ -52,9 +54,10 @@ using AllServers =
 } // namespace
 
 host::Servers::Servers() {
-    register_engine_classes<AudioStreamGenerator, AudioStreamGeneratorPlayback, AudioStreamPlayer,
-                            AudioStreamWAV, InputEventKey, InputEventMIDI, LineEdit, MenuBar, PackedScene,
-                            PopupMenu, SceneTree, SceneTreeTimer, Shortcut, SystemFont, Texture2D>();
+    register_engine_classes<AcceptDialog, AudioStreamGenerator, AudioStreamGeneratorPlayback,
+                            AudioStreamPlayer, AudioStreamWAV, ConfirmationDialog, InputEventKey,
+                            InputEventMIDI, LineEdit, MenuBar, PackedScene, PopupMenu, SceneTree,
+                            SceneTreeTimer, Shortcut, SystemFont, Texture2D>();
     AllServers::create();
 }
 

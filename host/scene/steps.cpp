@@ -6,7 +6,9 @@
 #include "core/text.hpp"
 #include "scene/key_names.hpp"
 #include "scene/runtime.hpp"
+#include "scene/widgets.hpp"
 
+#include <godot_cpp/classes/accept_dialog.hpp>
 #include <godot_cpp/classes/engine.hpp>
 
 #include <algorithm>
@@ -106,7 +108,9 @@ struct Steps::Step {
     Problem (Steps::*run)(Arguments);
     std::string_view purpose;
 
-    std::string synopsis() const { return std::string(name) + " " + std::string(usage); }
+    std::string synopsis() const {
+        return std::string(name) + (usage.empty() ? "" : " ") + std::string(usage);
+    }
 };
 
 std::span<const Steps::Step> Steps::table() {
@@ -114,6 +118,8 @@ std::span<const Steps::Step> Steps::table() {
         {"call", "TARGET METHOD [ARG...]", 2, any_number, &Steps::call,
          "calls a singleton or a node, and prints \"= \" and the result"},
         {"answer", "PATH", 1, 1, &Steps::answer, "what the next file dialog returns"},
+        {"ok", "", 0, 0, &Steps::ok, "presses OK of the dialog that shows over the window"},
+        {"cancel", "", 0, 0, &Steps::cancel, "presses Cancel of that dialog, or closes it"},
         {"move", "X Y", 2, 2, &Steps::move, "moves the pointer"},
         {"press", "BUTTON", 1, 1, &Steps::press, "1 is left, 2 right, 3 middle; 4 and 5 turn the wheel"},
         {"release", "BUTTON", 1, 1, &Steps::release, "lets a button go"},
@@ -172,6 +178,15 @@ Steps::Problem Steps::answer(Arguments arguments) {
     const std::string& path = arguments[0];
     const bool is_engine_path = path.starts_with("res://") || path.starts_with("user://");
     services().file_dialogs.queue_answer(is_engine_path ? path : (base_dir_ / path).string());
+    return {};
+}
+
+Steps::Problem Steps::answer_dialog(bool ok) {
+    godot::AcceptDialog* dialog = shown_dialog(runtime_.root());
+    if (!dialog) {
+        return "no dialog shows";
+    }
+    host::answer_dialog(*dialog, ok);
     return {};
 }
 

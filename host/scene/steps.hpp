@@ -37,6 +37,9 @@ private:
 
     Problem call(Arguments arguments);
     Problem answer(Arguments arguments);
+    Problem ok(Arguments) { return answer_dialog(true); }
+    Problem cancel(Arguments) { return answer_dialog(false); }
+    Problem answer_dialog(bool ok);
     Problem move(Arguments arguments);
     Problem press(Arguments arguments) { return button(arguments[0], true); }
     Problem release(Arguments arguments) { return button(arguments[0], false); }

@@ -2,9 +2,11 @@
 
 #include "scene/services.hpp"
 
+#include <godot_cpp/classes/accept_dialog.hpp>
 #include <godot_cpp/classes/line_edit.hpp>
 #include <godot_cpp/classes/menu_bar.hpp>
 #include <godot_cpp/classes/popup_menu.hpp>
+#include <godot_cpp/variant/callable_method_pointer.hpp>
 
 #include <algorithm>
 #include <utility>
@@ -16,7 +18,7 @@ namespace {
 
 bool is_widget(Node& node) {
     return Object::cast_to<LineEdit>(&node) || Object::cast_to<MenuBar>(&node) ||
-           Object::cast_to<PopupMenu>(&node);
+           Object::cast_to<PopupMenu>(&node) || Object::cast_to<AcceptDialog>(&node);
 }
 
 } // namespace
@@ -52,6 +54,26 @@ void choose_item(PopupMenu& menu, int32_t index) {
     }
 }
 
+void answer_dialog(AcceptDialog& dialog, bool ok) {
+    if (!dialog.is_visible()) {
+        return;
+    }
+    if (!ok) {
+        callable_mp(static_cast<Window*>(&dialog), &Window::hide).call_deferred();
+        dialog.emit_signal("canceled");
+        return;
+    }
+    if (dialog.get_hide_on_ok()) {
+        dialog.hide();
+    }
+    dialog.emit_signal("confirmed");
+}
+
+AcceptDialog* shown_dialog(const Window& window) {
+    Window* last = window.get_last_exclusive_window();
+    return last != &window ? Object::cast_to<AcceptDialog>(last) : nullptr;
+}
+
 void Widgets::changed(Node& node) {
     const Handle<Node> handle = &node;
     if (node.is_inside_tree() && is_widget(node) && std::ranges::find(changed_, handle) == changed_.end()) {
@@ -76,6 +98,8 @@ void Widgets::flush() {
             platform.update_line_edit(*line_edit);
         } else if (auto* menu = Object::cast_to<PopupMenu>(node)) {
             platform.update_popup_menu(*menu);
+        } else if (auto* dialog = Object::cast_to<AcceptDialog>(node)) {
+            platform.update_dialog(*dialog);
         } else if (auto* bar = Object::cast_to<MenuBar>(node)) {
             bar->update_minimum_size();
             platform.update_menu_bar(*bar);

@@ -1,4 +1,5 @@
-// Line edits and menus, which a platform shows with widgets of its own: what it is told, and how it answers.
+// Line edits, menus and dialogs, which a platform shows with widgets of its own: what it is told, and how it
+// answers.
 //
 // Besides the functions here it uses the nodes' own: `hide` for a menu that the user dismissed, `grab_focus`
 // for a line edit that was clicked. Enter and Escape in a line edit are passed on as keys.
@@ -7,11 +8,13 @@
 #include "scene/handle.hpp"
 
 #include <godot_cpp/classes/node.hpp>
+#include <godot_cpp/classes/window.hpp>
 #include <godot_cpp/variant/string.hpp>
 
 #include <vector>
 
 namespace godot {
+class AcceptDialog;
 class LineEdit;
 class PopupMenu;
 } // namespace godot
@@ -24,6 +27,10 @@ void edit_text(godot::LineEdit& line_edit, const godot::String& text, int32_t ca
 bool closes_on(const godot::PopupMenu& menu, bool checkable);
 /// The user has chosen an item. Closes the menu and those it hangs from, unless they stay open on selection.
 void choose_item(godot::PopupMenu& menu, int32_t index);
+/// The user has pressed OK, or else Cancel or the dialog's close button. A hidden dialog takes no answer.
+void answer_dialog(godot::AcceptDialog& dialog, bool ok);
+/// The dialog that the user would answer next: the last exclusive window over `window`, if that is one.
+godot::AcceptDialog* shown_dialog(const godot::Window& window);
 
 class Widgets {
 public:

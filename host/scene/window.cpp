@@ -24,6 +24,12 @@ Vector2i at_least(const Vector2i& size, const Vector2i& minimum) {
     return {std::max(size.x, minimum.x), std::max(size.y, minimum.y)};
 }
 
+/// Null unless the window with that instance id is in the tree and visible.
+Window* shown_window(uint64_t id) {
+    auto* window = id ? Object::cast_to<Window>(ObjectDB::get_instance(id)) : nullptr;
+    return window && window->is_inside_tree() && window->is_visible() ? window : nullptr;
+}
+
 } // namespace
 
 Rect2 Viewport::get_visible_rect() const {
@@ -59,6 +65,7 @@ void Window::set_title(const String& title) {
     if (this == root_window()) {
         services().platform.set_window_title(host::to_utf8(title));
     }
+    services().widgets.changed(*this);
 }
 
 void Window::set_position(const Vector2i& position) {
@@ -90,6 +97,25 @@ void Window::set_visible(bool visible) {
     services().widgets.changed(*this);
     notification(NOTIFICATION_VISIBILITY_CHANGED);
     emit_signal("visibility_changed");
+    if (exclusive_ && is_inside_tree()) {
+        Window* parent = get_parent()->get_window();
+        const auto id = static_cast<uint64_t>(get_instance_id());
+        if (!visible) {
+            parent->exclusive_child_ = parent->exclusive_child_ == id ? 0 : parent->exclusive_child_;
+            return;
+        }
+        const Window* other = shown_window(parent->exclusive_child_);
+        ERR_FAIL_COND_MSG(other && other != this, "Transient parent has another exclusive child.");
+        parent->exclusive_child_ = id;
+    }
+}
+
+Window* Window::get_last_exclusive_window() const {
+    const Window* last = this;
+    while (Window* over = shown_window(last->exclusive_child_)) {
+        last = over;
+    }
+    return const_cast<Window*>(last);
 }
 
 void Window::popup(const Rect2i& rect) {
@@ -101,6 +127,14 @@ void Window::popup(const Rect2i& rect) {
     const Vector2i room = root_window()->get_size() - size_;
     set_position(at_least({std::min(wanted.x, room.x), std::min(wanted.y, room.y)}, Vector2i()));
     show();
+}
+
+void Window::popup_centered(const Vector2i& minsize) {
+    ERR_FAIL_COND_MSG(!is_inside_tree(), "A window must be inside the tree to pop up.");
+    const Vector2i size = at_least(size_, minsize);
+    const Window* parent = get_parent()->get_window();
+    const Vector2i origin = parent == root_window() ? Vector2i() : parent->get_position();
+    popup(Rect2i(origin + (parent->get_size() - size) / 2, size));
 }
 
 void Window::_bind_methods() {

@@ -33,6 +33,15 @@ public:
     /// contents.
     void popup(const Rect2i& rect = Rect2i(0, 0, 0, 0));
     void popup_on_parent(const Rect2i& parent_rect) { popup(parent_rect); }
+    /// Shows the window in the middle of the one it lies over, at least `minsize` large.
+    void popup_centered(const Vector2i& minsize = Vector2i());
+
+    /// While an exclusive window shows, the window it lies over takes no input. That one may have only one
+    /// exclusive window at a time: showing a second is an error, though it shows.
+    void set_exclusive(bool exclusive) { exclusive_ = exclusive; }
+    bool is_exclusive() const { return exclusive_; }
+    /// This window, or the exclusive window that shows over it, or the one over that, and so on.
+    Window* get_last_exclusive_window() const;
 
     virtual Vector2 _get_contents_minimum_size() const { return {}; }
 
@@ -46,6 +55,9 @@ private:
     Vector2i position_;
     Vector2i size_;
     bool visible_ = true;
+    bool exclusive_ = false;
+    uint64_t exclusive_child_ =
+        0; ///< The instance id of the exclusive window that shows over this; 0 for none.
 };
 
 } // namespace godot

@@ -1,0 +1,61 @@
+#include "desktop/dialog_widget.hpp"
+
+#include "desktop/convert.hpp"
+#include "desktop/main_window.hpp"
+#include "scene/widgets.hpp"
+
+#include <godot_cpp/classes/confirmation_dialog.hpp>
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace godot;
+
+namespace host {
+
+DialogWidget::DialogWidget(NodeWidgets& widgets, AcceptDialog& node)
+    : QDialog(&widgets.window()), node_(&node), text_(new QLabel(this)) {
+    setWindowModality(Qt::WindowModal);
+    text_->setTextFormat(Qt::PlainText);
+    text_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* buttons = new QDialogButtonBox(this);
+    ok_ = buttons->addButton(QDialogButtonBox::Ok);
+    cancel_ = buttons->addButton(QDialogButtonBox::Cancel);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(text_);
+    layout->addWidget(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void DialogWidget::follow(const AcceptDialog& node) {
+    setWindowTitle(to_qt(node.get_title()));
+    text_->setText(to_qt(node.get_text()));
+    ok_->setText(to_qt(node.get_ok_button_text()));
+    const auto* confirmation = Object::cast_to<ConfirmationDialog>(&node);
+    cancel_->setVisible(confirmation != nullptr);
+    if (confirmation) {
+        cancel_->setText(to_qt(confirmation->get_cancel_button_text()));
+    }
+    const bool shows = node.is_visible() && node.is_inside_tree();
+    if (shows && !isVisible()) {
+        ok_->setDefault(true);
+        ok_->setFocus();
+        open();
+    } else if (!shows && isVisible()) {
+        hide();
+        // Without a window manager, nobody else hands the keyboard back.
+        parentWidget()->activateWindow();
+    }
+}
+
+void DialogWidget::done(int result) {
+    if (AcceptDialog* node = node_.get()) {
+        answer_dialog(*node, result == Accepted);
+    }
+}
+
+} // namespace host
