@@ -4,6 +4,7 @@
 #include "files/file_io.hpp"
 #include "files/midi_file_io.hpp"
 #include "model/hooks.hpp"
+#include "playback/file_replacement.hpp"
 #include "playback/midi_out_player.hpp"
 #include "playback/midi_out_server.hpp"
 #include "playback/synth.hpp"
@@ -59,6 +60,7 @@ void connect_hooks() {
     model.my_gui_request_title_update = my_gui_request_title_update;
     file_hooks.refresh_recent_menu = my_gui_refresh_recent_menu;
     file_hooks.set_camera_to_ideal_state = my_gui_set_camera_to_ideal_state;
+    report_hook = my_gui_show_failure;
 
     model.midi_out_apply_instrument_edit = midi_out_apply_instrument_edit;
     model.midi_out_send_instrument_states = midi_out_send_instrument_states;
@@ -67,6 +69,7 @@ void connect_hooks() {
 void disconnect_hooks() {
     hooks() = {};
     file_hooks = {};
+    report_hook = nullptr;
 }
 
 void initialize_module(ModuleInitializationLevel level) {

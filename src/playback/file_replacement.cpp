@@ -74,7 +74,11 @@ fs::path system_path(const String& path) {
 
 bool report(const Failure& failure, const char* action, const String& path) {
     if (failure) {
-        UtilityFunctions::push_error("Can't ", action, " ", path, ": ", *failure);
+        const String line = "Can't " + String(action) + " " + path + ": " + *failure;
+        UtilityFunctions::push_error(line);
+        if (report_hook) {
+            report_hook(line);
+        }
     }
     return failure.has_value();
 }

@@ -24,6 +24,9 @@ std::filesystem::path system_path(const godot::String& path);
 /// Logs "Can't <action> <path>: <reason>" if there is a failure, and says whether there was.
 bool report(const Failure& failure, const char* action, const godot::String& path);
 
+/// Where `report` also sends each line that it logs, for the user to see. Null: the log alone.
+inline void (*report_hook)(const godot::String& line) = nullptr;
+
 /// Replaces `to`, if it exists, in one step.
 [[nodiscard]] Failure rename_file(const godot::String& from, const godot::String& to);
 

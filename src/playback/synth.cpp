@@ -137,11 +137,16 @@ bool Synth::load_soundfont(const String& path) {
     if (path == current_loaded_soundfont_file_path) {
         return true;
     }
-    if (!synthesizer_ || !FileAccess::file_exists(path)) {
+    if (!synthesizer_) {
+        return false;
+    }
+    if (!FileAccess::file_exists(path)) {
+        report(UtilityFunctions::error_string(ERR_FILE_NOT_FOUND), "load", path);
         return false;
     }
     UtilityFunctions::print("loading soundfont: ", path);
     if (!synthesizer_->load_soundfont(system_path(path))) {
+        report("FluidSynth can't read it as a soundfont", "load", path);
         return false;
     }
     current_loaded_soundfont_file_path = path;

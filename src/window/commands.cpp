@@ -42,11 +42,11 @@ void MyGui::exe_command(int32_t command) {
     case WH_Command_MouseTool_SetLoop:         return mouse_tool_set_wrapped(WH_MouseToolType_Loop);
     case WH_Command_MouseTool_SetPageSplit:    return mouse_tool_set_wrapped(WH_MouseToolType_PageSplit);
 
-    case WH_Command_File_New:                  return file_io->new_song();
+    case WH_Command_File_New:                  return replace_song({SongReplacement::Kind::New});
     case WH_Command_File_Save:                 return file_io->save_song_current_path();
-    case WH_Command_File_Open:                 return open_file_dialog(FileDialog::OpenSong);
+    case WH_Command_File_Open:                 return replace_song({SongReplacement::Kind::Open});
     case WH_Command_File_SaveAs:               return open_file_dialog(FileDialog::SaveSong);
-    case WH_Command_File_ImportMIDI:           return open_file_dialog(FileDialog::ImportMidi);
+    case WH_Command_File_ImportMIDI:           return replace_song({SongReplacement::Kind::ImportMidi});
     case WH_Command_File_ExportMIDI:           return open_file_dialog(FileDialog::ExportMidi);
     case WH_Command_File_Render:               return open_file_dialog(FileDialog::Render);
 

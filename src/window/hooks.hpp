@@ -2,6 +2,10 @@
 // nothing while no window is ready.
 #pragma once
 
+namespace godot {
+class String;
+} // namespace godot
+
 namespace wh {
 
 struct EditRecord;
@@ -11,5 +15,6 @@ void my_gui_request_title_update();
 void my_gui_update_undo_redo_items();
 void my_gui_refresh_recent_menu();
 void my_gui_set_camera_to_ideal_state();
+void my_gui_show_failure(const godot::String& line);
 
 } // namespace wh

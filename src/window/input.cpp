@@ -232,7 +232,8 @@ void MyGui::keep_view_in_step() {
     const Vec2 size{stage_size.x, stage_size.y};
     const Vec2 known_size = model_state().pan_zoom.window_size;
     if (known_size == Vec2{}) {
-        PanZoom_window_size_set(size);
+        // Written in place: it belongs to a song just made, and is no change that the user would save.
+        model_state().pan_zoom.window_size = size;
         // The first song is made before the window hears of edits. Unframed, it begins behind the piano keys.
         pending_ideal_camera |= PanZoom_view_matrix_translation_get() == Vec2{};
     } else if (known_size != size) {

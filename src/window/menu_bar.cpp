@@ -108,8 +108,7 @@ void MyGui::refresh_recent_menu() {
 void MyGui::on_recent_index_pressed(int32_t index) {
     const Array paths = file_io->recent_files();
     ERR_FAIL_INDEX(index, paths.size());
-    const String path = paths[index];
-    file_io->load_song(path, false);
+    replace_song({SongReplacement::Kind::OpenRecent, paths[index]});
 }
 
 void MyGui::update_undo_redo_items() {

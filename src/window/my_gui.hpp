@@ -21,6 +21,8 @@
 #include <vector>
 
 namespace godot {
+class AcceptDialog;
+class ConfirmationDialog;
 class InputEventMouseButton;
 class LineEdit;
 class MenuBar;
@@ -59,6 +61,7 @@ public:
     void request_title_update();
     void update_undo_redo_items();
     void refresh_recent_menu();
+    void show_failure(const godot::String& line);
 
     // For the panels.
     /// The tooltip of the frame being built.
@@ -89,6 +92,16 @@ private:
     };
 
     enum class FileDialog : int32_t { OpenSong, SaveSong, ImportMidi, ExportMidi, Render, Soundfont };
+
+    /// A command that drops the song, and with it any unsaved changes.
+    struct SongReplacement {
+        enum class Kind : int32_t { New, Open, OpenRecent, ImportMidi };
+        Kind kind;
+        godot::String path; ///< Of the recent file, for `OpenRecent`.
+
+        /// Whether to discard the changes for this.
+        godot::String question() const;
+    };
 
     /// Which of its keymaps the UserSettings node is asked to use.
     static constexpr int64_t editor_keymap = 1;
@@ -130,6 +143,18 @@ private:
     void apply_keymap_shortcuts();
     void update_menu_items();
     void on_recent_index_pressed(int32_t index);
+
+    // discard_question.cpp
+    void replace_song(const SongReplacement& replacement);
+    void run_song_replacement(const SongReplacement& replacement);
+    void ask_before_discarding(const SongReplacement& replacement);
+    void on_discard_confirmed();
+    void on_discard_canceled();
+
+    // failure_messages.cpp
+    void make_failure_message();
+    void show_held_failures();
+    void on_failure_message_closed();
 
     // file_dialogs.cpp
     void open_file_dialog(FileDialog dialog);
@@ -183,6 +208,8 @@ private:
     godot::PopupMenu* edit_menu = nullptr;
     godot::PopupMenu* help_menu = nullptr;
     godot::PopupMenu* recent_menu = nullptr;
+    godot::ConfirmationDialog* discard_question_ = nullptr; ///< Made when it is first needed.
+    godot::AcceptDialog* failure_message_ = nullptr;        ///< Made when it is first needed.
     std::map<godot::LineEdit*, TempLineEditData> temp_line_edits;
 
     // What the last build found. Its nodes are null where it did not reach them.
@@ -202,6 +229,10 @@ private:
     bool click_outside_pending = false;
     godot::Vector2i window_drag_start_mouse; ///< On the screen.
     godot::Vector2i window_drag_start_position;
+
+    // What waits for the user's answer.
+    std::optional<SongReplacement> discarding_for_; ///< What the discard question asks for, until answered.
+    std::vector<godot::String> held_failures_;      ///< Reported while the question was on show.
 
     // Work that an edit leaves for the next frame.
     bool title_dirty =

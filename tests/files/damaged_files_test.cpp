@@ -11,7 +11,7 @@ namespace {
 struct DamagedFiles : FilesTest {
     void check(const std::string& intact, auto load) {
         constexpr int copies = 400;
-        synth->setup(nullptr, {});
+        start_synth();
         int loaded = 0;
         for (int copy = 0; copy < copies && !HasFailure(); ++copy) {
             SCOPED_TRACE(testing::Message() << "copy " << copy);

@@ -198,21 +198,23 @@ TEST_F(FileService, TheHistoryListsEachOpenedFileOnceAndOutlivesAFullDisk) {
     EXPECT_THAT(recent(*file_io), ElementsAre("a.wh", "ü.wh"));
 }
 
-TEST_F(FileService, FallsBackToTheDefaultSoundfont) {
-    const std::string default_font = "./Soundfonts/MS Basic.sf3";
-    const std::string own_font = "/usr/share/sounds/sf2/TimGM6mb.sf2";
-    fs::create_directory(engine.project_dir() / "Soundfonts");
-    fs::create_symlink(own_font, engine.project_dir() / default_font);
-    synth->setup(nullptr, {});
+TEST_F(FileService, FallsBackToTheDefaultSoundfontAndSaysWhy) {
+    const std::string own_font = small_soundfont;
+    start_synth();
+    put("broken.sf2", "no soundfont");
 
-    for (const std::string& stored : {std::string(), own_font, std::string("gone.sf2")}) {
+    const std::string broken = path("broken.sf2").utf8().get_data();
+    for (const std::string& stored : {std::string(), own_font, std::string("gone.sf2"), broken}) {
         soundfont_path_set(stored);
         files->auto_save();
         files->init();
-        const std::string expected = stored == own_font ? own_font : default_font;
+        const std::string expected = stored == own_font ? own_font : default_soundfont;
         EXPECT_EQ(song.soundfont_path, expected);
         EXPECT_EQ(host::to_utf8(synth->get_current_loaded_soundfont_file_path()), expected);
     }
+    EXPECT_THAT(take_errors(),
+                ElementsAre("Can't load gone.sf2: File not found",
+                            "Can't load " + broken + ": FluidSynth can't read it as a soundfont"));
 }
 
 } // namespace

@@ -54,6 +54,15 @@ struct FilesTest : testing::Test, FileRig {
         return errors;
     }
 
+    /// Starts the synthesizer, with a small soundfont under the name of the one that a new song loads.
+    void start_synth() const {
+        fs::create_directory(engine.project_dir() / "Soundfonts");
+        fs::create_symlink(small_soundfont, engine.project_dir() / default_soundfont);
+        synth->setup(nullptr, {});
+    }
+    static constexpr const char* default_soundfont = "./Soundfonts/MS Basic.sf3";
+    static constexpr const char* small_soundfont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+
     String put(const std::string& name, std::string_view bytes) const {
         engine.write_file(name, bytes);
         return path(name);

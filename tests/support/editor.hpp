@@ -9,6 +9,7 @@
 #include "support/engine.hpp"
 #include "window/my_gui.hpp"
 
+#include <godot_cpp/classes/accept_dialog.hpp>
 #include <godot_cpp/classes/popup_menu.hpp>
 
 #include <functional>
@@ -122,6 +123,17 @@ public:
     bool enabled(const char* menu_name, const char* label) const {
         const godot::PopupMenu& menu = *find<godot::PopupMenu>(menu_name);
         return !menu.is_item_disabled(item_index(menu, label));
+    }
+
+    /// The dialog that shows over the window; null when none does.
+    godot::AcceptDialog* dialog() const { return host::shown_dialog(root()); }
+    /// Presses OK, or else Cancel, of the dialog that shows over the window. It throws when none does.
+    void answer_dialog(bool ok) {
+        if (!dialog()) {
+            throw std::runtime_error("no dialog shows");
+        }
+        host::answer_dialog(*dialog(), ok);
+        frames(2);
     }
 
     /// Types over what the open text entry has selected, and presses Enter.

@@ -41,7 +41,8 @@ TEST_F(Gestures, AClickThatChangesNothingKeepsWhatCanBeRedone) {
 TEST_F(Gestures, APressWhoseReleaseIsLostLeavesUndoWorking) {
     const std::function<void()> interruptions[] = {
         [&] { runtime().window_focus_changed(false), runtime().window_focus_changed(true); },
-        [&] { window().exe_command(WH_Command_File_Open); },
+        [&] { window().exe_command(WH_Command_File_SaveAs); },
+        [&] { window().exe_command(WH_Command_File_Open), answer_dialog(false); },
         [&] { click(at(theme().icon_loop_off), MOUSE_BUTTON_MIDDLE); },
     };
     for (const auto& interrupt : interruptions) {
@@ -82,6 +83,7 @@ TEST_F(Gestures, TheSongMayBeReplacedInMidDrag) {
     input().move(on_stage(772, 60));
     input().press(MOUSE_BUTTON_LEFT);
     command(WH_Command_File_New);
+    answer_dialog(true);
     input().release(MOUSE_BUTTON_LEFT);
     expect_one_step([&] { draw_note(960, 62); });
 }

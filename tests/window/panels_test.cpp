@@ -156,6 +156,7 @@ TEST_F(Instruments, TheListKeepsItsPlaceThroughAMenuActionAndNeverScrollsPastIts
     choose(at(piano, 8), "Delete");
     EXPECT_EQ(at(piano), scrolled);
 
+    mark_saved();
     window().exe_command(WH_Command_File_New);
     window().run_gui_frame();
     EXPECT_EQ(at(piano), top);
@@ -170,6 +171,7 @@ TEST_F(Instruments, WhoeverAnswersTheEditButtonMayReplaceTheSong) {
     };
     window().disconnect("edit_instrument", Callable(find("InstrumentMenu"), "open"));
     window().connect("edit_instrument", callable_mp_static(answer));
+    mark_saved();
     input().move(at("Edit", 1));
     input().press(MOUSE_BUTTON_LEFT);
     EXPECT_TRUE(asked_for.empty());

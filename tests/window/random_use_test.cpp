@@ -44,6 +44,13 @@ protected:
     }
 
     void any_action() {
+        // A dialog is answered, now and then twice before it has hidden.
+        if (AcceptDialog* shown = dialog(); shown && below(3) == 0) {
+            for (size_t answers = below(4) == 0 ? 2 : 1; answers > 0; --answers) {
+                host::answer_dialog(*shown, below(2));
+            }
+            return;
+        }
         constexpr int64_t modifiers[] = {0, 0, 0, KEY_MASK_SHIFT, KEY_MASK_CTRL, KEY_MASK_ALT};
         input().set_modifiers(modifiers[below(std::size(modifiers))]);
         switch (below(12)) {

@@ -65,6 +65,7 @@ TEST_F(Session, ASongIsExportedImportedAndRendered) {
     draw_note(768, 60);
     through_dialog("Export MIDI...", "tune.mid");
     choose("File", {"New"});
+    answer_dialog(true);
     through_dialog("Import MIDI...", "tune.mid");
     ASSERT_THAT(notes(), SizeIs(1));
     EXPECT_EQ(notes()[0].pitch, 60);
@@ -88,10 +89,16 @@ TEST_F(Session, TheSoundfontIsKeptUnlessTheChosenOneLoads) {
     ASSERT_THAT(shown().file_dialogs, SizeIs(1));
     EXPECT_THAT(shown().file_dialogs[0].directory, testing::EndsWith("/Soundfonts"));
 
-    answer(write_file("broken.sf2", "no soundfont"));
+    const fs::path broken = write_file("broken.sf2", "no soundfont");
+    answer(broken);
     click(at("MS Basic.sf3"));
     frames(2);
     EXPECT_EQ(soundfont_path_get(), "./Soundfonts/MS Basic.sf3");
+    const std::string reason = "Can't load " + broken.string() + ": FluidSynth can't read it as a soundfont";
+    ASSERT_TRUE(dialog());
+    EXPECT_EQ(host::to_utf8(dialog()->get_text()), reason);
+    EXPECT_THAT(log.errors(), testing::ElementsAre(reason));
+    answer_dialog(true);
     log.clear();
 
     answer(small_soundfont);
