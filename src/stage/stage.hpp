@@ -121,6 +121,9 @@ float stage_view_scale();
 godot::Rect2 stage_get_content_rect();
 
 void stage_zoom_to_fit(const godot::Rect2& stage_rect);
+/// The same for a song that has just been made or loaded, whose view is part of it: written in place, it is
+/// no change that the user would have to save.
+void stage_frame_new_song(const godot::Rect2& stage_rect);
 
 /// Keeps the centre of the view, and zooms by the change of the smaller side.
 void stage_on_viewport_resized(godot::Vector2 new_size);

@@ -83,6 +83,22 @@ std::optional<Rect2> content_rect() {
                    {rows.from * cell, rows.to * cell});
 }
 
+struct FittedView {
+    float zoom;
+    Vector2 translation;
+};
+
+/// The view that shows the whole content in `stage_rect`, beside the keys; nothing without content.
+std::optional<FittedView> fitted_view(const Rect2& stage_rect) {
+    const std::optional<Rect2> content = content_rect();
+    if (!content) {
+        return std::nullopt;
+    }
+    const float scale = fitting_scale(stage_rect.size - Vector2(fit_margin_x, fit_margin_y), content->size);
+    const Vector2 centre_beside_keys = (stage_rect.size + Vector2(key_column_width, 0)) / 2;
+    return FittedView{zoom_of_scale(scale), centre_beside_keys - content->get_center() * scale};
+}
+
 } // namespace
 
 float stage_view_scale() {
@@ -143,14 +159,19 @@ void stage_clamp_current_pan() {
 }
 
 void stage_zoom_to_fit(const Rect2& stage_rect) {
-    const std::optional<Rect2> content = content_rect();
-    if (!content) {
-        return;
+    if (const std::optional<FittedView> fitted = fitted_view(stage_rect)) {
+        PanZoom_zoom_set(fitted->zoom);
+        set_translation(fitted->translation);
     }
-    const float scale = fitting_scale(stage_rect.size - Vector2(fit_margin_x, fit_margin_y), content->size);
-    const Vector2 centre_beside_keys = (stage_rect.size + Vector2(key_column_width, 0)) / 2;
-    PanZoom_zoom_set(zoom_of_scale(scale));
-    set_translation(centre_beside_keys - content->get_center() * scale);
+}
+
+void stage_frame_new_song(const Rect2& stage_rect) {
+    const std::optional<FittedView> fitted = fitted_view(stage_rect);
+    if (fitted && is_finite(fitted->translation)) {
+        PanZoom& stored = model_state().pan_zoom;
+        stored.zoom = fitted->zoom;
+        stored.view_matrix_translation = Vec2{fitted->translation.x, fitted->translation.y};
+    }
 }
 
 void stage_on_viewport_resized(Vector2 new_size) {

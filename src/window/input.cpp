@@ -231,8 +231,9 @@ void MyGui::keep_view_in_step() {
     }
     const Vec2 size{stage_size.x, stage_size.y};
     const Vec2 known_size = model_state().pan_zoom.window_size;
-    if (known_size == Vec2{}) {
-        // Written in place: it belongs to a song just made, and is no change that the user would save.
+    // A song just made or loaded without a view. What it gets here is part of it, and no change to save.
+    const bool is_new_song = known_size == Vec2{};
+    if (is_new_song) {
         model_state().pan_zoom.window_size = size;
         // The first song is made before the window hears of edits. Unframed, it begins behind the piano keys.
         pending_ideal_camera |= PanZoom_view_matrix_translation_get() == Vec2{};
@@ -240,7 +241,7 @@ void MyGui::keep_view_in_step() {
         stage_on_viewport_resized(stage_size);
     }
     if (std::exchange(pending_ideal_camera, false)) {
-        stage_zoom_to_fit(stage_node->rect);
+        is_new_song ? stage_frame_new_song(stage_node->rect) : stage_zoom_to_fit(stage_node->rect);
     }
 }
 
