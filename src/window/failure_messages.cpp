@@ -17,8 +17,9 @@ void MyGui::show_failure(const String& line) {
 }
 
 void MyGui::make_failure_message() {
+    const String application = ProjectSettings::get_singleton()->get_setting("application/config/name");
     failure_message_ = memnew(AcceptDialog);
-    failure_message_->set_title(ProjectSettings::get_singleton()->get_setting("application/config/name"));
+    failure_message_->set_title(application);
     failure_message_->connect("confirmed", callable_mp(this, &MyGui::on_failure_message_closed));
     failure_message_->connect("canceled", callable_mp(this, &MyGui::on_failure_message_closed));
     add_child(failure_message_);

@@ -108,7 +108,8 @@ void MyGui::refresh_recent_menu() {
 void MyGui::on_recent_index_pressed(int32_t index) {
     const Array paths = file_io->recent_files();
     ERR_FAIL_INDEX(index, paths.size());
-    replace_song({SongReplacement::Kind::OpenRecent, paths[index]});
+    const String path = paths[index];
+    replace_song({SongReplacement::Kind::OpenRecent, path});
 }
 
 void MyGui::update_undo_redo_items() {
