@@ -1,6 +1,7 @@
 // The question before New, Open, Open Recent and Import MIDI drop unsaved changes, and the message that says
 // what could not be done.
 #include "files/file_io.hpp"
+#include "scene/steps.hpp"
 #include "support/editor_test.hpp"
 
 #include <godot_cpp/classes/accept_dialog.hpp>
@@ -134,6 +135,20 @@ TEST_F(UnsavedWork, SurvivesASecondCommandAndASecondAnswer) {
     frames(2);
     EXPECT_THAT(notes(), IsEmpty());
     EXPECT_EQ(dialog(), nullptr);
+}
+
+TEST_F(UnsavedWork, IsKeptOrDroppedByTheStepsThatAnswerTheQuestion) {
+    host::Steps steps(runtime(), temp_dir(), [&] { return frames(), true; });
+    EXPECT_EQ(steps.run("ok"), "no dialog shows");
+    EXPECT_EQ(steps.run("cancel x"), "expected cancel");
+    run("New");
+    EXPECT_EQ(steps.run("cancel"), std::nullopt);
+    steps.run("frames 1");
+    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_THAT(notes(), SizeIs(2));
+    run("New");
+    EXPECT_EQ(steps.run("ok"), std::nullopt);
+    EXPECT_THAT(notes(), IsEmpty());
 }
 
 TEST_F(UnsavedWork, IsAutosavedWhenTheWindowClosesDuringTheQuestion) {

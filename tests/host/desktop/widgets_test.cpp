@@ -1,13 +1,18 @@
-// Line edits, menus, tooltips and file dialogs: Qt's widgets, worked by hand, and what the scene makes of it.
+// Line edits, menus, tooltips, file dialogs and the engine's dialogs: Qt's widgets, worked by hand, and what
+// the scene makes of it.
 
 #include "desktop.hpp"
 
+#include <godot_cpp/classes/confirmation_dialog.hpp>
 #include <godot_cpp/classes/line_edit.hpp>
 #include <godot_cpp/classes/menu_bar.hpp>
 #include <godot_cpp/classes/popup_menu.hpp>
 #include <godot_cpp/variant/callable_method_pointer.hpp>
 
 #include <QAction>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
 #include <QTextDocumentFragment>
 #include <QToolTip>
 
@@ -138,6 +143,36 @@ TEST_F(Widgets, FileDialogAnswersAndAsksBeforeReplacing) {
     const std::string chosen = "[\"" + path("user/a") + "\"]";
     EXPECT_EQ(heard_until(chosen), Lines{chosen});
     EXPECT_TRUE(eventually([this] { return window->isActiveWindow(); }));
+}
+
+TEST_F(Widgets, DialogShowsOverTheWindowAndAnswersEnterAndEscape) {
+    ConfirmationDialog* question = add<ConfirmationDialog>(listener);
+    for (const char* signal : {"confirmed", "canceled"}) {
+        question->connect(signal, callable_mp(listener, &Listener::hear).bind(String(signal)));
+    }
+    question->set_text("Discard the changes?");
+    question->set_ok_button_text("Discard");
+    const QImage before = screenshot();
+    question->popup_centered();
+    ASSERT_TRUE(is_active("QDialog"));
+    const auto* shown = qobject_cast<QDialog*>(QApplication::activeWindow());
+    ASSERT_TRUE(shown->findChild<QLabel*>());
+    EXPECT_EQ(shown->findChild<QLabel*>()->text(), "Discard the changes?");
+    QStringList buttons;
+    for (const QPushButton* button : shown->findChildren<QPushButton*>()) {
+        buttons.append(button->isVisible() ? button->text() : QString());
+    }
+    EXPECT_EQ(buttons, QStringList({"Discard", "Cancel"}));
+    EXPECT_NE(screenshot(), before) << "a screenshot shows the dialog";
+
+    xdotool("key Return");
+    EXPECT_EQ(heard_until("confirmed"), Lines{"confirmed"});
+    EXPECT_TRUE(eventually([&] { return !shown->isVisible(); }));
+    question->popup_centered();
+    ASSERT_TRUE(is_active("QDialog"));
+    xdotool("key Escape");
+    EXPECT_EQ(heard_until("canceled"), Lines{"canceled"});
+    EXPECT_TRUE(eventually([&] { return !shown->isVisible() && !question->is_visible(); }));
 }
 
 } // namespace
