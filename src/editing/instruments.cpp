@@ -235,6 +235,10 @@ bool any_instrument_is_soloed() {
                                [](const Instrument& each) { return each.solo.get(); });
 }
 
+bool instrument_is_heard(const Instrument& instrument, bool any_soloed) {
+    return !instrument.mute && (instrument.solo || !any_soloed);
+}
+
 int32_t stage_group_graph_rows(const StageGroup& group) {
     if (!model_state().all_selectable) {
         const EntityId editing = group.editing_instrument;
@@ -244,7 +248,7 @@ int32_t stage_group_graph_rows(const StageGroup& group) {
     size_t lanes = 0;
     for (const EntityId id : group.instruments) {
         const Instrument* member = find_instrument(id);
-        if (member && (any_solo ? member->solo.get() : !member->mute)) {
+        if (member && instrument_is_heard(*member, any_solo)) {
             lanes += member->control_change_graphs.size();
         }
     }

@@ -63,7 +63,12 @@ void layout_stage_groups_from(int32_t index);
 
 bool any_instrument_is_soloed();
 
-/// The number of controller lanes that the group shows.
+/// Not muted, and soloed while any instrument of the song is: the instrument plays, and with `all_selectable`
+/// the stage shows it.
+bool instrument_is_heard(const Instrument& instrument, bool any_soloed);
+
+/// The number of controller lanes that the group shows: those of its editing instrument, or with
+/// `all_selectable` those of each member that is heard.
 int32_t stage_group_graph_rows(const StageGroup& group);
 
 /// The group of the first instrument on the channel, or null. Any thread that holds the reader side.

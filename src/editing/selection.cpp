@@ -121,7 +121,7 @@ bool editing_page_has_selection() {
 bool instrument_is_selectable(const Instrument& instrument) {
     const ModelState& song = model_state();
     if (song.all_selectable) {
-        return !instrument.mute && (instrument.solo || !any_instrument_is_soloed());
+        return instrument_is_heard(instrument, any_instrument_is_soloed());
     }
     return std::ranges::any_of(song.stage_groups, [&](const StageGroup& group) {
         return group.editing_instrument == instrument.id;

@@ -75,9 +75,32 @@ TEST_F(Instruments, AllSelectableShowsTheLanesOfWhoeverIsHeard) {
     Instrument_mute_set_wrapped(other, true);
     EXPECT_EQ(second_group_top(), 73);
     Instrument_solo_set_wrapped(other, true);
+    EXPECT_EQ(second_group_top(), 63) << "muted and soloed, and so not heard";
+    Instrument_mute_set_wrapped(other, false);
     EXPECT_EQ(second_group_top(), 83);
     destroy_instrument(other);
     EXPECT_EQ(second_group_top(), 73);
+}
+
+TEST_F(Instruments, AGroupKeepsRoomForTheLanesOfTheInstrumentsThatCanBeSelected) {
+    const EntityId other = add_instrument(false);
+    add_controller_lane(instrument, 1);
+    add_controller_lane(other, 1);
+    add_controller_lane(other, 2);
+    for (const bool all : {false, true}) {
+        all_selectable_set_wrapped(all);
+        for (int flags = 0; flags < 16; ++flags) {
+            Instrument_mute_set_wrapped(instrument, (flags & 1) != 0);
+            Instrument_solo_set_wrapped(instrument, (flags & 2) != 0);
+            Instrument_mute_set_wrapped(other, (flags & 4) != 0);
+            Instrument_solo_set_wrapped(other, (flags & 8) != 0);
+            size_t shown = 0;
+            for (const Instrument& member : model_state().instruments) {
+                shown += instrument_is_selectable(member) ? member.control_change_graphs.size() : 0;
+            }
+            EXPECT_EQ(stage_group_graph_rows(*find_stage_group(group)), shown) << all << " " << flags;
+        }
+    }
 }
 
 TEST_F(Instruments, AWrongIdIsReportedAndLosesNothing) {
