@@ -93,23 +93,22 @@ bool needs_seam(EventTrack<Change> first, EventTrack<Change> second) {
     return !first.events().empty() && !second_sets_its_own;
 }
 
+/// The first page's events are copied before the second page's, so where the first page's outro and the
+/// second page's events share a position, the second page's come first, as each new event goes before its
+/// equals.
 template <class Event>
 void join_tracks(EventTrack<Event> first, EntityId second_page, EventTrack<Event> target, int64_t seam) {
+    copy_events(events_of(first), target, 0);
     const auto second = first.on_page(second_page);
-    std::vector<Event> body = events_of(first);
-    const std::vector<Event> outro = events_of(first, seam);
-    body.resize(body.size() - outro.size());
-    // The first page's events from the seam on go in last, which puts them before the second page's equals.
-    copy_events(body, target, 0);
-    if (second) {
-        if constexpr (PageChange<Event>) {
-            if (needs_seam(first, *second)) {
-                target.create(EventTraits<Event>::global(), seam);
-            }
-        }
-        copy_events(events_of(*second), target, seam);
+    if (!second) {
+        return;
     }
-    copy_events(outro, target, 0);
+    if constexpr (PageChange<Event>) {
+        if (needs_seam(first, *second)) {
+            target.create(EventTraits<Event>::global(), seam);
+        }
+    }
+    copy_events(events_of(*second), target, seam);
 }
 
 /// Joins the entry at `index` and the one after it; `chosen` is either of them.

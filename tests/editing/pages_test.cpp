@@ -106,14 +106,39 @@ TEST_F(Pages, JoiningPutsTheGlobalTempoBackAtTheSeam) {
     EXPECT_THAT(positions(row(joined.id).notes), ElementsAre(3024, 3100));
 }
 
-TEST_F(Pages, JoiningKeepsTheTempoThatTheSecondPageStartsWith) {
+TEST_F(Pages, JoiningPutsTheSecondPagesEventsBeforeTheFirstPagesAtOnePosition) {
     const EntityId second = append_page(1536);
-    Page_tempo_changes_create_construct(page, 0, 90);
-    Page_tempo_changes_create_construct(page, 3072, 30);
-    Page_tempo_changes_create_construct(second, 0, 150);
-    const int64_t apart = ticks_to_usec(page, 3072) + ticks_to_usec(second, 1536);
+    const EntityId lane = add_controller_lane(instrument, 1);
+    Page_outro_length_set(page, 384);
+    Page_intro_length_set(second, 96);
+    add_note(3000, 64);
+    add_note(3100, 60);
+    add_change(lane, 3100, 1);
+    Page_tempo_changes_create_construct(page, 3100, 90);
+    add_note(-72, 65, 48, 100, instrument, second);
+    add_note(28, 62, 48, 100, instrument, second);
+    add_change(lane, 28, 2, second);
+    Page_tempo_changes_create_construct(second, 28, 150);
+
     join_with_next_page(entry);
-    EXPECT_EQ(ticks_to_usec(newest_page(), 4608), apart);
+    const Page& joined = *find_page(newest_page());
+    std::vector<std::pair<int64_t, int64_t>> notes;
+    for (const Note& note : row(joined.id).notes) {
+        notes.emplace_back(note.song_pos, note.pitch);
+    }
+    EXPECT_THAT(notes, ElementsAre(std::pair(3000, 65), std::pair(3000, 64), std::pair(3100, 62),
+                                   std::pair(3100, 60)));
+    std::vector<int64_t> values;
+    for (const ControlChange& change : find_control_change_graph_contents(lane, joined.id)->changes) {
+        values.push_back(change.value);
+    }
+    EXPECT_THAT(values, ElementsAre(2, 1));
+    std::vector<float> tempi;
+    for (const TempoChange& change : joined.tempo_changes) {
+        tempi.push_back(change.bpm);
+    }
+    EXPECT_THAT(positions(joined.tempo_changes), ElementsAre(3072, 3100, 3100));
+    EXPECT_THAT(tempi, ElementsAre(120, 150, 90));
 }
 
 TEST_F(Pages, AnEntryWithoutThatNeighbourIsNotJoined) {
