@@ -3,6 +3,8 @@
 #include "editing/arithmetic.hpp"
 #include "editing/wrapped_setters.hpp"
 
+#include <vector>
+
 namespace wh {
 namespace {
 
@@ -84,6 +86,28 @@ int64_t group_height(const StageGroup& group) {
     const int64_t key_span = saturating_sub(group.y_midi_note_end, group.y_midi_note_begin);
     const int64_t lane_rows = int64_t{stage_group_graph_rows(group)} * rows_per_lane;
     return saturating_add(key_span, 1 + lane_rows + rows_between_groups);
+}
+
+/// The first row of each group once those after `first` are stacked under it. A stack that would run past
+/// the rows that a song file holds moves as a whole until it fits, and only one taller than them all is cut.
+std::vector<int64_t> stacked_tops(const ModelList<StageGroup>& groups, size_t first) {
+    std::vector<int64_t> tops;
+    for (size_t index = 0; index < groups.size(); ++index) {
+        tops.push_back(index <= first ? groups[index].y_pos.get()
+                                      : saturating_add(tops.back(), group_height(groups[index - 1])));
+    }
+    // Rows count downwards.
+    const auto [top_row, bottom_row] = std::ranges::minmax(tops);
+    int64_t shift = 0;
+    if (bottom_row > farthest_group_row) {
+        shift = farthest_group_row - bottom_row;
+    } else if (top_row < -farthest_group_row) {
+        shift = -farthest_group_row - top_row;
+    }
+    for (int64_t& top : tops) {
+        top = std::clamp(saturating_add(top, shift), -farthest_group_row, farthest_group_row);
+    }
+    return tops;
 }
 
 } // namespace
@@ -224,9 +248,14 @@ EntityId add_stage_group_at(size_t index) {
 
 void layout_stage_groups_from(int32_t index) {
     ModelList<StageGroup>& groups = model_state().stage_groups;
-    for (size_t below = saturating_cast<size_t>(index) + 1; below < groups.size(); ++below) {
-        const StageGroup& above = groups[below - 1];
-        stage_group_set_y_pos(groups[below], saturating_add(above.y_pos, group_height(above)));
+    const auto first = saturating_cast<size_t>(index);
+    if (first >= groups.size()) {
+        return;
+    }
+    const std::vector<int64_t> tops = stacked_tops(groups, first);
+    // A script that hears of an edit may change the groups.
+    for (size_t each = 0; each < std::min(tops.size(), groups.size()); ++each) {
+        stage_group_set_y_pos(groups[each], tops[each]);
     }
 }
 

@@ -24,6 +24,9 @@ constexpr Vec2 silent_meter = {meter_floor_db, meter_floor_db};
 /// The height of one controller lane on the stage, in rows.
 constexpr int32_t rows_per_lane = 10;
 
+/// A group starts at most this many rows above or below row 0, which is as far as a song file places one.
+constexpr int64_t farthest_group_row = 1'000'000;
+
 /// An instrument on the lowest free channel (or the last channel if none is free) with its rows, in no group.
 /// Opens no undo group.
 EntityId create_default_instrument();
@@ -58,7 +61,8 @@ void stage_group_remove_instrument_at(EntityId group, EntityId instrument, size_
 EntityId add_stage_group();
 EntityId add_stage_group_at(size_t index);
 
-/// Stacks the later groups under the one at `index`, which stays where it is.
+/// Stacks the later groups under the one at `index`, which stays where it is unless the stack would leave the
+/// rows that a song file holds: then all groups move together as far as they must.
 void layout_stage_groups_from(int32_t index);
 
 bool any_instrument_is_soloed();

@@ -39,7 +39,7 @@ constexpr Whole midi_value{0, highest_midi_value};
 constexpr Whole channel{0, last_midi_channel};
 constexpr Whole bank{0, 0xFFFF};                    ///< A soundfont's bank numbers have 16 bits.
 constexpr Whole controller{-2, highest_midi_value}; ///< -1 is the pitch wheel, -2 pressure.
-constexpr Whole row{-1'000'000, 1'000'000};
+constexpr Whole row{-farthest_group_row, farthest_group_row};
 
 constexpr Real bpm{std::numeric_limits<float>::min(), std::numeric_limits<float>::max()};
 constexpr Real fraction{0, 1};

@@ -103,6 +103,22 @@ TEST_F(Instruments, AGroupKeepsRoomForTheLanesOfTheInstrumentsThatCanBeSelected)
     }
 }
 
+TEST_F(Instruments, GroupsAreLaidOutWithinTheRowsThatASongFileHolds) {
+    StageGroup_y_pos_set(group, farthest_group_row - 10);
+    add_instrument_in_new_group();
+    add_instrument_in_new_group();
+    std::vector<int64_t> tops;
+    for (const StageGroup& each : model_state().stage_groups) {
+        tops.push_back(each.y_pos);
+    }
+    EXPECT_THAT(tops, ElementsAre(farthest_group_row - 126, farthest_group_row - 63, farthest_group_row));
+
+    StageGroup_y_pos_set(group, -farthest_group_row - 10);
+    layout_stage_groups_from(0);
+    EXPECT_EQ(StageGroup_y_pos_get(group), -farthest_group_row);
+    EXPECT_EQ(second_group_top(), -farthest_group_row + 63);
+}
+
 TEST_F(Instruments, AWrongIdIsReportedAndLosesNothing) {
     const EntityId other = add_instrument(false);
     const EntityId lane = add_controller_lane(instrument, 1);

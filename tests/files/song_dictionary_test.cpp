@@ -157,6 +157,20 @@ TEST_F(SongFile, DamageIsRepairedWithoutLosingTheRest) {
     }
 }
 
+TEST_F(SongFile, GroupsThatALoadLaysOutAtTheFarEndComeBackWhereTheyWere) {
+    open("current.wh");
+    at({"stage_groups", 0, "y_pos"}) = farthest_group_row - 10;
+    Dictionary empty_group;
+    empty_group["id"] = 99;
+    Array(stored["stage_groups"]).push_back(empty_group);
+    ASSERT_TRUE(load());
+    expect_sound_song();
+    const std::string loaded = snapshot();
+    ASSERT_TRUE(files->save_song(path("again.wh"), false));
+    ASSERT_TRUE(files->load_song(path("again.wh"), false));
+    EXPECT_EQ(snapshot(), loaded);
+}
+
 TEST_F(SongFile, ReadsTheOlderLayout) {
     put("user/autosave.wh", fixture_bytes("older.wh"));
     files->init();

@@ -56,11 +56,14 @@ inline void expect_sound_contents() {
     }
 }
 
+/// Each group lies within the rows that a song file holds, so that saving and opening the song keeps it
+/// there.
 inline void expect_sound_groups() {
     std::multiset<EntityId> members;
     for (const StageGroup& group : model_state().stage_groups) {
         members.insert(group.instruments.begin(), group.instruments.end());
         EXPECT_THAT(group.instruments, testing::Contains(group.editing_instrument.get()));
+        EXPECT_LE(std::abs(group.y_pos.get()), farthest_group_row) << "group " << group.id;
     }
     EXPECT_EQ(members.size(), model_state().instruments.size());
     for (const Instrument& instrument : model_state().instruments) {
