@@ -222,6 +222,7 @@ void adopt_new_instruments() {
     add_missing_rows(song.instrument_contents, &InstrumentContents::instrument_id, instruments);
     add_missing_rows(song.control_change_graph_contents, &ControlChangeGraphContents::control_change_graph_id,
                      lanes);
+    reindex_contents_rows();
     // With all instruments selectable, the first group grows with its members' lanes.
     if (group_stray_instruments(song, instruments)) {
         layout_stage_groups_from(0);
@@ -235,6 +236,7 @@ void repair_song() {
                 renamings.instruments, renamings.pages);
     repair_rows(song.control_change_graph_contents, &ControlChangeGraphContents::control_change_graph_id,
                 &ControlChangeGraphContents::changes, renamings.lanes, renamings.pages);
+    reindex_contents_rows();
     for_each_event_list(song, [](auto& events) { sort_by_position(events); });
     repair_arrangement(song, renamings);
     repair_groups(song, renamings.instruments);

@@ -2,6 +2,7 @@
 
 #include "model/edit_log.hpp"
 #include "model/hooks.hpp"
+#include "model/lookup.hpp"
 #include "model/records.hpp"
 
 #include <vector>
@@ -136,6 +137,7 @@ void free_song_and_history() {
     context.undo_cursor = 0;
     clear_pending_commits();
     song = {};
+    reindex_contents_rows();
     free_retired_stores();
 }
 

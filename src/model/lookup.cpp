@@ -170,6 +170,20 @@ FINDABLE(StageGroup)
 FINDABLE(NotesOfInstrument)
 FINDABLE(ChangesOfGraph)
 
+template <class Row>
+RowIndex<Row>& contents_index() {
+    static RowIndex<Row> index;
+    return index;
+}
+
+template RowIndex<InstrumentContents>& contents_index();
+template RowIndex<ControlChangeGraphContents>& contents_index();
+
+void reindex_contents_rows() {
+    contents_index<InstrumentContents>().rebuild(model_state().instrument_contents);
+    contents_index<ControlChangeGraphContents>().rebuild(model_state().control_change_graph_contents);
+}
+
 InstrumentContents* try_find_instrument_contents(EntityId instrument_id, EntityId page_id) {
     return try_find_row(model_state().instrument_contents, {instrument_id, page_id});
 }

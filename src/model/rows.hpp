@@ -4,7 +4,9 @@
 
 #include "model/edit_record.hpp"
 #include "model/lookup.hpp"
+#include "model/row_index.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 #include <tuple>
@@ -79,12 +81,18 @@ RecordKey key_of(const T& element) {
     }
 }
 
-/// The index of the element with that key, or `list.size()`. Only ids are sure to be unique, so anything else
-/// is searched from the front.
+/// The index of the table's row, kept up to date by every change of the table.
+template <class Row>
+RowIndex<Row>& contents_index();
+
+/// The index of the element with that key, or `list.size()`. Of two with one key the first counts: a list of
+/// values is searched from the front, and a contents row, whose list can only be its table, is looked up.
 template <class T>
 size_t index_of_key(const ModelList<T>& list, RecordKey key) {
     if constexpr (HasId<T>) {
         return index_of_id(list, key.id);
+    } else if constexpr (IsContentsRow<T>) {
+        return std::min(contents_index<T>().find(key), list.size());
     } else {
         return list.find_first([key](const T& element) { return key_of(element) == key; });
     }

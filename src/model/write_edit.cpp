@@ -109,6 +109,9 @@ bool insert_element(ModelList<T>& list, const ElementChange& change) {
     const WriteLock lock;
     list.insert(index, std::move(*parcel));
     list.hint(index);
+    if constexpr (IsContentsRow<T>) {
+        contents_index<T>().inserted(list, index);
+    }
     parcel.reset();
     return true;
 }
@@ -137,6 +140,9 @@ bool remove_element(ModelList<T>& list, const ElementChange& change) {
     }
     const WriteLock lock;
     T element = list.remove_at(index);
+    if constexpr (IsContentsRow<T>) {
+        contents_index<T>().removed(list, index, key_of(element));
+    }
     if constexpr (IsRecord<T>) {
         silence(element);
         parcel_of<T>(change) = std::move(element);
@@ -151,6 +157,10 @@ bool move_element(ModelList<T>& list, const ElementMove& move) {
     }
     const WriteLock lock;
     list.move(move.src_index, move.dst_index);
+    if constexpr (IsContentsRow<T>) {
+        // Only a script moves a row.
+        contents_index<T>().rebuild(list);
+    }
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "bare_model.hpp"
+#include "support/contents_rows.hpp"
 
 #include <limits>
 #include <random>
@@ -82,6 +83,66 @@ TEST_F(Lookup, FindsEveryNoteFromWhereverTheLastOneWas) {
     EXPECT_NE(find_note(notes.front()), nullptr);
     EXPECT_EQ(find_note(notes.back()), nullptr);
     EXPECT_THAT(take_errors(), ElementsAre("Can't find Note"));
+}
+
+/// Rows come and go at either end and in the middle, several of them with one pair of keys, and are undone
+/// and redone, one by one and in groups. After each step every pair leads to its first row, and after a new
+/// song to none.
+TEST_F(Lookup, FindsEachRowByItsKeysThroughEveryChangeOfItsTable) {
+    std::mt19937 random(18);
+    const auto pick = [&](size_t count) {
+        return std::uniform_int_distribution<size_t>(0, count - 1)(random);
+    };
+    const ModelList<InstrumentContents>& rows = model_state().instrument_contents;
+    const ModelList<ControlChangeGraphContents>& lane_rows = model_state().control_change_graph_contents;
+    size_t most_rows = 0;
+    for (int step = 0; step < 2000; ++step) {
+        const EntityId owner = 10 + pick(4);
+        const EntityId other_page = 20 + pick(3);
+        switch (pick(10)) {
+        case 0:
+            instrument_contents_create(owner, other_page);
+            break;
+        case 1:
+        case 2:
+            instrument_contents_create_at(owner, other_page, pick(rows.size() + 1));
+            break;
+        case 3:
+            if (instrument_contents_contains(owner, other_page)) {
+                instrument_contents_destroy(owner, other_page);
+            }
+            break;
+        case 4:
+            instrument_contents_remove_at(pick(rows.size()));
+            break;
+        case 5:
+            instrument_contents_move(pick(rows.size()), pick(rows.size()));
+            break;
+        case 6:
+            control_change_graph_contents_create_at(owner, other_page, pick(lane_rows.size() + 1));
+            break;
+        case 7:
+            if (step % 20 == 0) {
+                const ShortUndoGroup whole;
+                instrument_contents_destroy_all();
+                control_change_graph_contents_remove_at(pick(lane_rows.size()));
+            }
+            break;
+        case 8:
+            undo();
+            break;
+        default:
+            redo();
+        }
+        ASSERT_TRUE(rows_are_found_by_their_keys()) << "after step " << step;
+        ASSERT_THAT(take_errors(), testing::Each(testing::HasSubstr("index")));
+        most_rows = std::max(most_rows, rows.size());
+    }
+    EXPECT_GT(most_rows, 30u);
+
+    init();
+    EXPECT_EQ(try_find_instrument_contents(instrument, page), nullptr);
+    EXPECT_EQ(try_find_instrument_contents(10, 20), nullptr);
 }
 
 TEST_F(Lookup, IdsAreTheSignExtendedLowHalfOfTheCounter) {

@@ -1,6 +1,7 @@
 // Checks that the open song keeps the invariants that every layer relies on.
 #pragma once
 
+#include "support/contents_rows.hpp"
 #include "support/song.hpp"
 
 #include <gmock/gmock.h>
@@ -44,6 +45,7 @@ inline void expect_sound_contents() {
     EXPECT_EQ(model_state().instrument_contents.size(),
               model_state().instruments.size() * model_state().pages.size());
     EXPECT_EQ(model_state().control_change_graph_contents.size(), lanes * model_state().pages.size());
+    EXPECT_TRUE(rows_are_found_by_their_keys());
 
     for (const Page& page : model_state().pages) {
         for_each_track(page.id, [&](auto track) {
