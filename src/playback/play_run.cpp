@@ -179,27 +179,37 @@ void PlayRun::drop_ended_overlaps() {
 }
 
 bool PlayRun::follow_page_end(const Page& page) {
+    const PageEnd end = page_end(page);
+    expect_tick(page, end.ticks);
+    if (!has_reached(page, end.ticks)) {
+        return true;
+    }
+    switch (end.then) {
+    case PageEnd::Then::Advance:
+        return advance(page, *end.next);
+    case PageEnd::Then::Repeat:
+        catch_up(page, end.ticks);
+        seek(page, end.repeat_from);
+        return true;
+    case PageEnd::Then::Stop:
+        break;
+    }
+    return false;
+}
+
+PlayRun::PageEnd PlayRun::page_end(const Page& page) const {
     if (!in_single_page_mode()) {
         const PageArrangeEntry* next = player_next_arrange_entry();
-        if (next) {
-            return !has_reached(page, page.length) || advance(page, *next);
-        }
-        return !has_reached(page, outro_end(page));
+        return next ? PageEnd{page.length.get(), PageEnd::Then::Advance, next} : PageEnd{outro_end(page)};
     }
-
     const Player& player = model_state().player;
     const int64_t inner_start = player.inner_loop_start_ticks;
     const int64_t inner_end = player.inner_loop_end_ticks;
     // An inner loop that was cleared during the run would otherwise restart on every pass.
-    const bool in_inner_loop = inner_loop_at_start && inner_start < inner_end;
-    if (!in_inner_loop && !player.loop) {
-        return !has_reached(page, outro_end(page));
+    if (inner_loop_at_start && inner_start < inner_end) {
+        return {inner_end, PageEnd::Then::Repeat, nullptr, inner_start};
     }
-    if (const int64_t end = in_inner_loop ? inner_end : page.length.get(); has_reached(page, end)) {
-        catch_up(page, end);
-        seek(page, in_inner_loop ? inner_start : 0);
-    }
-    return true;
+    return player.loop ? PageEnd{page.length.get(), PageEnd::Then::Repeat} : PageEnd{outro_end(page)};
 }
 
 bool PlayRun::advance(const Page& page, const PageArrangeEntry& next) {
@@ -223,8 +233,7 @@ void PlayRun::catch_up(const Page& page, int64_t ticks) {
     send_due_events(last_usec);
 }
 
-bool PlayRun::has_reached(const Page& page, int64_t ticks) {
-    expect_tick(page, ticks);
+bool PlayRun::has_reached(const Page& page, int64_t ticks) const {
     return clock_usec >= clock_at(main_state, page, ticks);
 }
 

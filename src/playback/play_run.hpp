@@ -65,11 +65,23 @@ private:
     void start_pre_roll(const Page& page);
     void drop_ended_overlaps();
 
+    /// Where the main page stops, and what follows there.
+    struct PageEnd {
+        enum class Then { Stop, Repeat, Advance };
+        int64_t ticks = 0;
+        Then then = Then::Stop;
+        /// When it advances.
+        const PageArrangeEntry* next = nullptr;
+        /// When it repeats.
+        int64_t repeat_from = 0;
+    };
+
     bool follow_page_end(const Page& page);
+    PageEnd page_end(const Page& page) const;
     bool advance(const Page& page, const PageArrangeEntry& next);
     void catch_up(const Page& page, int64_t ticks);
-    /// If the main page has not, the time at which it will counts as the next event.
-    bool has_reached(const Page& page, int64_t ticks);
+    bool has_reached(const Page& page, int64_t ticks) const;
+    /// A tick that the main page has yet to reach counts as an event.
     void expect_tick(const Page& page, int64_t ticks);
     void expect(int64_t due_usec);
 
