@@ -64,6 +64,7 @@ void connect_hooks() {
 
     model.midi_out_apply_instrument_edit = midi_out_apply_instrument_edit;
     model.midi_out_send_instrument_states = midi_out_send_instrument_states;
+    model.midi_out_player_notice_edit = [] { midi_out_player->notice_edit(); };
 }
 
 void disconnect_hooks() {

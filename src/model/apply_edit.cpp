@@ -46,6 +46,7 @@ void announce_edit(const EditRecord& edit) {
     hooks().my_gui_on_edit_applied(edit);
     fix_view_after_removal(edit);
     hooks().midi_out_apply_instrument_edit(edit);
+    hooks().midi_out_player_notice_edit();
 }
 
 void apply_edit(const EditRecord& edit) {

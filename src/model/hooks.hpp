@@ -46,6 +46,7 @@ struct ModelHooks {
     // MIDI output.
     Hook<const EditRecord&> midi_out_apply_instrument_edit;
     Hook<> midi_out_send_instrument_states;
+    Hook<> midi_out_player_notice_edit;
 
     /// The engine's error log. Called on whichever thread met the error.
     Hook<const std::string&> log_error;

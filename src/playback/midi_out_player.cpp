@@ -1,19 +1,19 @@
+// The transport and its playback thread. The thread alone makes the passes of a run, between naps that the
+// pacer times; the main thread reads where the last pass stood, posts to the pacer whatever the run must see
+// at once, and ends a run itself when it starts the next one or shuts down.
 #include "playback/midi_out_player.hpp"
 
 #include "editing/editing.hpp"
 #include "model/model.hpp"
 #include "playback/instrument_midi.hpp"
 #include "playback/midi_out_server.hpp"
-#include "playback/pacer.hpp"
 #include "playback/play_run.hpp"
-#include "playback/synth.hpp"
 #include "playback/try_read_lock.hpp"
 
 #include <godot_cpp/classes/display_server.hpp>
 #include <godot_cpp/classes/engine.hpp>
 #include <godot_cpp/classes/scene_tree.hpp>
 #include <godot_cpp/classes/time.hpp>
-#include <godot_cpp/core/mutex_lock.hpp>
 #include <godot_cpp/variant/callable_method_pointer.hpp>
 
 #include <algorithm>
@@ -26,7 +26,7 @@ namespace {
 
 constexpr double preview_seconds = 1.0;
 
-/// While a writer keeps a due event waiting, the gate is tried this often.
+/// While a writer holds the gate, it is tried this often.
 constexpr int64_t gate_retry_usec = 100;
 
 int64_t now_usec() {
@@ -83,7 +83,6 @@ MIDIOutPlayer::MIDIOutPlayer()
       preview_note_off_callable(callable_mp(this, &MIDIOutPlayer::preview_note_off)) {
     playback_thread.instantiate();
     playback_semaphore.instantiate();
-    run_mutex_.instantiate();
     start_thread();
 }
 
@@ -99,22 +98,26 @@ void MIDIOutPlayer::play() {
 
     stop_preview();
     keep_screen_on(true);
-    usec_into_page = 0;
     Player_playing_set(true);
     remember_where_playback_starts();
     send_program_changes();
     {
-        const MutexLock lock(*run_mutex_.ptr());
-        run_ = std::make_unique<PlayRun>(*server, model_state().editing_page);
-        position_ = {};
+        const std::scoped_lock lock(run_mutex_);
+        const int64_t start_usec = now_usec();
+        run_ = std::make_unique<PlayRun>(*server, model_state().editing_page, start_usec);
+        // Until its first pass, the run stands where it starts.
+        const PlayPageState& start = run_->main_page();
+        report_pass({{start.page, start.start_usec, start_usec}, start_usec, /*has_passed=*/false});
     }
     start_thread();
     playback_semaphore->post();
+    pacer_.post();
 }
 
 void MIDIOutPlayer::stop() {
     if (model_state().player.playing && !finished) {
         stop_requested = true;
+        pacer_.post();
         follow_playing_entry();
     }
 }
@@ -135,14 +138,19 @@ void MIDIOutPlayer::record() {
 }
 
 void MIDIOutPlayer::update() {
+    grow_held_notes();
+    finish();
+}
+
+void MIDIOutPlayer::notice_edit() {
+    if (model_state().player.playing) {
+        pacer_.post();
+    }
+}
+
+void MIDIOutPlayer::grow_held_notes() {
     if (model_state().player.playing && recorder_.has_held_notes()) {
         recorder_.grow_held_notes(position().clock_usec);
-    }
-    finish();
-    // This is the only call into playback that the main thread makes every frame.
-    server->refresh_stale_channels();
-    if (server->synth) {
-        server->synth->follow_stream_player();
     }
 }
 
@@ -178,7 +186,9 @@ void MIDIOutPlayer::shutdown() {
 }
 
 int64_t MIDIOutPlayer::microseconds_into_main_play_page() const {
-    return usec_into_page.load(std::memory_order_relaxed);
+    const PassReport pass = last_pass();
+    const PlayPosition now = position_in(pass);
+    return pass.has_passed ? saturating_sub(now.clock_usec, now.start_usec) : 0;
 }
 
 int64_t MIDIOutPlayer::playhead_ticks() const {
@@ -201,62 +211,84 @@ void MIDIOutPlayer::start_thread() {
 }
 
 void MIDIOutPlayer::thread_main() {
-    Pacer pacer;
     while (!shutdown_requested) {
         playback_semaphore->wait();
-        run_playback(pacer);
+        run_playback();
     }
 }
 
 // Resting outside the gate is what lets the main thread's edits through without a wait.
-void MIDIOutPlayer::run_playback(Pacer& pacer) {
-    while (const std::optional<int64_t> due_usec = try_pass()) {
-        pacer.rest(saturating_sub(*due_usec, now_usec()));
+void MIDIOutPlayer::run_playback() {
+    for (PassTry tried; (tried = try_pass()).run_goes_on;) {
+        if (tried.next_pass_usec) {
+            pacer_.rest_until(*tried.next_pass_usec);
+        } else {
+            pacer_.pause(gate_retry_usec);
+        }
     }
 }
 
-std::optional<int64_t> MIDIOutPlayer::try_pass() {
-    const MutexLock lock(*run_mutex_.ptr());
+MIDIOutPlayer::PassTry MIDIOutPlayer::try_pass() {
+    const std::scoped_lock lock(run_mutex_);
     if (!run_) {
-        return std::nullopt;
+        return {};
     }
     const TryReadLock reading;
     if (!reading) {
-        return std::max(run_->next_due_usec(), now_usec() + gate_retry_usec);
+        return {.run_goes_on = true};
     }
-    make_pass();
-    return run_ ? std::optional(run_->next_due_usec()) : std::nullopt;
-}
-
-void MIDIOutPlayer::make_pass() {
     const int64_t clock_usec = now_usec();
     if (stop_requested.exchange(false) || !run_->pass(clock_usec)) {
-        end_run();
-        return;
+        close_run();
+        return {};
     }
-    position_ = {run_->main_page().page, run_->main_page().start_usec, clock_usec};
-    usec_into_page.store(saturating_sub(clock_usec, position_.start_usec), std::memory_order_relaxed);
+    const PlayPageState& main_page = run_->main_page();
+    report_pass(
+        {{main_page.page, main_page.start_usec, clock_usec}, run_->next_due_usec(), /*has_passed=*/true});
     if (const EntityId entry = run_->take_new_entry()) {
         pending_viewing_entry = entry;
     }
+    return {true, run_->next_due_usec()};
 }
 
 void MIDIOutPlayer::end_run() {
-    const MutexLock lock(*run_mutex_.ptr());
+    const std::scoped_lock lock(run_mutex_);
     if (run_) {
-        run_->flush();
-        run_.reset();
-        finished = true;
+        close_run();
+        pacer_.post();
     }
 }
 
-PlayPosition MIDIOutPlayer::position() {
-    const MutexLock lock(*run_mutex_.ptr());
-    // The thread's last pass may be a nap old, and a key can even arrive before its first.
-    if (run_) {
-        make_pass();
-    }
-    return position_;
+// From here on a note still held keeps the length that it has now.
+void MIDIOutPlayer::close_run() {
+    run_->flush();
+    run_.reset();
+    PassReport report = last_pass();
+    report.position = position();
+    report.next_pass_usec = report.position.clock_usec;
+    report_pass(report);
+    finished = true;
+}
+
+PlayPosition MIDIOutPlayer::position() const {
+    return position_in(last_pass());
+}
+
+// Nothing moves the page's start before the next pass, which comes when the next event is due.
+PlayPosition MIDIOutPlayer::position_in(const PassReport& pass) {
+    PlayPosition now = pass.position;
+    now.clock_usec = std::clamp(now_usec(), now.clock_usec, std::max(now.clock_usec, pass.next_pass_usec));
+    return now;
+}
+
+MIDIOutPlayer::PassReport MIDIOutPlayer::last_pass() const {
+    const std::scoped_lock lock(pass_report_mutex_);
+    return pass_report_;
+}
+
+void MIDIOutPlayer::report_pass(const PassReport& report) {
+    const std::scoped_lock lock(pass_report_mutex_);
+    pass_report_ = report;
 }
 
 void MIDIOutPlayer::process_midi_event(const Ref<InputEventMIDI>& event) {

@@ -1,12 +1,16 @@
-// The transport: starts and ends playback on a thread of its own, records MIDI input and previews notes.
-// Every public method is for the main thread, which may hold the writer side of the song's gate meanwhile.
+// The transport: starts and ends playback, records MIDI input and previews notes. Every public method is for
+// the main thread, which may hold the writer side of the song's gate meanwhile.
+//
+// Playback runs on a thread of its own, which alone makes the passes of a run and rests between them. The
+// main thread only reads where the last pass stood, wakes the thread for what it changes, and may end a run
+// itself.
 #pragma once
 
 #include "model/types.hpp"
+#include "playback/pacer.hpp"
 #include "playback/recorder.hpp"
 
 #include <godot_cpp/classes/input_event_midi.hpp>
-#include <godot_cpp/classes/mutex.hpp>
 #include <godot_cpp/classes/object.hpp>
 #include <godot_cpp/classes/ref.hpp>
 #include <godot_cpp/classes/scene_tree_timer.hpp>
@@ -18,12 +22,12 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 namespace wh {
 
 class MIDIOutServer;
-class Pacer;
 class PlayRun;
 
 class MIDIOutPlayer : public godot::Object {
@@ -46,10 +50,13 @@ public:
     /// ended, commits the take and puts the view and the playhead back.
     void update();
 
+    /// After every edit: a run that is going plays the song as it is now from its next pass on.
+    void notice_edit();
+
     /// Ends the run and the playback thread.
     void shutdown();
 
-    /// Negative before the page's tick 0. Takes no lock.
+    /// Where the run has got to on its page: negative before tick 0, and 0 before the run's first pass.
     int64_t microseconds_into_main_play_page() const;
 
     /// On the editing page: where the run has got to, or else where the next one starts.
@@ -72,20 +79,38 @@ protected:
     static void _bind_methods();
 
 private:
+    void grow_held_notes();
     void finish();
     void follow_playing_entry();
     void send_program_changes();
-    PlayPosition position();
+
+    /// Where the run has got to: the last pass's page, at the present time but no later than the next pass.
+    PlayPosition position() const;
+
+    /// What each pass leaves for the main thread.
+    struct PassReport {
+        PlayPosition position;
+        /// Until then the position holds.
+        int64_t next_pass_usec = 0;
+        bool has_passed = false;
+    };
+    PassReport last_pass() const;
+    void report_pass(const PassReport& report);
+    static PlayPosition position_in(const PassReport& pass);
 
     void start_thread();
     void thread_main();
-    void run_playback(Pacer& pacer);
-    /// Makes a pass if the gate is open. Returns when the next one is due, or nothing once the run is over.
-    std::optional<int64_t> try_pass();
-
-    /// Off the main thread these need the reader side of the gate. The first needs `run_mutex_` and a run.
-    void make_pass();
+    void run_playback();
+    struct PassTry {
+        bool run_goes_on = false;
+        /// None when a writer held the gate, so that no pass could be made.
+        std::optional<int64_t> next_pass_usec;
+    };
+    PassTry try_pass();
+    /// Main thread: ends the run that is going, if any, at once.
     void end_run();
+    /// Needs `run_mutex_` and a run, and off the main thread the reader side of the gate.
+    void close_run();
 
     // Hand-over between the two threads; all atomic.
     std::atomic<bool> stop_requested = false;
@@ -93,18 +118,22 @@ private:
     std::atomic<bool> finished = false;
     /// The entry that the run has moved on to and the view has not followed yet, or 0.
     std::atomic<EntityId> pending_viewing_entry = 0;
-    std::atomic<int64_t> usec_into_page = 0;
 
     godot::Ref<godot::Thread> playback_thread;
+    /// Posted once per play and by shutdown; the thread waits on it between runs.
     godot::Ref<godot::Semaphore> playback_semaphore;
+    /// The thread rests here between the passes of a run; the main thread posts to it what the run must see.
+    Pacer pacer_;
 
-    /// Recursive; guards the next two. The playback thread holds it for one pass and never waits for the
-    /// gate, so the main thread can always take it and end a run itself.
-    godot::Ref<godot::Mutex> run_mutex_;
+    /// Guards `run_`. The playback thread holds it for a pass and never waits for the gate meanwhile, so the
+    /// main thread can always take it and end a run itself.
+    std::mutex run_mutex_;
     /// Null between runs.
     std::unique_ptr<PlayRun> run_;
-    /// Where the last pass stood; it outlasts the run until the finish step.
-    PlayPosition position_;
+
+    mutable std::mutex pass_report_mutex_;
+    /// Outlasts the run until the finish step.
+    PassReport pass_report_;
 
     Recorder recorder_;
 

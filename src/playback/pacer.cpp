@@ -1,8 +1,13 @@
+// The playback thread's naps between passes: each ends shortly before the event it waits for, after at most
+// 50 ms, or at a post; what is left it spends awake on the clock.
 #include "playback/pacer.hpp"
 
-#include <godot_cpp/classes/os.hpp>
+#include "editing/arithmetic.hpp"
+
+#include <godot_cpp/classes/time.hpp>
 
 #include <algorithm>
+#include <chrono>
 
 using namespace godot;
 
@@ -10,35 +15,70 @@ namespace wh {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+/// The timer keeps the system's time, which may run 0.05% off the engine's; over this, by 25 us at most.
+constexpr int64_t longest_nap_usec = 50'000;
 
-/// Bounds how late an edit or a stop request is noticed.
-constexpr std::chrono::milliseconds longest_rest{1};
+/// Less than this is not worth a nap, which costs about as much to take.
+constexpr int64_t shortest_nap_usec = 50;
 
-/// For a nap that takes longer than those before it.
-constexpr std::chrono::microseconds safety_margin{1500};
+/// Above any timer's period. A later nap was a stall, which staying awake would not have avoided.
+constexpr int64_t longest_oversleep_usec = 16'000;
 
-/// A long nap is forgotten over about this many short ones.
-constexpr int remembered_naps = 64;
+/// How late a nap may wake before it has been seen how late they do.
+constexpr int64_t first_oversleep_usec = 1000;
 
 } // namespace
 
-void Pacer::rest(int64_t usec_until_event) {
-    const Duration until_event{std::max<int64_t>(usec_until_event, 0)};
-    if (until_event > nap_length_ + safety_margin) {
-        nap();
-        return;
-    }
-    const Clock::time_point end = Clock::now() + std::min<Duration>(until_event, longest_rest);
-    while (Clock::now() < end) {
+Pacer::Pacer() : oversleep_usec_(first_oversleep_usec) {
+    oversleeps_usec_.fill(first_oversleep_usec);
+}
+
+void Pacer::rest_until(int64_t due_usec) {
+    for (int64_t left = saturating_sub(due_usec, now_usec()); left > 0 && !posted_.exchange(false);
+         left = saturating_sub(due_usec, now_usec())) {
+        const int64_t nap_usec = std::min(left - oversleep_usec_, longest_nap_usec);
+        if (nap_usec >= shortest_nap_usec) {
+            const int64_t start = now_usec();
+            nap(nap_usec);
+            learn_oversleep(now_usec() - start - nap_usec);
+        }
     }
 }
 
-void Pacer::nap() {
-    const Clock::time_point start = Clock::now();
-    OS::get_singleton()->delay_msec(static_cast<int32_t>(longest_rest.count()));
-    const auto taken = std::chrono::duration_cast<Duration>(Clock::now() - start);
-    nap_length_ = std::clamp(taken, nap_length_ - nap_length_ / remembered_naps, slowest_nap);
+void Pacer::pause(int64_t usec) {
+    if (!posted_.exchange(false)) {
+        nap(usec);
+    }
+}
+
+void Pacer::post() {
+    {
+        const std::scoped_lock lock(mutex_);
+        posted_ = true;
+    }
+    poked_.notify_one();
+}
+
+int64_t Pacer::now_usec() const {
+    return static_cast<int64_t>(Time::get_singleton()->get_ticks_usec());
+}
+
+void Pacer::nap(int64_t usec) {
+    std::unique_lock lock(mutex_);
+    poked_.wait_for(lock, std::chrono::microseconds(usec), [this] { return posted_.load(); });
+}
+
+// A nap that a post cut short tells nothing of the timer.
+void Pacer::learn_oversleep(int64_t usec) {
+    if (usec < 0 || usec > longest_oversleep_usec) {
+        return;
+    }
+    oversleeps_usec_[next_nap_] = usec;
+    next_nap_ = (next_nap_ + 1) % oversleeps_usec_.size();
+    auto sorted = oversleeps_usec_;
+    const auto percentile = sorted.begin() + sorted.size() * 9 / 10;
+    std::nth_element(sorted.begin(), percentile, sorted.end());
+    oversleep_usec_ = *percentile;
 }
 
 } // namespace wh

@@ -96,19 +96,30 @@ Note* find_sounding_note(const PendingNoteOff& pending) {
 
 } // namespace
 
-PlayRun::PlayRun(MIDIOutServer& server, EntityId page) : server_(server), main_state{.page = page} {}
+PlayRun::PlayRun(MIDIOutServer& server, EntityId page, int64_t start_usec)
+    : server_(server), start_usec_(start_usec), main_state{.page = page} {
+    const Player& player = model_state().player;
+    inner_loop_at_start = inner_loop_lies_ahead();
+    const int64_t count_in =
+        player.arm_record && player.count_in ? count_in_beats * usable_ticks_per_beat() : 0;
+    start_ticks_ = saturating_sub(player.playhead_start_ticks, count_in);
+    if (const Page* found = try_find<Page>(page)) {
+        main_state = {page, saturating_sub(start_usec, page_ticks_to_usec(*found, start_ticks_)),
+                      start_ticks_};
+    }
+}
 
 bool PlayRun::pass(int64_t now_usec) {
     const Page* page = try_find<Page>(main_state.page);
     if (!page) {
         return false;
     }
-    const bool is_first = clock_usec < 0;
-    clock_usec = now_usec;
     next_due_usec_ = highest_int64;
-    if (is_first) {
-        start(*page);
+    if (!has_started()) {
+        clock_usec = start_usec_;
+        seek(*page, start_ticks_);
     }
+    clock_usec = now_usec;
     if (!follow_page_end(*page)) {
         return false;
     }
@@ -135,14 +146,6 @@ void PlayRun::flush() {
 
 EntityId PlayRun::take_new_entry() {
     return std::exchange(new_entry_, 0);
-}
-
-void PlayRun::start(const Page& page) {
-    const Player& player = model_state().player;
-    inner_loop_at_start = inner_loop_lies_ahead();
-    const int64_t count_in =
-        player.arm_record && player.count_in ? count_in_beats * usable_ticks_per_beat() : 0;
-    seek(page, saturating_sub(player.playhead_start_ticks, count_in));
 }
 
 void PlayRun::seek(const Page& page, int64_t ticks) {

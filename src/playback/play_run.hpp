@@ -42,15 +42,18 @@ struct PendingNoteOff {
 /// Off the main thread, `pass` and `flush` need the reader side of the gate.
 class PlayRun {
 public:
-    /// The first pass starts `page` at the playhead.
-    PlayRun(MIDIOutServer& server, EntityId page);
+    /// Plays `page` from the playhead, or from the count-in before it, as from when the clock read
+    /// `start_usec`. Main thread.
+    PlayRun(MIDIOutServer& server, EntityId page, int64_t start_usec);
 
-    /// Sends what has come due by `now_usec`, which must not go back. False once the song has ended.
+    /// Sends what has come due by `now_usec`, which must not go back, nor lie before the start. False once
+    /// the song has ended.
     bool pass(int64_t now_usec);
 
     /// Ends every note that still sounds, also those that a sustain lane holds.
     void flush();
 
+    /// Before the first pass, where that will start.
     const PlayPageState& main_page() const { return main_state; }
 
     /// The clock's value at the next event or click, as far as the last pass could see.
@@ -60,7 +63,7 @@ public:
     EntityId take_new_entry();
 
 private:
-    void start(const Page& page);
+    bool has_started() const { return clock_usec >= 0; }
     void seek(const Page& page, int64_t ticks);
     void start_pre_roll(const Page& page);
     void drop_ended_overlaps();
@@ -98,6 +101,8 @@ private:
     MIDIOutServer& server_;
     /// -1 before the first pass.
     int64_t clock_usec = -1;
+    int64_t start_usec_ = 0;
+    int64_t start_ticks_ = 0;
     int64_t next_due_usec_ = 0;
     int64_t last_beat = -1;
     bool inner_loop_at_start = false;

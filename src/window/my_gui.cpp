@@ -4,6 +4,7 @@
 #include "files/file_io.hpp"
 #include "playback/engine_text.hpp"
 #include "playback/midi_out_player.hpp"
+#include "playback/midi_out_server.hpp"
 #include "playback/synth.hpp"
 #include "window/meters.hpp"
 #include "window/panel.hpp"
@@ -140,6 +141,8 @@ void MyGui::_process(double delta) {
         set_default_cursor_shape(cursor_shape);
     }
     midi_out_player->update();
+    midi_out_server->refresh_stale_channels();
+    synth->follow_stream_player();
 }
 
 void MyGui::_notification(int what) {

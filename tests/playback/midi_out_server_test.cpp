@@ -89,7 +89,7 @@ TEST_F(MidiOut, SetsAChannelUpAgainForTheInstrumentThatComesOntoIt) {
     hooks().midi_out_apply_instrument_edit = midi_out_apply_instrument_edit;
     const auto sent_by_next_frame = [this] {
         device.take();
-        transport->update();
+        server->refresh_stale_channels();
         return device.take();
     };
 

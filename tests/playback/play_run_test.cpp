@@ -22,7 +22,7 @@ struct RunLoop : Rig, testing::Test {
 
     void pass_at(int64_t msec, Messages& log) {
         if (!run) {
-            run.emplace(*midi_out_server, editing_page_get());
+            run.emplace(*midi_out_server, editing_page_get(), clock_at_start + msec * usec_per_tick);
         }
         now = msec;
         ended = !run->pass(clock_at_start + msec * usec_per_tick);

@@ -47,7 +47,7 @@ struct Transport : Rig, testing::Test {
     /// Records from beat 15 with key 60 held for two beats, which crosses the end of a page of 16.
     void hold_a_key_across_the_end() {
         Player_playhead_start_ticks_set(15 * beat);
-        transport->record();
+        start(&MIDIOutPlayer::record);
         input(MIDI_MESSAGE_NOTE_ON, 60, 90);
         advance(usec_per_beat, 0);
         advance(usec_per_beat, usec_per_beat);
@@ -147,6 +147,34 @@ TEST_F(Transport, TheEndOfARunLeavesTheSongThatReplacedItsOwnAlone) {
         return !engine.shown().screen_kept_on;
     }));
     EXPECT_EQ(Player_playhead_start_ticks_get(), beat);
+}
+
+TEST_F(Transport, OnlyThePlaybackThreadPlaysWhereverTheMainThreadReads) {
+    add_note(beat);
+    start(&MIDIOutPlayer::record);
+    engine.advance(usec_per_beat);
+    {
+        // The thread can't pass now, so the note that has come due waits for it.
+        const WriteLock lock;
+        EXPECT_EQ(transport->microseconds_into_main_play_page(), usec_per_beat);
+        EXPECT_EQ(transport->playhead_ticks(), beat);
+        input(MIDI_MESSAGE_NOTE_ON, 62, 90);
+        transport->update();
+        EXPECT_EQ(device.take(), Messages{"on 0 62 90"});
+        EXPECT_EQ(describe(row().recording_notes), (Notes{{beat, 62, 1}}));
+    }
+    expect_sent({"on 0 60 100"});
+}
+
+TEST_F(Transport, AnEditWakesTheThreadForWhatItBringsDue) {
+    hooks().midi_out_player_notice_edit = [this] { transport->notice_edit(); };
+    Page_length_set(page, 1000 * beat);
+    start();
+    // Nothing is due before the page ends, and the clock stands still but for this.
+    engine.advance(usec_per_beat);
+    add_note(beat - 1, 64);
+    expect_sent({"on 0 64 100"});
+    hooks().midi_out_player_notice_edit = nullptr;
 }
 
 TEST_F(Transport, PassesInputThroughOnTheInputChannel) {

@@ -40,7 +40,7 @@ struct SynthHost : Rig, Test {
         return eventually([this] {
             server->note_on(0, 60, 127);
             engine.sound.clear();
-            transport->update();
+            synth->follow_stream_player();
             engine.frames();
             return std::ranges::any_of(engine.sound, [](const Vector2& frame) { return frame.x > 0.01f; });
         });
@@ -125,7 +125,7 @@ TEST_F(SynthHost, FollowsAStreamPlayerThatStartsLateAndOutlivesIt) {
         Player_signal_play_metronome_set(true);
         EXPECT_TRUE(eventually([] { return !Player_signal_play_metronome_get(); }));
     }
-    transport->update();
+    synth->follow_stream_player();
     EXPECT_THAT(engine.log.errors(), IsEmpty());
 }
 
