@@ -1,10 +1,18 @@
+#include "core/clock.hpp"
 #include "files/file_io.hpp"
+#include "playback/pacer.hpp"
+#include "playback/play_run.hpp"
 #include "playback/rig.hpp"
 #include "target.hpp"
 
+#include <godot_cpp/classes/time.hpp>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <mutex>
+#include <random>
 
 namespace wh::test {
 namespace {
@@ -88,6 +96,137 @@ BENCHMARK_CAPTURE(render, default_soundfont, default_soundfont)
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+/// A note every 4 ticks at 120 beats a minute, each 2 ticks long: an event every 5.2 ms, for ten seconds.
+struct DenseSong {
+    static constexpr int64_t note_every = 4;
+    static constexpr int64_t note_length = 2;
+    static constexpr int64_t length = 3840;
+
+    explicit DenseSong(const Song& song) : page(song.page) {
+        Page_length_set(page, length);
+        for (int64_t song_pos = 0; song_pos < length; song_pos += note_every) {
+            song.add_note(song_pos, 60, note_length);
+        }
+    }
+
+    /// Of the nth note-on or note-off since the start.
+    int64_t due_usec(int64_t nth, bool on) const {
+        return page_ticks_to_usec(*find_page(page), nth * note_every + (on ? 0 : note_length));
+    }
+
+    EntityId page;
+};
+
+/// Writes down when each note-on and note-off leaves, on the engine's clock.
+class TimingDriver : public MidiOutDriver {
+public:
+    TimingDriver() { midi_out_driver = this; }
+    ~TimingDriver() override { midi_out_driver = nullptr; }
+
+    std::vector<std::string> device_names() const override { return {"Timed"}; }
+
+    void short_message(uint32_t, uint32_t message) override {
+        const int64_t now = static_cast<int64_t>(godot::Time::get_singleton()->get_ticks_usec());
+        const std::lock_guard lock(mutex_);
+        if ((message & 0xF0) == 0x90) {
+            ons_.push_back(now);
+        } else if ((message & 0xF0) == 0x80) {
+            offs_.push_back(now);
+        }
+    }
+
+    /// How late each event left, taking the first note-on, which starts the run, as on time.
+    std::vector<int64_t> lateness_usec(const DenseSong& song) {
+        const std::lock_guard lock(mutex_);
+        std::vector<int64_t> lateness;
+        for (const auto& [times, on] : {std::pair{&ons_, true}, std::pair{&offs_, false}}) {
+            for (size_t nth = 0; nth < times->size(); ++nth) {
+                lateness.push_back((*times)[nth] - ons_.front() -
+                                   song.due_usec(static_cast<int64_t>(nth), on));
+            }
+        }
+        return lateness;
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<int64_t> ons_;
+    std::vector<int64_t> offs_;
+};
+
+void report_lateness(benchmark::State& state, std::vector<int64_t> lateness) {
+    std::ranges::sort(lateness);
+    state.counters["events"] = static_cast<double>(lateness.size());
+    state.counters["latest_usec"] = lateness.empty() ? 0 : static_cast<double>(lateness.back());
+    state.counters["late_over_1ms"] =
+        static_cast<double>(lateness.end() - std::ranges::upper_bound(lateness, int64_t{1000}));
+    bench::set_target(state, "percent_of_core at most 5, latest_usec at most 1000");
+}
+
+/// The playback thread, on the real clock, during five seconds of the densest song.
+void pacer_of_a_dense_song(benchmark::State& state) {
+    Rig rig(/*real_clock=*/true);
+    const DenseSong song(rig);
+    TimingDriver timing;
+    rig.transport->play();
+    const double before = processor_seconds_of_other_threads();
+    const double wall = seconds_taken_by([&] {
+        for (auto _ : state) {
+            rig.engine.frames();
+        }
+    });
+    rig.transport->shutdown();
+    state.counters["percent_of_core"] = 100 * (processor_seconds_of_other_threads() - before) / wall;
+    report_lateness(state, timing.lateness_usec(song));
+}
+BENCHMARK(pacer_of_a_dense_song)->Iterations(300)->Unit(benchmark::kMillisecond);
+
+/// The pacer on a clock of its own, stopped but for what the pacer does. Each reading of it takes a
+/// microsecond, and a nap wakes up as late as it does on a busy machine: 75 to 120 us, and one time in fifty
+/// up to 2 ms.
+class SimulatedTimer : public Pacer {
+public:
+    int64_t awake_usec() const { return awake_usec_; }
+
+protected:
+    int64_t now_usec() const override {
+        ++awake_usec_;
+        host::advance_clock(1);
+        return Pacer::now_usec();
+    }
+
+    void nap(int64_t usec) override {
+        const bool stalls = std::uniform_int_distribution(1, 50)(random_) == 1;
+        host::advance_clock(static_cast<uint64_t>(
+            usec + std::uniform_int_distribution<int64_t>(75, stalls ? 800 : 120)(random_)));
+    }
+
+private:
+    mutable int64_t awake_usec_ = 0;
+    std::minstd_rand random_;
+};
+
+/// The same five seconds, with the run and the pacer on the simulated clock. No time passes in a pass.
+void pacer_of_a_dense_song_on_a_fake_clock(benchmark::State& state) {
+    Rig rig;
+    const DenseSong song(rig);
+    TimingDriver timing;
+    SimulatedTimer pacer;
+    const auto now = [] { return static_cast<int64_t>(godot::Time::get_singleton()->get_ticks_usec()); };
+    const int64_t start = now();
+    for (auto _ : state) {
+        PlayRun run(*midi_out_server, song.page, start);
+        while (now() < start + 5'000'000 && run.pass(now())) {
+            pacer.rest_until(run.next_due_usec());
+        }
+        run.flush();
+    }
+    state.counters["percent_of_core"] =
+        100.0 * static_cast<double>(pacer.awake_usec()) / static_cast<double>(now() - start);
+    report_lateness(state, timing.lateness_usec(song));
+}
+BENCHMARK(pacer_of_a_dense_song_on_a_fake_clock)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 /// Adding a note and undoing it both take the writer side, against the playback and audio threads.
 void edit_during_playback(benchmark::State& state) {
