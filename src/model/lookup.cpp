@@ -1,113 +1,148 @@
+// Finding records: each kind's lists are named once, in the order a search takes them, and a search starts
+// from the list of its last hit. Contents rows come from the index of their table instead.
 #include "model/lookup.hpp"
 
 #include "model/hooks.hpp"
 #include "model/rows.hpp"
 
+#include <algorithm>
+#include <tuple>
+
 namespace wh {
 namespace {
 
-/// The lists in which one kind of record can stand, numbered from 0.
+/// One list that holds records of a kind.
 template <class Record>
+struct OneList {
+    ModelList<Record>& list;
+    bool is_sorted = false;
+
+    size_t size() const { return 1; }
+    Location<Record> at(size_t) const { return {&list, 0, is_sorted}; }
+};
+
+/// One list in each record of a table, such as the notes of every row.
+template <class Owner, class Record>
+struct ListInEach {
+    ModelList<Owner>& owners;
+    ModelList<Record> Owner::*member;
+    bool is_sorted = false;
+
+    size_t size() const { return owners.size(); }
+    Location<Record> at(size_t index) const { return {&(owners[index].*member), 0, is_sorted}; }
+};
+
+/// The lists that hold one kind of record, numbered from 0 through the parts in their order.
+template <class Record, class... Parts>
 class Shelves {
 public:
-    explicit Shelves(size_t wanted) : remaining_(wanted) {}
+    explicit Shelves(Parts... parts) : parts_(parts...) {}
 
-    void add(ModelList<Record>& list, bool is_sorted = false) {
-        if (remaining_-- == 0) {
-            found_ = {&list, 0, is_sorted};
-        }
+    size_t size() const {
+        return std::apply([](const auto&... part) { return (part.size() + ... + 0); }, parts_);
     }
 
-    template <class Owner>
-    void add_each(ModelList<Owner>& owners, ModelList<Record> Owner::*member, bool is_sorted = false) {
-        if (remaining_ < owners.size()) {
-            found_ = {&(owners[remaining_].*member), 0, is_sorted};
-        }
-        remaining_ -= owners.size();
+    /// None beyond the last.
+    Location<Record> operator[](size_t number) const {
+        Location<Record> found;
+        const auto look_in = [&](const auto& part) {
+            if (found.list) {
+                return;
+            }
+            if (number < part.size()) {
+                found = part.at(number);
+            } else {
+                number -= part.size();
+            }
+        };
+        std::apply([&](const auto&... part) { (look_in(part), ...); }, parts_);
+        return found;
     }
-
-    Location<Record> found() const { return found_; }
 
 private:
-    size_t remaining_; // Wraps round once the wanted list is passed, and so matches no later one.
-    Location<Record> found_;
+    std::tuple<Parts...> parts_;
 };
 
 constexpr bool sorted = true;
 
-void list_shelves(Shelves<Note>& shelves, ModelState& song) {
-    shelves.add_each(song.selection_copy.notes_of_instruments, &NotesOfInstrument::notes);
-    shelves.add_each(song.instrument_contents, &InstrumentContents::notes, sorted);
-    shelves.add_each(song.instrument_contents, &InstrumentContents::recording_notes);
+// Where each kind of record can stand: the clipboard's lists before the song's.
+
+auto shelves_of(Note*, ModelState& song) {
+    return Shelves<Note, ListInEach<NotesOfInstrument, Note>, ListInEach<InstrumentContents, Note>,
+                   ListInEach<InstrumentContents, Note>>(
+        {song.selection_copy.notes_of_instruments, &NotesOfInstrument::notes},
+        {song.instrument_contents, &InstrumentContents::notes, sorted},
+        {song.instrument_contents, &InstrumentContents::recording_notes});
 }
 
-void list_shelves(Shelves<ControlChange>& shelves, ModelState& song) {
-    shelves.add_each(song.selection_copy.changes_of_graphs, &ChangesOfGraph::changes);
-    shelves.add_each(song.control_change_graph_contents, &ControlChangeGraphContents::changes, sorted);
+auto shelves_of(ControlChange*, ModelState& song) {
+    return Shelves<ControlChange, ListInEach<ChangesOfGraph, ControlChange>,
+                   ListInEach<ControlChangeGraphContents, ControlChange>>(
+        {song.selection_copy.changes_of_graphs, &ChangesOfGraph::changes},
+        {song.control_change_graph_contents, &ControlChangeGraphContents::changes, sorted});
 }
 
-void list_shelves(Shelves<ControlChangeGraph>& shelves, ModelState& song) {
-    shelves.add_each(song.instruments, &Instrument::control_change_graphs);
+auto shelves_of(ControlChangeGraph*, ModelState& song) {
+    return Shelves<ControlChangeGraph, ListInEach<Instrument, ControlChangeGraph>>(
+        {song.instruments, &Instrument::control_change_graphs});
 }
 
-void list_shelves(Shelves<TempoChange>& shelves, ModelState& song) {
-    shelves.add(song.selection_copy.tempo_changes);
-    shelves.add_each(song.pages, &Page::tempo_changes, sorted);
+/// A tempo, time-signature or pitch-guide change: the clipboard's list, then that of each page.
+template <class Change>
+auto page_change_shelves(ModelList<Change>& clipboard, ModelList<Change> Page::*member, ModelState& song) {
+    return Shelves<Change, OneList<Change>, ListInEach<Page, Change>>({clipboard},
+                                                                      {song.pages, member, sorted});
 }
 
-void list_shelves(Shelves<TimeSignatureChange>& shelves, ModelState& song) {
-    shelves.add(song.selection_copy.time_signature_changes);
-    shelves.add_each(song.pages, &Page::time_signature_changes, sorted);
+auto shelves_of(TempoChange*, ModelState& song) {
+    return page_change_shelves(song.selection_copy.tempo_changes, &Page::tempo_changes, song);
 }
 
-void list_shelves(Shelves<PitchGuideChange>& shelves, ModelState& song) {
-    shelves.add(song.selection_copy.pitch_guide_changes);
-    shelves.add_each(song.pages, &Page::pitch_guide_changes, sorted);
+auto shelves_of(TimeSignatureChange*, ModelState& song) {
+    return page_change_shelves(song.selection_copy.time_signature_changes, &Page::time_signature_changes,
+                               song);
+}
+
+auto shelves_of(PitchGuideChange*, ModelState& song) {
+    return page_change_shelves(song.selection_copy.pitch_guide_changes, &Page::pitch_guide_changes, song);
 }
 
 /// Every other kind of record has one table to itself.
 template <class Record>
-void list_shelves(Shelves<Record>& shelves, ModelState& song) {
+auto shelves_of(Record*, ModelState& song) {
     const std::tuple tables{&song.instruments,
                             &song.pages,
                             &song.page_arrangement,
                             &song.stage_groups,
                             &song.selection_copy.notes_of_instruments,
                             &song.selection_copy.changes_of_graphs};
-    shelves.add(*std::get<ModelList<Record>*>(tables));
+    return Shelves<Record, OneList<Record>>({*std::get<ModelList<Record>*>(tables)});
 }
 
-/// The list with that number; none beyond the last.
-template <class Record>
-Location<Record> shelf(size_t number) {
-    Shelves<Record> shelves(number);
-    list_shelves(shelves, model_state());
-    return shelves.found();
-}
-
-// Ids are unique, so the order of the search does not change its result. It starts in the list of this
-// thread's last hit and spreads to the lists on either side, as a bulk edit or its undo moves on to the next
-// row.
+// Ids are unique, so the order of the search does not change its result, only its cost. It starts with the
+// list of this thread's last hit and then takes the lists on either side of it, nearest first, as a bulk edit
+// or its undo moves on to the next list or the one before.
 template <class Record>
 Location<Record> locate(EntityId id) {
-    thread_local size_t last_shelf = 0;
+    thread_local size_t last_hit = 0;
+    const auto shelves = shelves_of(static_cast<Record*>(nullptr), model_state());
+    const size_t count = shelves.size();
     Location<Record> location;
     const auto holds_record = [&](size_t number) {
-        location = shelf<Record>(number);
+        location = shelves[number];
         if (!location.list || (location.index = index_of_id(*location.list, id)) == location.list->size()) {
             return false;
         }
-        last_shelf = number;
+        last_hit = number;
         return true;
     };
 
-    bool more_above = true;
-    for (size_t up = last_shelf, down = last_shelf; more_above || down > 0; ++up) {
-        if (holds_record(up)) {
-            return location;
-        }
-        more_above = location.list != nullptr;
-        if (down > 0 && holds_record(--down)) {
+    const size_t start = std::min(last_hit, count > 0 ? count - 1 : 0);
+    for (size_t distance = 0; distance < count; ++distance) {
+        const bool has_later = start + distance < count;
+        const bool has_earlier = distance > 0 && distance <= start;
+        if ((has_later && holds_record(start + distance)) ||
+            (has_earlier && holds_record(start - distance))) {
             return location;
         }
     }
