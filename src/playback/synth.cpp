@@ -4,7 +4,6 @@
 #include "playback/general_midi.hpp"
 #include "playback/live_mix.hpp"
 #include "playback/synthesizer.hpp"
-#include "playback/wav_render.hpp"
 
 #include <godot_cpp/classes/audio_stream_playback.hpp>
 #include <godot_cpp/classes/file_access.hpp>
@@ -206,12 +205,25 @@ Vector2 Synth::get_output_peek_on_channel(int64_t channel) const {
                                                     : Vector2();
 }
 
-void Synth::render_song(const String& output_path) {
-    const String path = output_path.get_extension() == "wav" ? output_path : output_path + String(".wav");
-    const MutexLock lock(*synth_mutex.ptr());
-    render_wav(path,
-               has_soundfont() ? system_path(current_loaded_soundfont_file_path) : std::filesystem::path());
+SongRender::SongRender(const Mutex& audio_mutex, const String& path, const std::filesystem::path& soundfont)
+    : pause_(audio_mutex), wav_(path, soundfont) {}
+
+SongRender::~SongRender() {
     restart_live_echo();
+}
+
+std::unique_ptr<SongRender> Synth::start_render(const String& output_path) {
+    const String path = output_path.get_extension() == "wav" ? output_path : output_path + String(".wav");
+    return std::make_unique<SongRender>(*synth_mutex.ptr(), path,
+                                        has_soundfont() ? system_path(current_loaded_soundfont_file_path)
+                                                        : std::filesystem::path());
+}
+
+void Synth::render_song(const String& output_path) {
+    const std::unique_ptr<SongRender> render = start_render(output_path);
+    while (render->is_running()) {
+        render->step();
+    }
 }
 
 } // namespace wh

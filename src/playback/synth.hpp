@@ -3,6 +3,8 @@
 // said.
 #pragma once
 
+#include "playback/wav_render.hpp"
+
 #include <godot_cpp/classes/audio_stream_generator_playback.hpp>
 #include <godot_cpp/classes/audio_stream_player.hpp>
 #include <godot_cpp/classes/audio_stream_wav.hpp>
@@ -11,17 +13,37 @@
 #include <godot_cpp/classes/ref.hpp>
 #include <godot_cpp/classes/thread.hpp>
 #include <godot_cpp/core/class_db.hpp>
+#include <godot_cpp/core/mutex_lock.hpp>
 #include <godot_cpp/variant/string.hpp>
 #include <godot_cpp/variant/vector2.hpp>
 #include <godot_cpp/variant/vector2i.hpp>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 
 namespace wh {
 
 class LiveMix;
 class Synthesizer;
+
+/// A render of the song, for which the live audio pauses. See `Synth::start_render`.
+class SongRender {
+public:
+    /// Holds `audio_mutex` until destroyed.
+    SongRender(const godot::Mutex& audio_mutex, const godot::String& path,
+               const std::filesystem::path& soundfont);
+    /// Lets the live audio go on, with its echo started afresh.
+    ~SongRender();
+
+    bool is_running() const { return wav_.is_running(); }
+    void step() { wav_.step(); }
+    double progress() const { return wav_.progress(); }
+
+private:
+    godot::MutexLock pause_;
+    WavRender wav_;
+};
 
 class Synth : public godot::Object {
     GDCLASS(Synth, godot::Object)
@@ -63,9 +85,12 @@ public:
     /// The same for one MIDI channel; (0, 0) outside 0 to 127.
     godot::Vector2 get_output_peek_on_channel(int64_t channel) const;
 
-    /// Writes the whole arrangement as a WAV file, with ".wav" appended if `output_path` lacks that. Live
-    /// audio pauses meanwhile. A failure is reported to the engine's error log and leaves an earlier file
-    /// intact.
+    /// Starts to write the whole arrangement as a WAV file, with ".wav" appended if `output_path` lacks that.
+    /// Live audio pauses until the render is destroyed, whether it has finished or not, which has to happen
+    /// before `shutdown`. A failure is reported to the engine's error log, and neither a failure nor a render
+    /// given up touches an earlier file.
+    std::unique_ptr<SongRender> start_render(const godot::String& output_path);
+    /// The same in one go.
     void render_song(const godot::String& output_path);
 
     /// The live synthesizer, or null. It may be played from any thread between setup and shutdown.

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 using namespace godot;
@@ -20,7 +21,8 @@ namespace wh {
 
 namespace {
 
-constexpr int64_t block_frames = frames_per_second / 4;
+/// Short enough for a window to render some in each of its frames. Slicing more finely would cost more.
+constexpr int64_t slice_frames = 1024;
 constexpr double usec_per_second = 1e6;
 
 /// The arrangement's pages laid end to end.
@@ -111,60 +113,75 @@ void schedule_events(Sequencer& sequencer, const Timeline& timeline, const Instr
     }
 }
 
-bool render_blocks(Synthesizer& synthesizer, const MixSettings& settings, int64_t frames, WavWriter& file) {
-    Mixer mixer;
-    mixer.positions = DelayPositions::at_start(settings.delay_time);
-    ChannelBlocks blocks;
-    for (int64_t done = 0; done < frames; done += block_frames) {
-        const auto count = static_cast<size_t>(std::min(block_frames, frames - done));
-        if (!synthesizer.render(settings.channels, count, blocks)) {
-            return false;
-        }
-        file.write(mixer.mix(settings, blocks, count));
-    }
-    return true;
-}
+} // namespace
 
-bool synthesize(const Timeline& timeline, const std::filesystem::path& soundfont, WavWriter& file) {
+struct WavRender::Work {
+    Timeline timeline;
     MixSettings settings;
-    settings.read_song();
-    const std::unique_ptr<Synthesizer> synthesizer = Synthesizer::create_offline(settings.fold_into_groups());
-    if (!synthesizer) {
-        return false;
+    std::unique_ptr<Synthesizer> synthesizer;
+    std::unique_ptr<Sequencer> sequencer;
+    Mixer mixer;
+    ChannelBlocks blocks;
+    WavWriter file;
+    int64_t frames_done = 0;
+};
+
+WavRender::WavRender(const String& path, const std::filesystem::path& soundfont) : path_(path) {
+    if (Failure failure = start(soundfont)) {
+        stop(std::move(failure));
     }
-    if (!soundfont.empty()) {
-        synthesizer->load_soundfont(soundfont);
-    }
-    Sequencer sequencer(*synthesizer);
-    for (const Instrument& instrument : model_state().instruments) {
-        send_instrument_state(*synthesizer, instrument);
-        schedule_events(sequencer, timeline, instrument);
-    }
-    return render_blocks(*synthesizer, settings, timeline.frame_count(), file);
 }
 
-Failure write_wav(const String& path, const std::filesystem::path& soundfont) {
+WavRender::~WavRender() = default;
+
+Failure WavRender::start(const std::filesystem::path& soundfont) {
     if (model_state().page_arrangement.empty()) {
         return "The arrangement is empty";
     }
-    const Timeline timeline;
-    if (timeline.frame_count() > WavWriter::most_frames) {
+    work_ = std::make_unique<Work>();
+    Work& work = *work_;
+    if (work.timeline.frame_count() > WavWriter::most_frames) {
         return "The song is too long for a WAV file";
     }
-    WavWriter file;
-    if (Failure failure = file.open(path, timeline.frame_count())) {
+    if (Failure failure = work.file.open(path_, work.timeline.frame_count())) {
         return failure;
     }
-    if (!synthesize(timeline, soundfont, file)) {
+    work.settings.read_song();
+    work.synthesizer = Synthesizer::create_offline(work.settings.fold_into_groups());
+    if (!work.synthesizer) {
         return "The synthesizer failed";
     }
-    return file.finish();
+    if (!soundfont.empty()) {
+        work.synthesizer->load_soundfont(soundfont);
+    }
+    work.sequencer = std::make_unique<Sequencer>(*work.synthesizer);
+    for (const Instrument& instrument : model_state().instruments) {
+        send_instrument_state(*work.synthesizer, instrument);
+        schedule_events(*work.sequencer, work.timeline, instrument);
+    }
+    work.mixer.positions = DelayPositions::at_start(work.settings.delay_time);
+    return {};
 }
 
-} // namespace
+void WavRender::step() {
+    Work& work = *work_;
+    const int64_t frames = work.timeline.frame_count();
+    const auto count = static_cast<size_t>(std::min(slice_frames, frames - work.frames_done));
+    if (!work.synthesizer->render(work.settings.channels, count, work.blocks)) {
+        return stop("The synthesizer failed");
+    }
+    work.file.write(work.mixer.mix(work.settings, work.blocks, count));
+    work.frames_done += static_cast<int64_t>(count);
+    progress_ = static_cast<double>(work.frames_done) / static_cast<double>(frames);
+    if (work.frames_done == frames) {
+        stop(work.file.finish());
+    }
+}
 
-void render_wav(const String& path, const std::filesystem::path& soundfont) {
-    report(write_wav(path, soundfont), "render", path);
+void WavRender::stop(Failure failure) {
+    work_.reset();
+    report(failure, "render", path_);
+    failure_ = std::move(failure);
 }
 
 } // namespace wh

@@ -1,17 +1,53 @@
 // Renders the song to a WAV file, faster than real time, on a synthesizer of its own.
 //
 // The file holds the first page's intro and then every arrangement entry in order, up to the end of the last
-// page. Skipped entries and muted instruments are in it too.
+// page. Skipped entries and muted instruments are in it too. A render goes a slice at a time, so that the
+// window can go on between slices, and its file takes the place of one at the path only once it is complete.
 #pragma once
+
+#include "playback/file_replacement.hpp"
 
 #include <godot_cpp/variant/string.hpp>
 
 #include <filesystem>
+#include <memory>
 
 namespace wh {
 
-/// `soundfont` is a path of the system's, or empty; without one that loads, the file is silent. A failure is
-/// reported to the engine's error log. Main thread only.
-void render_wav(const godot::String& path, const std::filesystem::path& soundfont);
+/// Main thread only. A failure is reported to the engine's error log.
+class WavRender {
+public:
+    /// Reads the song, which may then change without changing the file. `soundfont` is a path of the
+    /// system's, or empty; without one that loads, the file is silent.
+    WavRender(const godot::String& path, const std::filesystem::path& soundfont);
+    /// Leaves nothing of a file that it has not finished.
+    ~WavRender();
+    WavRender(const WavRender&) = delete;
+    WavRender& operator=(const WavRender&) = delete;
+
+    /// Until the file is written, or the render has failed.
+    bool is_running() const { return work_ != nullptr; }
+
+    /// Renders the next slice, a few hundredths of a second of sound, and writes the file after the last. It
+    /// must be running.
+    void step();
+
+    /// From 0 to 1.
+    double progress() const { return progress_; }
+
+    /// Why the file was not written; empty while the render runs, and once it has succeeded.
+    const Failure& failure() const { return failure_; }
+
+private:
+    struct Work;
+
+    Failure start(const std::filesystem::path& soundfont);
+    void stop(Failure failure);
+
+    godot::String path_;
+    std::unique_ptr<Work> work_;
+    double progress_ = 0;
+    Failure failure_;
+};
 
 } // namespace wh

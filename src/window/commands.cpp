@@ -23,6 +23,9 @@ void go_to_beginning() {
 } // namespace
 
 void MyGui::exe_command(int32_t command) {
+    if (render_) {
+        return;
+    }
     // An undo that follows a lost release must not find the gesture's group still open.
     end_interrupted_gesture();
 

@@ -37,7 +37,7 @@ constexpr DialogKind dialog_kinds[] = {
     {"Save Song", "*.wh", to_save, [](const String& path) { file_io->save_song(path, false); }},
     {"Import MIDI", "*.midi,*.mid", to_open, [](const String& path) { file_io->import_midi(path); }},
     {"Export MIDI", "*.midi,*.mid", to_save, [](const String& path) { file_io->export_midi(path); }},
-    {"Render Song", "*.wav", to_save, [](const String& path) { synth->render_song(path); }},
+    {"Render Song", "*.wav", to_save, [](const String& path) { window_pointer->start_render(path); }},
     {"Load Soundfont", "*.sf2,*.sf3,*.sfz;Soundfont File", to_open, use_soundfont},
 };
 

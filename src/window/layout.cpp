@@ -26,6 +26,9 @@ void MyGui::build_gui() {
     if (!gui_context.abandoned) {
         build_floating_windows(panel);
     }
+    if (render_) {
+        build_render_progress(panel);
+    }
     gui_end_frame(gui_context);
 
     set_tooltip_text(tooltip_);

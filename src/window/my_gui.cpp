@@ -50,6 +50,8 @@ MyGui::~MyGui() {
     }
     // The menus may have been freed already, so from here on no hook may reach the window.
     window_pointer = nullptr;
+    // Its file is left unwritten, and the synthesizer free to shut down.
+    render_.reset();
     // No frame will come to finish a take that is still running.
     commit_recording_notes();
     file_io->auto_save();
@@ -131,6 +133,9 @@ void MyGui::_process(double delta) {
     }
     const bool tweens_ran = tweens.advance(delta);
     const bool meters_moved = update_volume_meters(delta);
+    if (render_) {
+        advance_render();
+    }
     if (std::exchange(click_outside_pending, false)) {
         gui_close_context_menu(gui_context);
     }

@@ -17,12 +17,14 @@
 #include <godot_cpp/variant/vector2i.hpp>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace godot {
 class AcceptDialog;
 class ConfirmationDialog;
+class InputEventKey;
 class InputEventMouseButton;
 class LineEdit;
 class MenuBar;
@@ -32,6 +34,7 @@ class PopupMenu;
 namespace wh {
 
 struct Panel;
+class SongRender;
 
 class MyGui : public godot::Control, public StageWindow {
     GDCLASS(MyGui, godot::Control)
@@ -69,6 +72,8 @@ public:
     /// `text` with the command's key in place of each "_KEY_", or else after it; unchanged without a key.
     godot::String get_tooltip_with_shortcut(const godot::String& text, WH_Command command);
     void open_soundfont_dialog();
+    /// Renders the song to a WAV file over the frames that follow, unless a render runs already.
+    void start_render(const godot::String& path);
 
     // For the stage.
     const Theme& theme() const override { return theme_; }
@@ -130,6 +135,7 @@ private:
     void release_button(const GuiInput& input);
     void release_lost_buttons(uint32_t buttons);
     void end_interrupted_gesture();
+    void take_render_key(const godot::InputEventKey& key);
     void take_spare_focus();
     void run_gui_frame_for(const GuiInput& input);
     void keep_view_in_step();
@@ -159,6 +165,11 @@ private:
     // file_dialogs.cpp
     void open_file_dialog(FileDialog dialog);
     void on_path_chosen(bool status, const godot::PackedStringArray& paths, int32_t filter, int32_t dialog);
+
+    // render_progress.cpp
+    void cancel_render();
+    void advance_render();
+    void build_render_progress(const Panel& panel);
 
     // text_entries.cpp
     godot::LineEdit* open_temp_line_edit(godot::Vector2 position, const godot::String& text);
@@ -242,6 +253,11 @@ private:
     bool clipboard_changed = false;
     bool undo_window_scroll_to_end = false;
     bool pending_ideal_camera = false;
+
+    /// File > Render while it runs, when the window takes no edit.
+    std::unique_ptr<SongRender> render_;
+    godot::String render_path_;
+    int32_t render_percent_shown_ = 0;
 
     // What is on show.
     bool last_unsaved = false;

@@ -123,6 +123,30 @@ TEST_F(Render, LastsFromTheFirstIntroToTheLastPagesEnd) {
     EXPECT_EQ(bytes_of("intro.WAV.wav").size(), header_size + 441000);
 }
 
+TEST_F(Render, ReadsTheSongAtItsStartAndReplacesTheFileOnlyAtItsEnd) {
+    add_note(0, 69, beat);
+    synth->render_song("user://in_one_piece.wav");
+    engine.write_file("user/song.wav", "earlier");
+
+    const std::unique_ptr<SongRender> render = synth->start_render("user://song.wav");
+    add_note(beat, 76, beat);
+    int slices = 0;
+    for (; render->is_running(); ++slices) {
+        ASSERT_EQ(bytes_of("song.wav"), "earlier");
+        render->step();
+    }
+    EXPECT_GT(slices, 10);
+    EXPECT_EQ(render->progress(), 1);
+    EXPECT_EQ(bytes_of("song.wav"), bytes_of("in_one_piece.wav"));
+}
+
+TEST_F(Render, ARenderGivenUpLeavesTheEarlierFileAndNothingBeside) {
+    engine.write_file("user/song.wav", "earlier");
+    synth->start_render("user://song.wav")->step();
+    EXPECT_EQ(bytes_of("song.wav"), "earlier");
+    EXPECT_EQ(std::ranges::distance(std::filesystem::directory_iterator(engine.user_dir())), 1);
+}
+
 TEST_F(Render, SoundsEachNoteAtItsTimeAndPitch) {
     Page_intro_length_set(page, beat);
     add_note(beat, 69, beat);

@@ -1,0 +1,108 @@
+// File > Render: the render goes on a slice at a time in each frame, while the window shows how far it has
+// come and takes nothing but a cancel.
+#include "playback/midi_out_player.hpp"
+#include "playback/synth.hpp"
+#include "window/my_gui.hpp"
+#include "window/panel.hpp"
+
+#include <chrono>
+
+using namespace godot;
+
+namespace wh {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+/// What the render may take of a frame. The rest is for the window, and keeps the frame under 16 ms.
+constexpr Clock::duration render_share_of_frame = std::chrono::milliseconds(13);
+
+constexpr float box_margin = 16;
+constexpr float bar_width = 360;
+constexpr float bar_height = 10;
+/// How far the cover darkens the editor.
+constexpr float cover_opacity = 0.45f;
+
+int32_t percent_of(double progress) {
+    constexpr double hundred = 100;
+    return static_cast<int32_t>(progress * hundred);
+}
+
+void build_progress_bar(GuiContext& ctx, double progress, Color color) {
+    const auto track = gui_begin_node(ctx);
+    track->set_size(bar_width, bar_height)
+        .set_box({.fill = Color(gui_black, 0.5f), .radius = bar_height / 2});
+    gui_make_node(ctx)
+        .set_size(static_cast<float>(progress) * bar_width, bar_height)
+        .set_box({.fill = color, .radius = bar_height / 2});
+}
+
+} // namespace
+
+void MyGui::start_render(const String& path) {
+    if (render_) {
+        return;
+    }
+    // The render holds the synthesizer, and its file is the song as it stands now.
+    midi_out_player->stop();
+    while (!temp_line_edits.empty()) {
+        close_temp_line_edit(temp_line_edits.begin()->first);
+    }
+    gui_close_context_menu(gui_context);
+    grab_focus();
+    render_ = synth->start_render(path);
+    render_path_ = path;
+    render_percent_shown_ = -1;
+    if (!render_->is_running()) {
+        render_.reset();
+    }
+    gui_context.rebuild = true;
+}
+
+void MyGui::cancel_render() {
+    render_.reset();
+    gui_context.rebuild = true;
+}
+
+// The slice that takes longest so far stands for the next, so that the frame ends in time.
+void MyGui::advance_render() {
+    const Clock::time_point start = Clock::now();
+    Clock::duration longest_slice{};
+    for (Clock::time_point now = start;
+         render_->is_running() && now - start + longest_slice <= render_share_of_frame;) {
+        render_->step();
+        const Clock::time_point before = std::exchange(now, Clock::now());
+        longest_slice = std::max(longest_slice, now - before);
+    }
+    if (!render_->is_running()) {
+        cancel_render();
+    } else if (const int32_t percent = percent_of(render_->progress()); percent != render_percent_shown_) {
+        render_percent_shown_ = percent;
+        gui_context.rebuild = true;
+    }
+}
+
+void MyGui::build_render_progress(const Panel& panel) {
+    GuiContext& ctx = panel.ctx;
+    // Over everything, so that nothing beneath takes a click or the wheel.
+    const auto cover = begin_placed(ctx, 0, Align::Center);
+    cover->set_box({.fill = Color(gui_black, cover_opacity)});
+    cover->scrollable = true;
+    gui_interact_named(ctx, *cover, "render cover");
+
+    const auto box = begin_box(ctx, box_margin, panel.theme.color_panel_background);
+    const auto column = gui_begin_vbox(ctx, CrossAlign::Center, box_margin);
+    gui_label(ctx, gui_format(ctx, "Rendering %s", render_path_.get_file().utf8().get_data()));
+    {
+        const auto row = gui_begin_hbox(ctx, CrossAlign::Center, box_margin);
+        build_progress_bar(ctx, render_->progress(), panel.theme.color_volume_slider);
+        gui_label(ctx, gui_format(ctx, "%d%%", percent_of(render_->progress())));
+    }
+    const GuiWidget cancel = gui_text_button(ctx, "Cancel");
+    panel.tooltip(cancel, "Stop rendering, and keep the file that was there (Escape)");
+    if (cancel.pressed()) {
+        cancel_render();
+    }
+}
+
+} // namespace wh
