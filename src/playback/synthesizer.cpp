@@ -57,6 +57,8 @@ std::unique_ptr<Synthesizer> Synthesizer::create_offline(size_t groups) {
     std::unique_ptr<Synthesizer> offline(new Synthesizer);
     fluid_settings_setstr(offline->settings_.get(), "player.timing-source", "sample");
     fluid_settings_setint(offline->settings_.get(), "synth.lock-memory", 0);
+    // Only the presets that the song selects are unpacked, each when it is, so a render starts at once.
+    fluid_settings_setint(offline->settings_.get(), "synth.dynamic-sample-loading", 1);
     return offline->start(groups) ? std::move(offline) : nullptr;
 }
 

@@ -119,7 +119,9 @@ struct WavRender::Work {
     Timeline timeline;
     MixSettings settings;
     std::unique_ptr<Synthesizer> synthesizer;
+    std::filesystem::path soundfont; ///< Emptied once loaded.
     std::unique_ptr<Sequencer> sequencer;
+    size_t instruments_set_up = 0;
     Mixer mixer;
     ChannelBlocks blocks;
     WavWriter file;
@@ -151,19 +153,28 @@ Failure WavRender::start(const std::filesystem::path& soundfont) {
     if (!work.synthesizer) {
         return "The synthesizer failed";
     }
-    if (!soundfont.empty()) {
-        work.synthesizer->load_soundfont(soundfont);
-    }
+    work.soundfont = soundfont;
     work.sequencer = std::make_unique<Sequencer>(*work.synthesizer);
-    for (const Instrument& instrument : model_state().instruments) {
-        send_instrument_state(*work.synthesizer, instrument);
-        schedule_events(*work.sequencer, work.timeline, instrument);
-    }
     work.mixer.positions = DelayPositions::at_start(work.settings.delay_time);
     return {};
 }
 
+// Each of the first steps sets up a part: the soundfont, then one instrument after another.
 void WavRender::step() {
+    Work& work = *work_;
+    const ModelList<Instrument>& instruments = model_state().instruments;
+    if (!work.soundfont.empty()) {
+        work.synthesizer->load_soundfont(std::exchange(work.soundfont, {}));
+    } else if (work.instruments_set_up < instruments.size()) {
+        const Instrument& instrument = instruments[work.instruments_set_up++];
+        send_instrument_state(*work.synthesizer, instrument);
+        schedule_events(*work.sequencer, work.timeline, instrument);
+    } else {
+        render_slice();
+    }
+}
+
+void WavRender::render_slice() {
     Work& work = *work_;
     const int64_t frames = work.timeline.frame_count();
     const auto count = static_cast<size_t>(std::min(slice_frames, frames - work.frames_done));

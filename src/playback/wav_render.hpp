@@ -17,8 +17,8 @@ namespace wh {
 /// Main thread only. A failure is reported to the engine's error log.
 class WavRender {
 public:
-    /// Reads the song, which may then change without changing the file. `soundfont` is a path of the
-    /// system's, or empty; without one that loads, the file is silent.
+    /// The song must not change until the render has finished. `soundfont` is a path of the system's, or
+    /// empty; without one that loads, the file is silent.
     WavRender(const godot::String& path, const std::filesystem::path& soundfont);
     /// Leaves nothing of a file that it has not finished.
     ~WavRender();
@@ -28,8 +28,9 @@ public:
     /// Until the file is written, or the render has failed.
     bool is_running() const { return work_ != nullptr; }
 
-    /// Renders the next slice, a few hundredths of a second of sound, and writes the file after the last. It
-    /// must be running.
+    /// Sets the synthesizer up for one more instrument, or renders the next slice of a few hundredths of a
+    /// second of sound, and writes the file after the last. A step takes a few milliseconds, but for the
+    /// first, in which the soundfont loads. It must be running.
     void step();
 
     /// From 0 to 1.
@@ -42,6 +43,7 @@ private:
     struct Work;
 
     Failure start(const std::filesystem::path& soundfont);
+    void render_slice();
     void stop(Failure failure);
 
     godot::String path_;

@@ -133,14 +133,14 @@ void MyGui::_process(double delta) {
     }
     const bool tweens_ran = tweens.advance(delta);
     const bool meters_moved = update_volume_meters(delta);
-    if (render_) {
-        advance_render();
-    }
     if (std::exchange(click_outside_pending, false)) {
         gui_close_context_menu(gui_context);
     }
     if (gui_context.rebuild || tweens_ran || meters_moved || Player_playing_get()) {
         run_gui_frame();
+    } else if (render_) {
+        // A frame in which the window is built and drawn has no time left over.
+        advance_render();
     }
     if (get_default_cursor_shape() != cursor_shape) {
         set_default_cursor_shape(cursor_shape);

@@ -64,15 +64,16 @@ void MyGui::cancel_render() {
     gui_context.rebuild = true;
 }
 
-// The slice that takes longest so far stands for the next, so that the frame ends in time.
+// The longest step of the frame so far stands for the next, so that the frame ends in time. The progress is
+// shown in the next frame, which the window then has to itself.
 void MyGui::advance_render() {
     const Clock::time_point start = Clock::now();
-    Clock::duration longest_slice{};
+    Clock::duration longest_step{};
     for (Clock::time_point now = start;
-         render_->is_running() && now - start + longest_slice <= render_share_of_frame;) {
+         render_->is_running() && now - start + longest_step <= render_share_of_frame;) {
         render_->step();
         const Clock::time_point before = std::exchange(now, Clock::now());
-        longest_slice = std::max(longest_slice, now - before);
+        longest_step = std::max(longest_step, now - before);
     }
     if (!render_->is_running()) {
         cancel_render();

@@ -123,13 +123,13 @@ TEST_F(Render, LastsFromTheFirstIntroToTheLastPagesEnd) {
     EXPECT_EQ(bytes_of("intro.WAV.wav").size(), header_size + 441000);
 }
 
-TEST_F(Render, ReadsTheSongAtItsStartAndReplacesTheFileOnlyAtItsEnd) {
+TEST_F(Render, GoesAStepAtATimeAndReplacesTheFileOnlyAtItsEnd) {
     add_note(0, 69, beat);
+    add_note(beat, 76, beat, 100, add_instrument(false));
     synth->render_song("user://in_one_piece.wav");
     engine.write_file("user/song.wav", "earlier");
 
     const std::unique_ptr<SongRender> render = synth->start_render("user://song.wav");
-    add_note(beat, 76, beat);
     int slices = 0;
     for (; render->is_running(); ++slices) {
         ASSERT_EQ(bytes_of("song.wav"), "earlier");

@@ -69,7 +69,11 @@ TEST_F(Session, ASongIsExportedImportedAndRendered) {
     through_dialog("Import MIDI...", "tune.mid");
     ASSERT_THAT(notes(), SizeIs(1));
     EXPECT_EQ(notes()[0].pitch, 60);
-    EXPECT_GT(fs::file_size(through_dialog("Render", "tune.wav")), 2u * 44100 * 4);
+    const fs::path rendered = through_dialog("Render", "tune.wav");
+    while (shows("Cancel")) {
+        frames();
+    }
+    EXPECT_GT(fs::file_size(rendered), 2u * 44100 * 4);
 }
 
 TEST_F(Session, ASongWithoutInstrumentsStillOffersToAddOne) {
