@@ -32,10 +32,12 @@ void synth_fluid_log(int level, const char* message, void*) {
 
 } // namespace
 
+// Its debug messages, a few for each preset and sample that a render unpacks, are for its own developers.
 void install_fluid_log() {
-    for (int level = FLUID_PANIC; level <= FLUID_DBG; ++level) {
+    for (int level = FLUID_PANIC; level < FLUID_DBG; ++level) {
         fluid_set_log_function(level, synth_fluid_log, nullptr);
     }
+    fluid_set_log_function(FLUID_DBG, nullptr, nullptr);
 }
 
 void Synthesizer::Deleter::operator()(fluid_settings_t* settings) const {

@@ -75,7 +75,7 @@ private:
     ChannelSet channels_with_effects_;
 };
 
-/// Sends FluidSynth's messages, which are process-wide, to the engine's output.
+/// Sends FluidSynth's messages, which are process-wide, to the engine's output, but for its debug messages.
 void install_fluid_log();
 
 } // namespace wh
