@@ -82,6 +82,10 @@ void MyGui::on_edit_applied(const EditRecord& edit) {
     case WH_EDIT_TAG_editing_page:
         set_camera_to_ideal_state();
         break;
+    case WH_EDIT_TAG_Instrument_control_change_graphs_INSERT:
+        // Framed once the whole operation has made room for the lane. A song that loads brings its own view.
+        pending_ideal_camera |= !edit_context().recording_suppressed;
+        break;
     case WH_EDIT_TAG_current_song_path:
         title_dirty = true;
         break;

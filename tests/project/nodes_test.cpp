@@ -106,6 +106,22 @@ TEST_F(PopUps, LanesAreAddedAndRemoved) {
     EXPECT_THAT(lanes, SizeIs(0));
 }
 
+TEST_F(PopUps, ANewLaneIsFramedAtOnce) {
+    const auto view = [] { return std::pair(PanZoom_zoom_get(), PanZoom_view_matrix_translation_get()); };
+    for (const char* lane : {"Sustain", "Pitch"}) {
+        edit_instrument({"Controller Lanes", lane});
+        frames(2);
+        const auto framed = view();
+        command(WH_Command_View_SetIdeal);
+        EXPECT_EQ(view(), framed) << lane;
+    }
+    PanZoom_zoom_set(2);
+    const auto zoomed = view();
+    edit_instrument({"Controller Lanes", "Pitch"});
+    frames(2);
+    EXPECT_EQ(view(), zoomed) << "a lane taken away takes no room";
+}
+
 TEST_F(PopUps, TheSettingsSetTheTransposeAndAboutNamesTheVersion) {
     choose("Edit", {"Settings..."});
     choose("SettingsMenu", {"MIDI Input Transpose", "-12"});
