@@ -16,28 +16,24 @@ namespace wh {
 template <class Event>
 struct EventTraits;
 
-#define WH_EVENT_NAMES(Event, OwnerType, list)                                                               \
-    using Owner = OwnerType;                                                                                 \
-    static constexpr auto events = &OwnerType::list;                                                         \
-    static constexpr auto selected = &OwnerType::selected_##list;                                            \
-    static constexpr auto keep_when_box_selecting = &OwnerType::selected_##list##_keep_when_box_selecting;   \
-    static constexpr auto origins = &OwnerType::selected_##list##_origins;                                   \
-    static constexpr auto set_song_pos = Event##_song_pos_set;                                               \
-    static constexpr auto create = OwnerType##_##list##_create_construct;                                    \
-    static constexpr auto destroy = OwnerType##_##list##_destroy;                                            \
-    static constexpr auto select = OwnerType##_selected_##list##_append;                                     \
-    static constexpr auto select_at = OwnerType##_selected_##list##_insert;                                  \
-    static constexpr auto deselect_at = OwnerType##_selected_##list##_remove_at;                             \
-    static constexpr auto deselect_all = OwnerType##_selected_##list##_remove_all
-
-#define WH_PAGE_CHANGE_NAMES(Event, list)                                                                    \
-    WH_EVENT_NAMES(Event, Page, list);                                                                       \
-    static constexpr auto clipboard = &SelectionCopy::list;                                                  \
-    static constexpr auto create_in_clipboard = SelectionCopy_##list##_create_construct
+// Each kind's list, selection lists and accessors, named in full so that a search for an accessor finds
+// its use here.
 
 template <>
 struct EventTraits<Note> {
-    WH_EVENT_NAMES(Note, InstrumentContents, notes);
+    using Owner = InstrumentContents;
+    static constexpr auto events = &InstrumentContents::notes;
+    static constexpr auto selected = &InstrumentContents::selected_notes;
+    static constexpr auto keep_when_box_selecting =
+        &InstrumentContents::selected_notes_keep_when_box_selecting;
+    static constexpr auto origins = &InstrumentContents::selected_notes_origins;
+    static constexpr auto set_song_pos = Note_song_pos_set;
+    static constexpr auto create = InstrumentContents_notes_create_construct;
+    static constexpr auto destroy = InstrumentContents_notes_destroy;
+    static constexpr auto select = InstrumentContents_selected_notes_append;
+    static constexpr auto select_at = InstrumentContents_selected_notes_insert;
+    static constexpr auto deselect_at = InstrumentContents_selected_notes_remove_at;
+    static constexpr auto deselect_all = InstrumentContents_selected_notes_remove_all;
     static auto payload(const Note& note) {
         return std::tuple(note.pitch.get(), note.length.get(), note.velocity.get(), false, false, 0.0f, 0.0f);
     }
@@ -45,22 +41,62 @@ struct EventTraits<Note> {
 
 template <>
 struct EventTraits<ControlChange> {
-    WH_EVENT_NAMES(ControlChange, ControlChangeGraphContents, changes);
+    using Owner = ControlChangeGraphContents;
+    static constexpr auto events = &ControlChangeGraphContents::changes;
+    static constexpr auto selected = &ControlChangeGraphContents::selected_changes;
+    static constexpr auto keep_when_box_selecting =
+        &ControlChangeGraphContents::selected_changes_keep_when_box_selecting;
+    static constexpr auto origins = &ControlChangeGraphContents::selected_changes_origins;
+    static constexpr auto set_song_pos = ControlChange_song_pos_set;
+    static constexpr auto create = ControlChangeGraphContents_changes_create_construct;
+    static constexpr auto destroy = ControlChangeGraphContents_changes_destroy;
+    static constexpr auto select = ControlChangeGraphContents_selected_changes_append;
+    static constexpr auto select_at = ControlChangeGraphContents_selected_changes_insert;
+    static constexpr auto deselect_at = ControlChangeGraphContents_selected_changes_remove_at;
+    static constexpr auto deselect_all = ControlChangeGraphContents_selected_changes_remove_all;
     static auto payload(const ControlChange& change) { return std::tuple(change.value.get(), 0.0f); }
 };
 
-// For a page's own kinds, `global` is the song's value, which holds until the page's first change.
+// A page's own kinds also have a list in the clipboard. Their `global` is the song's value, which holds until
+// the page's first change.
 
 template <>
 struct EventTraits<TempoChange> {
-    WH_PAGE_CHANGE_NAMES(TempoChange, tempo_changes);
+    using Owner = Page;
+    static constexpr auto events = &Page::tempo_changes;
+    static constexpr auto selected = &Page::selected_tempo_changes;
+    static constexpr auto keep_when_box_selecting = &Page::selected_tempo_changes_keep_when_box_selecting;
+    static constexpr auto origins = &Page::selected_tempo_changes_origins;
+    static constexpr auto set_song_pos = TempoChange_song_pos_set;
+    static constexpr auto create = Page_tempo_changes_create_construct;
+    static constexpr auto destroy = Page_tempo_changes_destroy;
+    static constexpr auto select = Page_selected_tempo_changes_append;
+    static constexpr auto select_at = Page_selected_tempo_changes_insert;
+    static constexpr auto deselect_at = Page_selected_tempo_changes_remove_at;
+    static constexpr auto deselect_all = Page_selected_tempo_changes_remove_all;
+    static constexpr auto clipboard = &SelectionCopy::tempo_changes;
+    static constexpr auto create_in_clipboard = SelectionCopy_tempo_changes_create_construct;
     static auto payload(const TempoChange& change) { return std::tuple(change.bpm.get()); }
     static TempoChange global() { return {.bpm = model_state().global_bpm}; }
 };
 
 template <>
 struct EventTraits<TimeSignatureChange> {
-    WH_PAGE_CHANGE_NAMES(TimeSignatureChange, time_signature_changes);
+    using Owner = Page;
+    static constexpr auto events = &Page::time_signature_changes;
+    static constexpr auto selected = &Page::selected_time_signature_changes;
+    static constexpr auto keep_when_box_selecting =
+        &Page::selected_time_signature_changes_keep_when_box_selecting;
+    static constexpr auto origins = &Page::selected_time_signature_changes_origins;
+    static constexpr auto set_song_pos = TimeSignatureChange_song_pos_set;
+    static constexpr auto create = Page_time_signature_changes_create_construct;
+    static constexpr auto destroy = Page_time_signature_changes_destroy;
+    static constexpr auto select = Page_selected_time_signature_changes_append;
+    static constexpr auto select_at = Page_selected_time_signature_changes_insert;
+    static constexpr auto deselect_at = Page_selected_time_signature_changes_remove_at;
+    static constexpr auto deselect_all = Page_selected_time_signature_changes_remove_all;
+    static constexpr auto clipboard = &SelectionCopy::time_signature_changes;
+    static constexpr auto create_in_clipboard = SelectionCopy_time_signature_changes_create_construct;
     static auto payload(const TimeSignatureChange& change) {
         return std::tuple(change.num.get(), change.denom.get());
     }
@@ -72,13 +108,24 @@ struct EventTraits<TimeSignatureChange> {
 
 template <>
 struct EventTraits<PitchGuideChange> {
-    WH_PAGE_CHANGE_NAMES(PitchGuideChange, pitch_guide_changes);
+    using Owner = Page;
+    static constexpr auto events = &Page::pitch_guide_changes;
+    static constexpr auto selected = &Page::selected_pitch_guide_changes;
+    static constexpr auto keep_when_box_selecting =
+        &Page::selected_pitch_guide_changes_keep_when_box_selecting;
+    static constexpr auto origins = &Page::selected_pitch_guide_changes_origins;
+    static constexpr auto set_song_pos = PitchGuideChange_song_pos_set;
+    static constexpr auto create = Page_pitch_guide_changes_create_construct;
+    static constexpr auto destroy = Page_pitch_guide_changes_destroy;
+    static constexpr auto select = Page_selected_pitch_guide_changes_append;
+    static constexpr auto select_at = Page_selected_pitch_guide_changes_insert;
+    static constexpr auto deselect_at = Page_selected_pitch_guide_changes_remove_at;
+    static constexpr auto deselect_all = Page_selected_pitch_guide_changes_remove_all;
+    static constexpr auto clipboard = &SelectionCopy::pitch_guide_changes;
+    static constexpr auto create_in_clipboard = SelectionCopy_pitch_guide_changes_create_construct;
     static auto payload(const PitchGuideChange& change) { return std::tuple(change.pitch_guide.get()); }
     static PitchGuideChange global() { return {.pitch_guide = model_state().global_pitch_guide}; }
 };
-
-#undef WH_PAGE_CHANGE_NAMES
-#undef WH_EVENT_NAMES
 
 /// A tempo, time-signature or pitch-guide change.
 template <class Event>
