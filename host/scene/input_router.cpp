@@ -11,7 +11,7 @@
 #include <godot_cpp/classes/input_event_pan_gesture.hpp>
 #include <godot_cpp/classes/window.hpp>
 
-#include <ranges>
+#include <algorithm>
 #include <utility>
 
 using namespace godot;
@@ -25,8 +25,9 @@ Control* control_at(Node& node, Vector2 point) {
     if (control && (!control->is_visible() || (control->is_clipping_contents() && !inside))) {
         return nullptr;
     }
-    for (Node* child : Tree::children(node) | std::views::reverse) {
-        if (Control* found = Object::cast_to<Viewport>(child) ? nullptr : control_at(*child, point)) {
+    const auto& children = Tree::children(node);
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+        if (Control* found = Object::cast_to<Viewport>(*child) ? nullptr : control_at(**child, point)) {
             return found;
         }
     }
@@ -102,8 +103,8 @@ void InputRouter::deliver(Viewport& root, const Event& event) {
 void InputRouter::offer_to_nodes(Node& root, const Event& event, bool Node::*enabled,
                                  void (Node::*callback)(const Event&)) {
     const std::vector<Handle<Node>> nodes = Tree::in_order(root);
-    for (const Handle<Node>& handle : nodes | std::views::reverse) {
-        Node* node = handle.get();
+    for (auto handle = nodes.rbegin(); handle != nodes.rend(); ++handle) {
+        Node* node = handle->get();
         // A pop-up is a viewport of its own, and sees nothing of its parent's input.
         if (!handled_ && node && node->*enabled && node->get_viewport() == &root) {
             (node->*callback)(event);

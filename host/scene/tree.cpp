@@ -7,7 +7,7 @@
 #include <godot_cpp/classes/scene_tree_timer.hpp>
 #include <godot_cpp/classes/window.hpp>
 
-#include <ranges>
+#include <algorithm>
 #include <utility>
 
 using namespace godot;
@@ -65,9 +65,7 @@ void Tree::propagate_ready(Node& node) {
 
 void Tree::leave(Node& node) {
     ++node.children_locks_;
-    for (Node* child : node.children_ | std::views::reverse) {
-        leave(*child);
-    }
+    std::for_each(node.children_.rbegin(), node.children_.rend(), [](Node* child) { leave(*child); });
     --node.children_locks_;
     node._exit_tree();
     node.emit_signal("tree_exiting");

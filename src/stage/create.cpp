@@ -3,8 +3,8 @@
 #include "stage/gesture.hpp"
 #include "stage/preview.hpp"
 
+#include <algorithm>
 #include <cmath>
-#include <ranges>
 
 namespace wh {
 namespace {
@@ -61,9 +61,7 @@ void stage_set_controller_point(const Gesture& gesture) {
         replaced.push_back(change.id);
     }
     const ShortUndoGroup one_wait_for_readers;
-    for (const EntityId change : replaced | std::views::reverse) {
-        lane->destroy(change);
-    }
+    std::for_each(replaced.rbegin(), replaced.rend(), [&](EntityId change) { lane->destroy(change); });
     lane->create({.value = gesture.stage.hover_value}, gesture.song_pos);
 }
 

@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <numbers>
-#include <ranges>
 #include <sstream>
 
 using namespace testing;
@@ -46,7 +45,15 @@ struct Sound {
             }
             return std::abs(sum);
         };
-        return std::ranges::max(std::views::iota(66, 90), {}, strength);
+        int strongest = 66;
+        double most = strength(strongest);
+        for (int key = strongest + 1; key < 90; ++key) {
+            if (const double heard = strength(key); heard > most) {
+                strongest = key;
+                most = heard;
+            }
+        }
+        return strongest;
     }
 
     int loudest_at(double seconds) const {
