@@ -30,8 +30,8 @@ static_assert(std::size(cursors) == Control::CURSOR_HELP + 1);
 QWidgetList windows_over(const QWidget& window) {
     QWidgetList windows = window.findChildren<QWidget*>();
     windows.removeIf([](const QWidget* widget) { return !widget->isWindow() || !widget->isVisible(); });
-    std::ranges::stable_partition(
-        windows, [](const QWidget* widget) { return widget != QApplication::activePopupWidget(); });
+    std::stable_partition(windows.begin(), windows.end(),
+                          [](const QWidget* widget) { return widget != QApplication::activePopupWidget(); });
     return windows;
 }
 
@@ -93,6 +93,26 @@ void MainWindow::show_tooltip() {
         // Qt would take any text that looks like markup for markup.
         QToolTip::showText(mapToGlobal(pointer),
                            "<p style='white-space: pre'>" + tooltip_.toHtmlEscaped() + "</p>", this);
+        keep_tooltip_inside(pointer);
+    }
+}
+
+/// Qt keeps a tooltip inside the screen. The engine keeps it inside the window: moved left from the right
+/// edge, and above the pointer when there is no room below.
+void MainWindow::keep_tooltip_inside(QPoint pointer) {
+    for (QWidget* tip : findChildren<QWidget*>()) {
+        if (!tip->isVisible() || tip->windowType() != Qt::ToolTip) {
+            continue;
+        }
+        const QRect inside(mapToGlobal(QPoint()), size());
+        QRect placed = tip->geometry();
+        if (placed.bottom() > inside.bottom()) {
+            placed.moveBottom(mapToGlobal(pointer).y() - 1);
+        }
+        placed.moveRight(std::min(placed.right(), inside.right()));
+        placed.moveLeft(std::max(placed.left(), inside.left()));
+        placed.moveTop(std::max(placed.top(), inside.top()));
+        tip->move(placed.topLeft());
     }
 }
 

@@ -38,6 +38,7 @@ protected:
 private:
     void follow_window_event(QEvent& event);
     void show_tooltip();
+    void keep_tooltip_inside(QPoint pointer);
 
     Runtime& runtime_;
     Fonts& fonts_;

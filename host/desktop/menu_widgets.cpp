@@ -3,12 +3,17 @@
 #include "desktop/convert.hpp"
 #include "desktop/main_window.hpp"
 #include "scene/key_names.hpp"
+#include "scene/menus.hpp"
+#include "scene/services.hpp"
 #include "scene/widgets.hpp"
 
 #include <godot_cpp/classes/shortcut.hpp>
 
 #include <QActionGroup>
 #include <QKeyEvent>
+#include <QWheelEvent>
+
+#include <algorithm>
 
 using namespace godot;
 
@@ -85,8 +90,19 @@ void MenuWidget::follow_items(const PopupMenu& node) {
     resize_actions(*this, node.get_item_count(), [this](QAction& action, int32_t index) {
         connect(&action, &QAction::triggered, this, [this, index] { report_choice(index); });
     });
+    const int32_t first = services().menus.first_shown_row(node);
+    const int32_t end = first + Menus::shown_rows(node);
     for (int32_t index = 0; QAction * action : actions()) {
-        follow_item(*action, node, index++);
+        follow_item(*action, node, index);
+        action->setVisible(index >= first && index < end);
+        ++index;
+    }
+}
+
+void MenuWidget::scroll(int32_t rows) {
+    if (PopupMenu* node = node_.get()) {
+        services().menus.scroll(*node, rows);
+        follow_items(*node);
     }
 }
 
@@ -134,6 +150,14 @@ bool MenuWidget::choose_in_place(QAction* action) {
 }
 
 void MenuWidget::keyPressEvent(QKeyEvent* event) {
+    // Qt moves only among the rows it shows.
+    QList<QAction*> shown = actions();
+    shown.removeIf([](const QAction* action) { return !action->isVisible(); });
+    if (!shown.isEmpty() && event->key() == Qt::Key_Down && activeAction() == shown.back()) {
+        scroll(1);
+    } else if (!shown.isEmpty() && event->key() == Qt::Key_Up && activeAction() == shown.front()) {
+        scroll(-1);
+    }
     const bool chooses = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (!chooses || !choose_in_place(activeAction())) {
         QMenu::keyPressEvent(event);
@@ -145,6 +169,26 @@ void MenuWidget::mouseReleaseEvent(QMouseEvent* event) {
     if (action != activeAction() || !choose_in_place(action)) {
         QMenu::mouseReleaseEvent(event);
     }
+}
+
+void MenuWidget::wheelEvent(QWheelEvent* event) {
+    constexpr int degrees_per_step = 15 * 8; // as a wheel's steps are counted
+    constexpr int rows_per_step = 3;
+    scroll(-event->angleDelta().y() * rows_per_step / degrees_per_step);
+    event->accept();
+}
+
+void MenuWidget::showEvent(QShowEvent* event) {
+    // Qt keeps a menu inside the screen; the engine keeps it inside the window.
+    const QWidget& window = widgets_.window();
+    const QRect inside(window.mapToGlobal(QPoint()), window.size());
+    QRect placed = geometry();
+    placed.moveRight(std::min(placed.right(), inside.right()));
+    placed.moveBottom(std::min(placed.bottom(), inside.bottom()));
+    placed.moveLeft(std::max(placed.left(), inside.left()));
+    placed.moveTop(std::max(placed.top(), inside.top()));
+    move(placed.topLeft());
+    QMenu::showEvent(event);
 }
 
 MenuBarWidget::MenuBarWidget(NodeWidgets& widgets, MenuBar&)

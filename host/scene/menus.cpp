@@ -7,7 +7,7 @@
 #include <godot_cpp/classes/input_event_mouse_button.hpp>
 
 #include <algorithm>
-#include <ranges>
+#include <utility>
 
 using namespace godot;
 
@@ -32,29 +32,71 @@ void move_focus(PopupMenu& menu, int32_t step) {
     }
 }
 
-/// Null when the focused item has no submenu.
-PopupMenu* open_focused_submenu(PopupMenu& menu) {
-    const int32_t index = menu.get_focused_item();
-    PopupMenu* submenu = can_choose(menu, index) ? menu.get_item_submenu_node(index) : nullptr;
-    if (submenu) {
-        const Vector2i offset(menu.get_size().x, index * static_cast<int32_t>(menu_row_height));
-        submenu->popup(Rect2i(menu.get_position() + offset, Vector2i()));
-    }
-    return submenu;
-}
+/// The rows that one turn of the wheel scrolls.
+constexpr int32_t rows_per_wheel_step = 3;
 
 } // namespace
 
 void Menus::opened(PopupMenu& menu) {
     close_inside(Object::cast_to<PopupMenu>(menu.get_parent()));
-    open_.emplace_back(&menu);
+    open_.push_back({&menu});
 }
 
 void Menus::closed(PopupMenu& menu) {
-    if (std::ranges::find(open_, Handle(&menu)) != open_.end()) {
+    if (find(menu)) {
         close_inside(&menu);
-        std::erase(open_, Handle(&menu));
+        std::erase_if(open_, [&](const OpenMenu& open) { return open.menu.get() == &menu; });
     }
+}
+
+const Menus::OpenMenu* Menus::find(const PopupMenu& menu) const {
+    const auto found =
+        std::ranges::find_if(open_, [&](const OpenMenu& open) { return open.menu.get() == &menu; });
+    return found == open_.end() ? nullptr : &*found;
+}
+
+Menus::OpenMenu* Menus::find(const PopupMenu& menu) {
+    return const_cast<OpenMenu*>(std::as_const(*this).find(menu));
+}
+
+int32_t Menus::first_shown_row(const PopupMenu& menu) const {
+    const OpenMenu* open = find(menu);
+    return open ? open->first_shown_row : 0;
+}
+
+int32_t Menus::shown_rows(const PopupMenu& menu) {
+    const auto fitting = static_cast<int32_t>(static_cast<float>(menu.get_size().y) / menu_row_height);
+    return std::clamp(fitting, 1, std::max(menu.get_item_count(), 1));
+}
+
+void Menus::scroll(PopupMenu& menu, int32_t rows) {
+    if (OpenMenu* open = find(menu)) {
+        const int32_t last_first = std::max(menu.get_item_count() - shown_rows(menu), 0);
+        open->first_shown_row = std::clamp(open->first_shown_row + rows, 0, last_first);
+        services().widgets.changed(menu);
+    }
+}
+
+void Menus::show_focused_row(PopupMenu& menu) {
+    const int32_t focused = menu.get_focused_item();
+    const int32_t first = first_shown_row(menu);
+    if (focused >= 0 && focused < first) {
+        scroll(menu, focused - first);
+    } else if (focused >= first + shown_rows(menu)) {
+        scroll(menu, focused - (first + shown_rows(menu) - 1));
+    }
+}
+
+/// Null when the focused item has no submenu.
+PopupMenu* Menus::open_focused_submenu(PopupMenu& menu) {
+    const int32_t index = menu.get_focused_item();
+    PopupMenu* submenu = can_choose(menu, index) ? menu.get_item_submenu_node(index) : nullptr;
+    if (submenu) {
+        const int32_t row = index - first_shown_row(menu);
+        const Vector2i offset(menu.get_size().x, row * static_cast<int32_t>(menu_row_height));
+        submenu->popup(Rect2i(menu.get_position() + offset, Vector2i()));
+    }
+    return submenu;
 }
 
 /// Closes the menus that were opened after `menu`: all of them when it is not open.
@@ -86,10 +128,12 @@ void Menus::take_key(PopupMenu& menu, const InputEventKey& key) {
     const bool accepts = code == KEY_ENTER || code == KEY_KP_ENTER || code == KEY_SPACE;
     if (code == KEY_UP || code == KEY_DOWN) {
         move_focus(menu, code == KEY_UP ? -1 : 1);
+        show_focused_row(menu);
     } else if (code == KEY_ESCAPE || (code == KEY_LEFT && open_.size() > 1)) {
         menu.hide();
     } else if (PopupMenu* submenu = accepts || code == KEY_RIGHT ? open_focused_submenu(menu) : nullptr) {
         move_focus(*submenu, 1);
+        show_focused_row(*submenu);
     } else if (accepts && can_choose(menu, menu.get_focused_item())) {
         choose_item(menu, menu.get_focused_item());
     }
@@ -103,10 +147,18 @@ bool Menus::take_pointer(const InputEventMouse& event) {
         }
         return event.is_released();
     }
-    const auto row = static_cast<int32_t>(
-        (event.get_position().y - static_cast<float>(menu->get_position().y)) / menu_row_height);
-    menu->set_focused_item(can_choose(*menu, row) ? row : -1);
     const auto* button = Object::cast_to<InputEventMouseButton>(&event);
+    if (button && button->is_pressed() &&
+        (button->get_button_index() == MOUSE_BUTTON_WHEEL_UP ||
+         button->get_button_index() == MOUSE_BUTTON_WHEEL_DOWN)) {
+        scroll(*menu, button->get_button_index() == MOUSE_BUTTON_WHEEL_UP ? -rows_per_wheel_step
+                                                                          : rows_per_wheel_step);
+    }
+    const auto row =
+        first_shown_row(*menu) +
+        static_cast<int32_t>((event.get_position().y - static_cast<float>(menu->get_position().y)) /
+                             menu_row_height);
+    menu->set_focused_item(can_choose(*menu, row) ? row : -1);
     if (button && button->get_button_index() == MOUSE_BUTTON_LEFT && button->is_released() &&
         can_choose(*menu, row) && !open_focused_submenu(*menu)) {
         choose_item(*menu, row);
@@ -115,8 +167,8 @@ bool Menus::take_pointer(const InputEventMouse& event) {
 }
 
 PopupMenu* Menus::menu_at(Vector2 point) const {
-    for (const Handle<PopupMenu>& handle : open_ | std::views::reverse) {
-        PopupMenu* menu = handle.get();
+    for (auto open = open_.rbegin(); open != open_.rend(); ++open) {
+        PopupMenu* menu = open->menu.get();
         if (Rect2(Vector2(menu->get_position()), Vector2(menu->get_size())).has_point(point)) {
             return menu;
         }

@@ -4,9 +4,12 @@
 
 #include <godot_cpp/classes/input_event_key.hpp>
 #include <godot_cpp/classes/popup_menu.hpp>
+#include <godot_cpp/classes/scene_tree.hpp>
 #include <godot_cpp/classes/shortcut.hpp>
+#include <godot_cpp/classes/window.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 using host::services;
 
@@ -199,7 +202,14 @@ Vector2 PopupMenu::_get_contents_minimum_size() const {
     for (const MenuItem& item : items_) {
         width = std::max(width, host::label_width(item.text));
     }
-    return {width, host::menu_row_height * static_cast<float>(items_.size())};
+    // As in the engine, a menu stays inside the window, showing the rows that fit and scrolling to the
+    // others.
+    float rows = static_cast<float>(items_.size());
+    if (is_inside_tree()) {
+        const auto room = static_cast<float>(get_tree()->get_root()->get_size().y);
+        rows = std::min(rows, std::max(std::floor(room / host::menu_row_height), 1.0f));
+    }
+    return {width, host::menu_row_height * rows};
 }
 
 void PopupMenu::_notification(int what) {

@@ -3,9 +3,14 @@
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string_view>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -34,10 +39,41 @@ Process::~Process() {
 }
 
 int Process::stop(int signal) {
-    int status = 0;
     kill(id_, signal);
+    return wait();
+}
+
+int Process::wait() {
+    int status = 0;
     waitpid(std::exchange(id_, 0), &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void Process::close_window() const {
+    const std::string search = "xdotool search --sync --pid " + std::to_string(id_);
+    std::unique_ptr<FILE, int (*)(FILE*)> found(popen(search.c_str(), "r"), pclose);
+    xcb_window_t window = 0;
+    ASSERT_EQ(fscanf(found.get(), "%u", &window), 1);
+
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const auto atom = [&](std::string_view name) {
+        const std::unique_ptr<xcb_intern_atom_reply_t, void (*)(void*)> reply(
+            xcb_intern_atom_reply(
+                connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.data()),
+                nullptr),
+            std::free);
+        return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    };
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = atom("WM_PROTOCOLS");
+    message.data.data32[0] = atom("WM_DELETE_WINDOW");
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+    xcb_disconnect(connection);
 }
 
 void DisplayTest::SetUp() {

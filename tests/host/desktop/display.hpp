@@ -19,6 +19,10 @@ public:
 
     /// Sends the signal, and returns the exit status; -1 if the signal killed it.
     int stop(int signal);
+    /// Waits for it to end by itself, and returns the exit status as `stop` does.
+    int wait();
+    /// Asks its window to close, as a window manager's close button or Alt+F4 does.
+    void close_window() const;
 
 private:
     int id_;

@@ -70,6 +70,22 @@ TEST_F(RealEditor, DrawsAndUndoesNotesAndKeepsThemWhenTerminated) {
     EXPECT_FALSE(has_note(restarted, undone));
 }
 
+TEST_F(RealEditor, ClosingTheWindowAutosavesAndExitsWithZero) {
+    const QPoint kept(605, 408);
+    autosave_song_with_small_soundfont();
+    Process editor(command());
+    ASSERT_TRUE(eventually([&] { return screen().pixelColor(kept) != screen().pixelColor(150, 600); }))
+        << contents("errors");
+    xdotool("mousemove 605 408 click 1 mousemove 150 600");
+    ASSERT_TRUE(eventually([&] { return has_note(screen(), kept); }));
+
+    editor.close_window();
+    EXPECT_EQ(editor.wait(), 0) << contents("errors");
+    folder.write_file("steps", "screenshot '" + path("reopened.png") + "'\n");
+    ASSERT_EQ(std::system(command("--steps '" + path("steps") + "'").c_str()), 0) << contents("errors");
+    EXPECT_TRUE(has_note(QImage(path("reopened.png").c_str()), kept)) << "the autosave has the note";
+}
+
 TEST_F(RealEditor, SaysInOneLineThatThereIsNoDisplay) {
     for (const std::string setting :
          {"-u DISPLAY -u QT_QPA_PLATFORM", "DISPLAY=:nowhere", "QT_XCB_GL_INTEGRATION=none"}) {

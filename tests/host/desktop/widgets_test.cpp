@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTextDocumentFragment>
 #include <QToolTip>
@@ -127,6 +128,49 @@ TEST_F(Widgets, TooltipShowsItsLinesAsPlainText) {
     xdotool("mousemove 50 60");
     ASSERT_TRUE(eventually(QToolTip::isVisible));
     EXPECT_EQ(QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText(), "<b>Draw</b>\nClick");
+}
+
+TEST_F(Widgets, LongMenuStaysInsideTheWindowAndScrollsToItsLastItem) {
+    constexpr int32_t count = 200;
+    PopupMenu* presets = menu(listener);
+    for (int32_t id = 0; id < count; ++id) {
+        presets->add_radio_check_item("Preset " + String::num_int64(id), id);
+    }
+    presets->popup(Rect2i(100, 300, 0, 0));
+    ASSERT_TRUE(opens(presets));
+    const auto* shown = qobject_cast<const QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(shown);
+    const QRect inside(window->mapToGlobal(QPoint()), window->size());
+    EXPECT_TRUE(inside.contains(shown->geometry())) << "the menu lies within the window";
+
+    const QPoint middle = shown->geometry().center() - inside.topLeft();
+    xdotool("mousemove " + std::to_string(middle.x()) + " " + std::to_string(middle.y()) +
+            " click --repeat " + std::to_string(count) + " --delay 1 5");
+    QAction* last = shown->actions().back();
+    ASSERT_TRUE(eventually([&] { return last->isVisible(); }));
+    EXPECT_TRUE(inside.contains(shown->geometry()));
+    QApplication::sync();
+    const QPoint row = shown->mapToGlobal(shown->actionGeometry(last).center()) - inside.topLeft();
+    xdotool("mousemove " + std::to_string(row.x()) + " " + std::to_string(row.y()) + " click 1");
+    EXPECT_EQ(heard_until("199"), Lines{"199"});
+}
+
+TEST_F(Widgets, TooltipNearAnEdgeLiesInsideTheWindow) {
+    listener->set_tooltip_text("Global Tempo: Click to change, or drag up and down");
+    const QRect inside(window->mapToGlobal(QPoint()), window->size());
+    for (const QPoint corner :
+         {QPoint(inside.width() - 3, 60), QPoint(inside.width() - 3, inside.height() - 3)}) {
+        xdotool("mousemove " + std::to_string(corner.x()) + " " + std::to_string(corner.y()));
+        ASSERT_TRUE(eventually(QToolTip::isVisible));
+        QWidget* tip = nullptr;
+        for (QWidget* widget : window->findChildren<QWidget*>()) {
+            tip = widget->isVisible() && widget->windowType() == Qt::ToolTip ? widget : tip;
+        }
+        ASSERT_TRUE(tip);
+        EXPECT_TRUE(inside.contains(tip->geometry())) << corner.x() << ", " << corner.y();
+        QToolTip::hideText();
+        ASSERT_TRUE(eventually([] { return !QToolTip::isVisible(); }));
+    }
 }
 
 TEST_F(Widgets, FileDialogAnswersAndAsksBeforeReplacing) {

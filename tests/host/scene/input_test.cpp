@@ -216,6 +216,41 @@ TEST_F(Input, AMenuIsWorkedWithThePointer) {
     EXPECT_FALSE(menu->is_visible());
 }
 
+TEST_F(Input, AMenuTallerThanTheWindowStaysInsideItAndScrollsToItsLastItem) {
+    constexpr int32_t count = 200;
+    PopupMenu* menu = engine.add<PopupMenu>();
+    for (int32_t id = 0; id < count; ++id) {
+        menu->add_item("Preset " + String::num_int64(id), id);
+    }
+    menu->connect("id_pressed", callable_mp(spy("A"), &Spy::hear));
+    const Vector2 window(engine.root().get_size());
+    const auto menu_rect = [&] { return Rect2(Vector2(menu->get_position()), Vector2(menu->get_size())); };
+    const auto inside_window = [&] {
+        const Rect2 rect = menu_rect();
+        return rect.position.x >= 0 && rect.position.y >= 0 && rect.get_end().x <= window.x &&
+               rect.get_end().y <= window.y;
+    };
+    const auto last_row = [&] { return menu_rect().get_end() - Vector2(menu_rect().size.x / 2, 5); };
+
+    menu->popup(Rect2i(50, 500, 0, 0));
+    ASSERT_TRUE(inside_window());
+    engine.input().move(last_row());
+    for (int step = 0; step < count; ++step) {
+        engine.input().wheel(MOUSE_BUTTON_WHEEL_DOWN);
+    }
+    engine.click(last_row());
+    EXPECT_THAT(noted(), ElementsAre("A 199"));
+
+    engine.input().move(window - Vector2(2, 2));
+    menu->popup(Rect2i(50, 500, 0, 0));
+    for (int step = 0; step < count; ++step) {
+        engine.key("Down");
+    }
+    engine.key("Enter");
+    EXPECT_THAT(noted(), ElementsAre("A 199")) << "the keys scroll it too";
+    EXPECT_TRUE(inside_window());
+}
+
 TEST_F(Input, AMenuThatOpensOnAPressDoesNotStealTheRelease) {
     PopupMenu* menu = edit_menu(spy("A"));
     engine.input().move({50, 50});
