@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <thread>
 
@@ -49,12 +50,9 @@ int Process::wait() {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-void Process::close_window() const {
-    const std::string search = "xdotool search --sync --pid " + std::to_string(id_);
-    std::unique_ptr<FILE, int (*)(FILE*)> found(popen(search.c_str(), "r"), pclose);
-    xcb_window_t window = 0;
-    ASSERT_EQ(fscanf(found.get(), "%u", &window), 1);
-
+void DisplayTest::close_windows() {
+    // The server is the test's own, so every window on it is the program's. Those that follow the protocol
+    // answer; Qt makes a few more than the one that is shown.
     xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
     const auto atom = [&](std::string_view name) {
         const std::unique_ptr<xcb_intern_atom_reply_t, void (*)(void*)> reply(
@@ -64,14 +62,23 @@ void Process::close_window() const {
             std::free);
         return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     };
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = window;
-    message.type = atom("WM_PROTOCOLS");
-    message.data.data32[0] = atom("WM_DELETE_WINDOW");
-    message.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const std::unique_ptr<xcb_query_tree_reply_t, void (*)(void*)> tree(
+        xcb_query_tree_reply(connection, xcb_query_tree(connection, root), nullptr), std::free);
+    ASSERT_TRUE(tree);
+    const std::span windows(xcb_query_tree_children(tree.get()),
+                            static_cast<size_t>(xcb_query_tree_children_length(tree.get())));
+    for (const xcb_window_t window : windows) {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = atom("WM_PROTOCOLS");
+        message.data.data32[0] = atom("WM_DELETE_WINDOW");
+        message.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT,
+                       reinterpret_cast<const char*>(&message));
+    }
     xcb_flush(connection);
     xcb_disconnect(connection);
 }

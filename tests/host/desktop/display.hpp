@@ -21,8 +21,6 @@ public:
     int stop(int signal);
     /// Waits for it to end by itself, and returns the exit status as `stop` does.
     int wait();
-    /// Asks its window to close, as a window manager's close button or Alt+F4 does.
-    void close_window() const;
 
 private:
     int id_;
@@ -38,6 +36,8 @@ protected:
 
     /// Real pointer and key events, in xdotool's words.
     static void xdotool(const std::string& commands);
+    /// Asks every window to close, as a window manager's close button or Alt+F4 does.
+    static void close_windows();
     /// What the X server shows. Windows open at its top left.
     QImage screen() const;
 

@@ -79,7 +79,7 @@ TEST_F(RealEditor, ClosingTheWindowAutosavesAndExitsWithZero) {
     xdotool("mousemove 605 408 click 1 mousemove 150 600");
     ASSERT_TRUE(eventually([&] { return has_note(screen(), kept); }));
 
-    editor.close_window();
+    close_windows();
     EXPECT_EQ(editor.wait(), 0) << contents("errors");
     folder.write_file("steps", "screenshot '" + path("reopened.png") + "'\n");
     ASSERT_EQ(std::system(command("--steps '" + path("steps") + "'").c_str()), 0) << contents("errors");
