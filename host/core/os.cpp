@@ -22,6 +22,10 @@ OS* OS::get_singleton() {
     return host::lasting_instance<OS>();
 }
 
+String OS::get_name() const {
+    return "Linux";
+}
+
 void OS::delay_msec(int32_t msec) const {
     ERR_FAIL_COND(msec < 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(msec));

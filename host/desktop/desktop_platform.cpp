@@ -4,6 +4,7 @@
 #include "desktop/convert.hpp"
 #include "desktop/dialog_widget.hpp"
 #include "desktop/file_chooser.hpp"
+#include "desktop/file_dialog_widget.hpp"
 #include "desktop/line_edit_widget.hpp"
 #include "desktop/look.hpp"
 #include "desktop/main_window.hpp"
@@ -41,8 +42,8 @@ void switch_to(bool on, std::optional<T>& value, Arguments&... arguments) {
 
 class DesktopPlatform : public Platform {
 public:
-    explicit DesktopPlatform(std::unique_ptr<QApplication> application)
-        : application_(std::move(application)) {
+    DesktopPlatform(std::unique_ptr<QApplication> application, const DisplayOptions& options)
+        : application_(std::move(application)), options_(options) {
         frame_due_.setSingleShot(true);
         frame_due_.setTimerType(Qt::PreciseTimer);
         frame_due_.callOnTimeout(&events_, &QEventLoop::quit);
@@ -119,9 +120,15 @@ public:
     void set_cursor(Control::CursorShape shape) override { window_->set_cursor(shape); }
     void set_tooltip(const std::string& text) override { window_->set_tooltip(QString::fromStdString(text)); }
 
-    void show_file_dialog(const FileDialog& dialog, FileDialogDone done) override {
+    bool has_native_file_dialog() override { return options_.native_file_dialogs; }
+
+    void show_file_dialog(const NativeFileDialog& dialog, FileDialogDone done) override {
         open_file_chooser(*window_, dialog, std::move(done));
     }
+
+    /// The engine too falls back to its dummy driver when there is no device, after it has loaded the
+    /// library.
+    SoundDriver sound_driver() override { return {.name = sound_->driver_name(), .has_sound_library = true}; }
 
     void listen_to_midi(bool enable) override { switch_to(enable, midi_, *devices_); }
 
@@ -129,10 +136,14 @@ public:
     void update_menu_bar(MenuBar& node) override { widgets_->of<MenuBarWidget>(node).follow(node); }
     void update_popup_menu(PopupMenu& node) override { widgets_->of<MenuWidget>(node).follow(node); }
     void update_dialog(AcceptDialog& node) override { widgets_->of<DialogWidget>(node).follow(node); }
+    void update_file_dialog(godot::FileDialog& node) override {
+        widgets_->of<FileDialogWidget>(node).follow(node);
+    }
     void remove_widget(uint64_t instance_id) override { widgets_->remove(instance_id); }
 
 private:
     std::unique_ptr<QApplication> application_;
+    DisplayOptions options_;
     Fonts fonts_;
     QEventLoop events_;
     QTimer frame_due_;
@@ -149,9 +160,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<Platform> make_desktop_platform() {
+std::unique_ptr<Platform> make_desktop_platform(const DisplayOptions& options) {
     std::unique_ptr<QApplication> application = start_application();
-    return application ? std::make_unique<DesktopPlatform>(std::move(application)) : nullptr;
+    return application ? std::make_unique<DesktopPlatform>(std::move(application), options) : nullptr;
 }
 
 } // namespace host

@@ -25,7 +25,7 @@ QFileDialog::FileMode file_mode(DisplayServer::FileDialogMode mode) {
 
 class FileChooser : public QFileDialog {
 public:
-    FileChooser(QWidget& parent, const FileDialog& request) : QFileDialog(&parent) {
+    FileChooser(QWidget& parent, const NativeFileDialog& request) : QFileDialog(&parent) {
         // Qt's own question before overwriting would run an event loop of its own, and stop the frames.
         setOptions(DontUseNativeDialog | DontConfirmOverwrite);
         setAttribute(Qt::WA_DeleteOnClose);
@@ -91,7 +91,7 @@ private:
 
 } // namespace
 
-void open_file_chooser(QWidget& parent, const FileDialog& request, Platform::FileDialogDone done) {
+void open_file_chooser(QWidget& parent, const NativeFileDialog& request, Platform::FileDialogDone done) {
     auto* chooser = new FileChooser(parent, request);
     QObject::connect(chooser, &QDialog::finished, chooser, [chooser, done = std::move(done)](int result) {
         std::vector<std::string> paths;

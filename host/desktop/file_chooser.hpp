@@ -8,6 +8,6 @@ class QWidget;
 namespace host {
 
 /// Returns at once. `done` is not called if `parent` is destroyed first.
-void open_file_chooser(QWidget& parent, const FileDialog& request, Platform::FileDialogDone done);
+void open_file_chooser(QWidget& parent, const NativeFileDialog& request, Platform::FileDialogDone done);
 
 } // namespace host

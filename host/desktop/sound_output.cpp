@@ -8,6 +8,7 @@
 #include <array>
 #include <chrono>
 #include <iostream>
+#include <string_view>
 
 using namespace godot;
 
@@ -37,6 +38,12 @@ SDL_AudioDeviceID open_device(Mixer& mixer) {
     return SDL_Init(SDL_INIT_AUDIO) == 0 ? SDL_OpenAudioDevice(nullptr, 0, &format, nullptr, 0) : 0;
 }
 
+/// The engine reaches PipeWire through its PulseAudio driver, and has no other on Linux than these two.
+std::string engine_driver_name(const char* sdl_name) {
+    const std::string_view sdl_driver = sdl_name ? sdl_name : "";
+    return sdl_driver == "pulseaudio" || sdl_driver == "pipewire" ? "PulseAudio" : "ALSA";
+}
+
 void drain(const std::stop_token& stop, Mixer& mixer) {
     using Clock = std::chrono::steady_clock;
     constexpr auto block_time = Clock::duration(std::chrono::seconds(block_frames)) / Mixer::rate;
@@ -52,6 +59,7 @@ void drain(const std::stop_token& stop, Mixer& mixer) {
 
 SoundOutput::SoundOutput(Mixer& mixer) : device_(open_device(mixer)) {
     if (device_) {
+        driver_name_ = engine_driver_name(SDL_GetCurrentAudioDriver());
         SDL_PauseAudioDevice(device_, 0);
     } else {
         SDL_Quit();

@@ -5,6 +5,7 @@
 #include "scene/mixer.hpp"
 
 #include <cstdint>
+#include <string>
 #include <thread>
 
 namespace host {
@@ -15,9 +16,13 @@ public:
     explicit SoundOutput(Mixer& mixer);
     ~SoundOutput();
 
+    /// "Dummy" without a device, else as the engine names the driver that SDL found.
+    const std::string& driver_name() const { return driver_name_; }
+
 private:
     /// SDL's; 0 for none.
     uint32_t device_;
+    std::string driver_name_ = "Dummy";
     std::jthread drain_;
 };
 

@@ -1,6 +1,8 @@
+#include "core/text.hpp"
 #include "scene/properties.hpp"
 #include "scene/services.hpp"
 
+#include <godot_cpp/classes/audio_server.hpp>
 #include <godot_cpp/classes/audio_stream_generator.hpp>
 #include <godot_cpp/classes/audio_stream_generator_playback.hpp>
 #include <godot_cpp/classes/audio_stream_player.hpp>
@@ -13,6 +15,14 @@ namespace {
 constexpr float longest_buffer_seconds = 10;
 
 } // namespace
+
+String AudioServer::get_driver_name() const {
+    return host::from_utf8(services().platform.sound_driver().name);
+}
+
+void AudioServer::_bind_methods() {
+    ClassDB::bind_method(D_METHOD("get_driver_name"), &AudioServer::get_driver_name);
+}
 
 void AudioStreamGenerator::_bind_methods() {
     using Self = AudioStreamGenerator;

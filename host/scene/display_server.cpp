@@ -34,11 +34,18 @@ void DisplayServer::screen_set_keep_on(bool enable) {
     services().platform.keep_screen_on(enable);
 }
 
+bool DisplayServer::has_feature(Feature feature) const {
+    return feature == FEATURE_NATIVE_DIALOG_FILE && services().platform.has_native_file_dialog();
+}
+
 Error DisplayServer::file_dialog_show(const String& title, const String& current_directory,
                                       const String& filename, bool show_hidden, FileDialogMode mode,
                                       const PackedStringArray& filters, const Callable& callback) {
-    host::FileDialog dialog{host::to_utf8(title), host::to_utf8(current_directory), host::to_utf8(filename),
-                            show_hidden, mode};
+    // As on Linux without a desktop portal.
+    ERR_FAIL_COND_V_MSG(!has_feature(FEATURE_NATIVE_DIALOG_FILE), FAILED,
+                        "Parameter \"monitor_connection\" is null.");
+    host::NativeFileDialog dialog{host::to_utf8(title), host::to_utf8(current_directory),
+                                  host::to_utf8(filename), show_hidden, mode};
     for (const String& filter : filters) {
         dialog.filters.emplace_back(host::to_utf8(filter));
     }
@@ -47,6 +54,7 @@ Error DisplayServer::file_dialog_show(const String& title, const String& current
 }
 
 void DisplayServer::_bind_methods() {
+    ClassDB::bind_method(D_METHOD("has_feature", "feature"), &DisplayServer::has_feature);
     ClassDB::bind_method(D_METHOD("screen_is_kept_on"), &DisplayServer::screen_is_kept_on);
     ClassDB::bind_method(D_METHOD("window_get_size", "window_id"), &DisplayServer::window_get_size,
                          DEFVAL(0));

@@ -1,8 +1,10 @@
-// The file dialogs that are open, and the callbacks that wait for them.
+// The file dialogs that are open, the callbacks that wait for the platform's, and the answers that a script
+// has given in advance.
 #pragma once
 
 #include "scene/platform.hpp"
 
+#include <godot_cpp/classes/file_dialog.hpp>
 #include <godot_cpp/variant/callable.hpp>
 
 #include <deque>
@@ -13,11 +15,18 @@ namespace host {
 
 class FileDialogs {
 public:
-    /// The next dialog is not shown, and returns `path`.
-    void queue_answer(std::string path) { answers_.push_back(std::move(path)); }
-    void show(const FileDialog& dialog, const godot::Callable& callback);
+    /// The engine's dialog that is open returns `path`; with none open, the next dialog of either kind does,
+    /// and is not shown. Each answer takes effect in a deferred call.
+    void answer(std::string path);
+    /// The platform's own dialog, for `DisplayServer::file_dialog_show`.
+    void show(const NativeFileDialog& dialog, const godot::Callable& callback);
     /// The dialogs that are still open will call nobody.
     void abandon() { callbacks_.clear(); }
+
+    /// The engine's own dialog has been shown.
+    void opened(godot::FileDialog& dialog);
+    /// The engine's dialog that shows over the main window, if any.
+    static godot::FileDialog* open_dialog();
 
 private:
     void finish(uint64_t number, const std::vector<std::string>& paths);

@@ -88,7 +88,7 @@ std::optional<Vector2i> HeadlessPlatform::image_size(const std::filesystem::path
     return is_sane(width) && is_sane(height) ? std::optional<Vector2i>(Vector2(width, height)) : std::nullopt;
 }
 
-void HeadlessPlatform::show_file_dialog(const FileDialog& dialog, FileDialogDone done) {
+void HeadlessPlatform::show_file_dialog(const NativeFileDialog& dialog, FileDialogDone done) {
     shown_.file_dialogs.push_back(dialog);
     done({});
 }

@@ -1,5 +1,6 @@
 // The platform without a display or a sound device. It remembers what it was asked to show, measures text
-// with fixed metrics, cancels every file dialog and drains the sound as the engine's clock advances.
+// with fixed metrics, has no file dialogs of its own unless told to (and then cancels each), and drains the
+// sound as the engine's clock advances.
 #pragma once
 
 #include "scene/platform.hpp"
@@ -18,7 +19,7 @@ public:
         std::string tooltip;
         godot::Control::CursorShape cursor = godot::Control::CURSOR_ARROW;
         godot::Vector2i window_position;
-        std::vector<FileDialog> file_dialogs;
+        std::vector<NativeFileDialog> file_dialogs;
         bool screen_kept_on = false;
         bool listens_to_midi = false;
         /// The number of frames in which the picture changed.
@@ -26,6 +27,10 @@ public:
     };
 
     const Shown& shown() const { return shown_; }
+
+    bool native_file_dialogs = false;
+    /// The engine's when it is started without a sound device: it never loads the sound library.
+    SoundDriver sound{.name = "Dummy"};
     /// The sound of the time between the last two frames.
     std::span<const godot::Vector2> last_sound() const { return sound_; }
 
@@ -47,13 +52,17 @@ public:
     void keep_screen_on(bool enable) override { shown_.screen_kept_on = enable; }
     void set_cursor(godot::Control::CursorShape shape) override { shown_.cursor = shape; }
     void set_tooltip(const std::string& text) override { shown_.tooltip = text; }
-    void show_file_dialog(const FileDialog& dialog, FileDialogDone done) override;
+    /// Off unless a test turns it on, to stand for a desktop that has them.
+    bool has_native_file_dialog() override { return native_file_dialogs; }
+    void show_file_dialog(const NativeFileDialog& dialog, FileDialogDone done) override;
+    SoundDriver sound_driver() override { return sound; }
     void listen_to_midi(bool enable) override { shown_.listens_to_midi = enable; }
 
     void update_line_edit(godot::LineEdit&) override {}
     void update_menu_bar(godot::MenuBar&) override {}
     void update_popup_menu(godot::PopupMenu&) override {}
     void update_dialog(godot::AcceptDialog&) override {}
+    void update_file_dialog(godot::FileDialog&) override {}
     void remove_widget(uint64_t) override {}
 
 private:

@@ -16,6 +16,7 @@
 
 namespace godot {
 class AcceptDialog;
+class FileDialog;
 class LineEdit;
 class MenuBar;
 class PopupMenu;
@@ -43,7 +44,7 @@ struct FontMetrics {
     float descent = 0;
 };
 
-struct FileDialog {
+struct NativeFileDialog {
     std::string title;
     std::string directory;
     std::string file_name;
@@ -51,6 +52,14 @@ struct FileDialog {
     godot::DisplayServer::FileDialogMode mode = godot::DisplayServer::FILE_DIALOG_MODE_OPEN_FILE;
     /// Each like "*.sf2,*.sf3;Soundfont File", the description being optional.
     std::vector<std::string> filters;
+};
+
+struct SoundDriver {
+    /// As the engine names it: "PulseAudio", "ALSA", or "Dummy" when no sound is heard.
+    std::string name;
+    /// Whether the system's sound library has been loaded, if only to find no device. The Linux MIDI driver
+    /// calls into it.
+    bool has_sound_library = false;
 };
 
 /// Called on the main thread only. Lengths are in the window's logical pixels, and strings are UTF-8.
@@ -89,8 +98,11 @@ public:
     virtual void set_cursor(godot::Control::CursorShape shape) = 0;
     /// The text to show once the pointer rests; empty for none.
     virtual void set_tooltip(const std::string& text) = 0;
+    /// Whether the desktop has file dialogs of its own, which `show_file_dialog` shows.
+    virtual bool has_native_file_dialog() = 0;
     /// Returns at once; `done` is called once, at any time before `close`.
-    virtual void show_file_dialog(const FileDialog& dialog, FileDialogDone done) = 0;
+    virtual void show_file_dialog(const NativeFileDialog& dialog, FileDialogDone done) = 0;
+    virtual SoundDriver sound_driver() = 0;
     /// While this is on, MIDI input goes to `InputDevices::midi`.
     virtual void listen_to_midi(bool enable) = 0;
 
@@ -103,6 +115,8 @@ public:
     /// A visible dialog shows its title, its text and its buttons; a `ConfirmationDialog` has Cancel too.
     /// The answer goes to `answer_dialog`.
     virtual void update_dialog(godot::AcceptDialog& dialog) = 0;
+    /// The engine's own file dialog, open or not: a window in the middle of the main one.
+    virtual void update_file_dialog(godot::FileDialog& dialog) = 0;
     /// The widget has left the tree. It may never have been announced.
     virtual void remove_widget(uint64_t instance_id) = 0;
 };

@@ -18,11 +18,13 @@ namespace {
 
 constexpr int cannot_start = 1;
 constexpr int bad_usage = 2;
-constexpr const char* usage = "[--headless] [--user-dir DIR] [--steps FILE]";
+constexpr const char* usage = "[--headless] [--no-native-dialogs] [--user-dir DIR] [--steps FILE]";
 constexpr const char* options_help =
-    "  --headless      runs without a window or a sound device\n"
-    "  --user-dir DIR  the folder that user:// stands for, in place of one in $XDG_DATA_HOME\n"
-    "  --steps FILE    runs the first frame, then the file's steps, then quits\n";
+    "  --headless           runs without a window, a sound device or file dialogs of the desktop's own\n"
+    "  --no-native-dialogs  leaves the desktop's file dialogs out, as on Linux without a desktop portal,\n"
+    "                       so that the engine's own file dialog is used\n"
+    "  --user-dir DIR       the folder that user:// stands for, in place of one in $XDG_DATA_HOME\n"
+    "  --steps FILE         runs the first frame, then the file's steps, then quits\n";
 
 /// Atomic: a signal handler sets it, on any thread.
 std::atomic<bool> interrupted = false;
@@ -33,6 +35,7 @@ struct CommandLine {
     fs::path user_dir;
     fs::path steps_file;
     bool headless = false;
+    DisplayOptions display;
     bool help = false;
     /// Empty when all is well.
     std::string problem;
@@ -44,6 +47,8 @@ CommandLine parse(std::span<const std::string> arguments) {
         const std::string& option = arguments[index];
         if (option == "--headless") {
             line.headless = true;
+        } else if (option == "--no-native-dialogs") {
+            line.display.native_file_dialogs = false;
         } else if (option == "--help") {
             line.help = true;
         } else if (option != "--user-dir" && option != "--steps") {
@@ -123,7 +128,7 @@ fs::path executable_dir() {
 int run_engine(const Program& program, const CommandLine& line, std::ifstream& steps) {
     catch_interrupts();
     const std::unique_ptr<Platform> platform =
-        line.headless ? std::make_unique<HeadlessPlatform>() : program.make_display();
+        line.headless ? std::make_unique<HeadlessPlatform>() : program.make_display(line.display);
     const std::unique_ptr<Runtime> runtime =
         platform ? Runtime::start(*platform, {program.project_dir, line.user_dir, executable_dir()})
                  : nullptr;

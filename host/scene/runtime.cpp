@@ -59,7 +59,14 @@ std::unique_ptr<Runtime> Runtime::start(Platform& platform, const RuntimeOptions
 Runtime::Runtime(Platform& platform) : services_(platform) {
     services_.tree = memnew(SceneTree);
     platform.open(*this, services_.mixer);
-    set_midi_input_switch([&platform](bool open) { platform.listen_to_midi(open); });
+    set_midi_input_switch([&platform](bool open) {
+        // As the engine's own MIDI driver on Linux does, which calls into a library that it never loaded.
+        if (open && !platform.sound_driver().has_sound_library) {
+            CRASH_NOW_MSG("Signal 11: MIDI input needs the sound library, which the Dummy sound driver never "
+                          "loads.");
+        }
+        platform.listen_to_midi(open);
+    });
     set_up_window();
 }
 

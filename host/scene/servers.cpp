@@ -3,6 +3,7 @@
 #include "core/runtime.hpp"
 
 #include <godot_cpp/classes/accept_dialog.hpp>
+#include <godot_cpp/classes/audio_server.hpp>
 #include <godot_cpp/classes/audio_stream_generator.hpp>
 #include <godot_cpp/classes/audio_stream_generator_playback.hpp>
 #include <godot_cpp/classes/audio_stream_player.hpp>
@@ -49,7 +50,7 @@ struct ServerList {
 };
 
 using AllServers =
-    ServerList<DisplayServer, PhysicsServer2D, PhysicsServer3D, RenderingServer, ResourceLoader>;
+    ServerList<AudioServer, DisplayServer, PhysicsServer2D, PhysicsServer3D, RenderingServer, ResourceLoader>;
 
 } // namespace
 
@@ -63,6 +64,10 @@ host::Servers::Servers() {
 
 host::Servers::~Servers() {
     AllServers::destroy();
+}
+
+AudioServer* AudioServer::get_singleton() {
+    return instance<AudioServer>;
 }
 
 DisplayServer* DisplayServer::get_singleton() {

@@ -117,7 +117,8 @@ std::span<const Steps::Step> Steps::table() {
     static constexpr Step steps[] = {
         {"call", "TARGET METHOD [ARG...]", 2, any_number, &Steps::call,
          "calls a singleton or a node, and prints \"= \" and the result"},
-        {"answer", "PATH", 1, 1, &Steps::answer, "what the next file dialog returns"},
+        {"answer", "PATH", 1, 1, &Steps::answer,
+         "chooses the path in the file dialog that is open, or else in the next one"},
         {"ok", "", 0, 0, &Steps::ok, "presses OK of the dialog that shows over the window"},
         {"cancel", "", 0, 0, &Steps::cancel, "presses Cancel of that dialog, or closes it"},
         {"move", "X Y", 2, 2, &Steps::move, "moves the pointer"},
@@ -177,7 +178,7 @@ Steps::Problem Steps::call(Arguments arguments) {
 Steps::Problem Steps::answer(Arguments arguments) {
     const std::string& path = arguments[0];
     const bool is_engine_path = path.starts_with("res://") || path.starts_with("user://");
-    services().file_dialogs.queue_answer(is_engine_path ? path : (base_dir_ / path).string());
+    services().file_dialogs.answer(is_engine_path ? path : (base_dir_ / path).string());
     return {};
 }
 

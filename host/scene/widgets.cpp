@@ -3,6 +3,7 @@
 #include "scene/services.hpp"
 
 #include <godot_cpp/classes/accept_dialog.hpp>
+#include <godot_cpp/classes/file_dialog.hpp>
 #include <godot_cpp/classes/line_edit.hpp>
 #include <godot_cpp/classes/menu_bar.hpp>
 #include <godot_cpp/classes/popup_menu.hpp>
@@ -63,6 +64,11 @@ void answer_dialog(AcceptDialog& dialog, bool ok) {
         dialog.emit_signal("canceled");
         return;
     }
+    // A file dialog's OK takes the name typed into it, which only the platform's widget knows: see
+    // choose_file.
+    if (Object::cast_to<FileDialog>(&dialog)) {
+        return;
+    }
     if (dialog.get_hide_on_ok()) {
         dialog.hide();
     }
@@ -72,6 +78,28 @@ void answer_dialog(AcceptDialog& dialog, bool ok) {
 AcceptDialog* shown_dialog(const Window& window) {
     Window* last = window.get_last_exclusive_window();
     return last != &window ? Object::cast_to<AcceptDialog>(last) : nullptr;
+}
+
+void choose_file(FileDialog& dialog, const String& path) {
+    ERR_FAIL_COND_MSG(!dialog.is_visible(), "The dialog is not open.");
+    const Handle<FileDialog> alive = &dialog;
+    switch (dialog.get_file_mode()) {
+    case FileDialog::FILE_MODE_OPEN_FILES: {
+        PackedStringArray paths;
+        paths.push_back(path);
+        dialog.emit_signal("files_selected", paths);
+        break;
+    }
+    case FileDialog::FILE_MODE_OPEN_DIR:
+        dialog.emit_signal("dir_selected", path);
+        break;
+    default:
+        dialog.emit_signal("file_selected", path);
+        break;
+    }
+    if (alive.get()) {
+        dialog.hide();
+    }
 }
 
 void Widgets::changed(Node& node) {
@@ -96,6 +124,8 @@ void Widgets::flush() {
         }
         if (auto* line_edit = Object::cast_to<LineEdit>(node)) {
             platform.update_line_edit(*line_edit);
+        } else if (auto* dialog = Object::cast_to<FileDialog>(node)) {
+            platform.update_file_dialog(*dialog);
         } else if (auto* menu = Object::cast_to<PopupMenu>(node)) {
             platform.update_popup_menu(*menu);
         } else if (auto* dialog = Object::cast_to<AcceptDialog>(node)) {

@@ -15,6 +15,7 @@
 
 namespace godot {
 class AcceptDialog;
+class FileDialog;
 class LineEdit;
 class PopupMenu;
 } // namespace godot
@@ -27,10 +28,15 @@ void edit_text(godot::LineEdit& line_edit, const godot::String& text, int32_t ca
 bool closes_on(const godot::PopupMenu& menu, bool checkable);
 /// The user has chosen an item. Closes the menu and those it hangs from, unless they stay open on selection.
 void choose_item(godot::PopupMenu& menu, int32_t index);
-/// The user has pressed OK, or else Cancel or the dialog's close button. A hidden dialog takes no answer.
+/// The user has pressed OK, or else Cancel or the dialog's close button. A hidden dialog takes no answer, and
+/// a file dialog takes its OK through `choose_file`.
 void answer_dialog(godot::AcceptDialog& dialog, bool ok);
 /// The dialog that the user would answer next: the last exclusive window over `window`, if that is one.
 godot::AcceptDialog* shown_dialog(const godot::Window& window);
+
+/// The user has chosen `path` in the dialog, which then closes. For a dialog that opens several files, it is
+/// the only one.
+void choose_file(godot::FileDialog& dialog, const godot::String& path);
 
 class Widgets {
 public:

@@ -1,4 +1,5 @@
-// The system's file dialogs, and where the chosen path goes.
+// The file dialogs: the system's own, or the engine's where the system has none; and where the chosen path
+// goes.
 #include "files/file_io.hpp"
 #include "playback/engine_text.hpp"
 #include "playback/synth.hpp"
@@ -6,6 +7,7 @@
 
 #include <godot_cpp/classes/dir_access.hpp>
 #include <godot_cpp/classes/display_server.hpp>
+#include <godot_cpp/classes/file_dialog.hpp>
 #include <godot_cpp/classes/project_settings.hpp>
 #include <godot_cpp/variant/callable_method_pointer.hpp>
 
@@ -30,6 +32,10 @@ void use_soundfont(const String& path) {
 constexpr auto to_open = DisplayServer::FILE_DIALOG_MODE_OPEN_FILE;
 constexpr auto to_save = DisplayServer::FILE_DIALOG_MODE_SAVE_FILE;
 
+/// Of the engine's own dialog, which opens in the middle of the window.
+constexpr int32_t engine_dialog_width = 760;
+constexpr int32_t engine_dialog_height = 480;
+
 /// By `MyGui::FileDialog`.
 constexpr DialogKind dialog_kinds[] = {
     {"Open a Wren Harmonium Song", "*.wh", to_open,
@@ -48,6 +54,10 @@ String start_folder() {
     return folder.is_valid() ? folder->get_current_dir(true) : String();
 }
 
+godot::FileDialog::FileMode engine_dialog_mode(DisplayServer::FileDialogMode mode) {
+    return mode == to_save ? godot::FileDialog::FILE_MODE_SAVE_FILE : godot::FileDialog::FILE_MODE_OPEN_FILE;
+}
+
 } // namespace
 
 void MyGui::open_soundfont_dialog() {
@@ -60,9 +70,47 @@ void MyGui::open_file_dialog(FileDialog dialog) {
     PackedStringArray filters;
     filters.push_back(kind.filter);
     gesture_interrupted_ = true;
-    DisplayServer::get_singleton()->file_dialog_show(kind.title, start_folder(), "", false, kind.mode,
-                                                     filters,
-                                                     callable_mp(this, &MyGui::on_path_chosen).bind(index));
+    DisplayServer* display = DisplayServer::get_singleton();
+    if (!display->has_feature(DisplayServer::FEATURE_NATIVE_DIALOG_FILE)) {
+        show_engine_file_dialog(index, filters);
+        return;
+    }
+    display->file_dialog_show(kind.title, start_folder(), "", false, kind.mode, filters,
+                              callable_mp(this, &MyGui::on_path_chosen).bind(index));
+}
+
+/// Asks as the system's dialog would, and hands its answer on in the same form.
+void MyGui::show_engine_file_dialog(int32_t dialog, const PackedStringArray& filters) {
+    const DialogKind& kind = dialog_kinds[dialog];
+    auto* chooser = memnew(godot::FileDialog);
+    // The mode brings a title of its own, so it comes first.
+    chooser->set_file_mode(engine_dialog_mode(kind.mode));
+    chooser->set_title(kind.title);
+    chooser->set_access(godot::FileDialog::ACCESS_FILESYSTEM);
+    if (const String folder = start_folder(); !folder.is_empty()) {
+        chooser->set_current_dir(folder);
+    }
+    chooser->set_filters(filters);
+    chooser->connect("file_selected",
+                     callable_mp(this, &MyGui::on_engine_dialog_chose).bind(chooser, dialog));
+    chooser->connect("canceled", callable_mp(this, &MyGui::on_engine_dialog_canceled).bind(chooser, dialog));
+    add_child(chooser);
+    chooser->popup_centered(Vector2i(engine_dialog_width, engine_dialog_height));
+}
+
+void MyGui::on_engine_dialog_chose(const String& path, godot::FileDialog* chooser, int32_t dialog) {
+    // The engine hides the dialog only after this signal, and the path's use may show a message, which can't
+    // show beside it.
+    chooser->hide();
+    chooser->queue_free();
+    PackedStringArray paths;
+    paths.push_back(path);
+    on_path_chosen(true, paths, 0, dialog);
+}
+
+void MyGui::on_engine_dialog_canceled(godot::FileDialog* chooser, int32_t dialog) {
+    chooser->queue_free();
+    on_path_chosen(false, PackedStringArray(), 0, dialog);
 }
 
 void MyGui::on_path_chosen(bool /*status*/, const PackedStringArray& paths, int32_t /*filter*/,

@@ -9,6 +9,7 @@
 #include "window/meters.hpp"
 #include "window/panel.hpp"
 
+#include <godot_cpp/classes/audio_server.hpp>
 #include <godot_cpp/classes/display_server.hpp>
 #include <godot_cpp/classes/engine.hpp>
 #include <godot_cpp/classes/line_edit.hpp>
@@ -20,6 +21,7 @@
 #include <godot_cpp/classes/scene_tree.hpp>
 #include <godot_cpp/classes/window.hpp>
 #include <godot_cpp/variant/callable_method_pointer.hpp>
+#include <godot_cpp/variant/utility_functions.hpp>
 
 #include <numbers>
 #include <utility>
@@ -33,6 +35,19 @@ constexpr const char* metronome_click_path = "res://Audio/MetronomeClick.wav";
 
 Node* find_in_scene(const Node& node, const char* name) {
     return node.get_tree()->get_root()->find_child(name, true, false);
+}
+
+/// The engine's MIDI driver on Linux calls into the sound library, which its Dummy sound driver never loads
+/// when it is chosen from the start (by --headless or --audio-driver Dummy): opening the inputs would crash.
+void open_midi_inputs() {
+    const bool would_crash = OS::get_singleton()->get_name() == "Linux" &&
+                             AudioServer::get_singleton()->get_driver_name() == "Dummy";
+    if (would_crash) {
+        UtilityFunctions::print(
+            "MIDI input is off: on Linux the engine can't open it with the Dummy sound driver");
+        return;
+    }
+    OS::get_singleton()->open_midi_inputs();
 }
 
 } // namespace
@@ -67,7 +82,7 @@ void MyGui::_ready() {
     file_io->init();
     PhysicsServer2D::get_singleton()->set_active(false);
     PhysicsServer3D::get_singleton()->set_active(false);
-    OS::get_singleton()->open_midi_inputs();
+    open_midi_inputs();
     window_pointer = this;
     set_up_toolkit();
     get_tree()->get_root()->connect("window_input", Callable(this, "_on_window_input"));

@@ -24,6 +24,7 @@
 namespace godot {
 class AcceptDialog;
 class ConfirmationDialog;
+class FileDialog;
 class InputEventKey;
 class InputEventMouseButton;
 class LineEdit;
@@ -165,6 +166,9 @@ private:
     // file_dialogs.cpp
     void open_file_dialog(FileDialog dialog);
     void on_path_chosen(bool status, const godot::PackedStringArray& paths, int32_t filter, int32_t dialog);
+    void show_engine_file_dialog(int32_t dialog, const godot::PackedStringArray& filters);
+    void on_engine_dialog_chose(const godot::String& path, godot::FileDialog* chooser, int32_t dialog);
+    void on_engine_dialog_canceled(godot::FileDialog* chooser, int32_t dialog);
 
     // render_progress.cpp
     void cancel_render();

@@ -139,10 +139,18 @@ public:
     }
     void type(std::string_view utf8) { input().type(host::from_utf8(utf8)); }
     void midi(std::initializer_list<uint8_t> message) { input().midi({message.begin(), message.size()}); }
-    /// What the next file dialog returns, in the frame after it opens. One without an answer is cancelled.
-    void answer(const std::filesystem::path& path) { host::services().file_dialogs.queue_answer(path); }
+    /// Chooses the path in the engine's file dialog that is open, or else in the next dialog of either kind,
+    /// in a deferred call. A native dialog without an answer is cancelled; the engine's stays open.
+    void answer(const std::filesystem::path& path) { host::services().file_dialogs.answer(path); }
 
-    /// The title, tooltip, cursor, cancelled dialogs and number of redraws, as of the last frame.
+    /// The engine's file dialog that is open, if any.
+    static godot::FileDialog* open_file_dialog() { return host::services().file_dialogs.open_dialog(); }
+    /// Off at the start, as on a machine without a display. On, it stands for a desktop that has them.
+    void offer_native_file_dialogs(bool offered) { platform_.native_file_dialogs = offered; }
+    /// The Dummy driver at the start, as with --headless.
+    void use_sound_driver(host::SoundDriver driver) { platform_.sound = std::move(driver); }
+
+    /// The title, tooltip, cursor, cancelled native dialogs and number of redraws, as of the last frame.
     const host::HeadlessPlatform::Shown& shown() const { return platform_.shown(); }
     const host::Canvas& canvas() const { return host::services().canvas; }
     /// The `DrawText` or `DrawImage` commands on the canvas, back to front, moved to the window's

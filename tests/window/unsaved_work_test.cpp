@@ -20,6 +20,8 @@ class UnsavedWork : public EditorTest {
 protected:
     /// A song of one note in "other.wh", which the Recent menu lists; then the open song has two.
     void SetUp() override {
+        // The question is the same before either kind of file dialog; the platform's are counted here.
+        offer_native_file_dialogs(true);
         draw_note(768, 60);
         for (const char* item : {"Save As...", "Open..."}) {
             answer(temp_dir() / "other.wh");

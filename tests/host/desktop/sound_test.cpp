@@ -23,6 +23,7 @@ TEST_F(Sound, ReachesTheDeviceUnchanged) {
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", path("sound").c_str(), 1);
     const host::SoundOutput output(mixer);
+    EXPECT_EQ(output.driver_name(), "ALSA") << "as the engine would name a device that is not PulseAudio's";
     const std::vector<Vector2> pushed(8000, frame);
     const std::string bytes(reinterpret_cast<const char*>(pushed.data()), std::span(pushed).size_bytes());
     EXPECT_TRUE(eventually([&] { return contents("sound").find(bytes) != std::string::npos; }));
@@ -31,6 +32,7 @@ TEST_F(Sound, ReachesTheDeviceUnchanged) {
 TEST_F(Sound, DrainsNoFasterThanRealTimeWithoutADevice) {
     const auto start = std::chrono::steady_clock::now();
     const host::SoundOutput output(mixer);
+    EXPECT_EQ(output.driver_name(), "Dummy");
     EXPECT_TRUE(eventually([&] { return queue->skips() > 0; }));
     EXPECT_GT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(150));
 }

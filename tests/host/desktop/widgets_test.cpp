@@ -4,6 +4,7 @@
 #include "desktop.hpp"
 
 #include <godot_cpp/classes/confirmation_dialog.hpp>
+#include <godot_cpp/classes/file_dialog.hpp>
 #include <godot_cpp/classes/line_edit.hpp>
 #include <godot_cpp/classes/menu_bar.hpp>
 #include <godot_cpp/classes/popup_menu.hpp>
@@ -12,6 +13,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTextDocumentFragment>
@@ -217,6 +219,41 @@ TEST_F(Widgets, DialogShowsOverTheWindowAndAnswersEnterAndEscape) {
     xdotool("key Escape");
     EXPECT_EQ(heard_until("canceled"), Lines{"canceled"});
     EXPECT_TRUE(eventually([&] { return !shown->isVisible() && !question->is_visible(); }));
+}
+
+TEST_F(Widgets, EnginesFileDialogListsWhatTheFilterLetsThroughAndAnswersInTheWindow) {
+    folder.write_file("user/a.mid", "");
+    folder.write_file("user/b.txt", "");
+    auto* dialog = add<FileDialog>(&runtime->root());
+    dialog->set_file_mode(FileDialog::FILE_MODE_OPEN_FILE);
+    dialog->set_access(FileDialog::ACCESS_FILESYSTEM);
+    dialog->set_current_dir(path("user").c_str());
+    PackedStringArray filters;
+    filters.push_back("*.midi,*.mid;MIDI");
+    dialog->set_filters(filters);
+    dialog->connect("file_selected", callable_mp(listener, &Listener::hear));
+    dialog->connect("canceled", callable_mp(listener, &Listener::hear).bind("canceled"));
+
+    dialog->popup_centered();
+    ASSERT_TRUE(eventually([&] { return window->findChild<QListWidget*>() != nullptr; }));
+    const QListWidget& list = *window->findChild<QListWidget*>();
+    ASSERT_TRUE(eventually([&] { return list.isVisible() && list.count() == 1; }));
+    EXPECT_EQ(list.item(0)->text(), "a.mid");
+    xdotool("key Escape");
+    EXPECT_EQ(heard_until("canceled"), Lines{"canceled"});
+    EXPECT_TRUE(eventually([&] { return !dialog->is_visible(); }));
+
+    dialog->popup_centered();
+    pass_time();
+    xdotool("type --delay 20 b.mid");
+    xdotool("key Return");
+    pass_time();
+    EXPECT_TRUE(dialog->is_visible()) << "there is no such file to open";
+    xdotool("key ctrl+a BackSpace");
+    xdotool("type --delay 20 a.mid");
+    xdotool("key Return");
+    EXPECT_EQ(heard_until(path("user/a.mid")), Lines{path("user/a.mid")});
+    EXPECT_FALSE(dialog->is_visible());
 }
 
 } // namespace

@@ -69,10 +69,33 @@ describe ProbePanel
 
 TEST_F(Program, TakesRelativePathsFromWhereItWasStarted) {
     const Result result =
-        run_steps("call Probe save\nanswer song.wh\ncall Probe ask\ncall Probe ask\n", "--user-dir new/data");
+        run_steps("call Probe save\nanswer song.wh\ncall Probe ask\n", "--user-dir new/data");
     const std::filesystem::path song = std::filesystem::canonical(folder.temp_dir()) / "song.wh";
-    EXPECT_THAT(result.output, HasSubstr("chose " + song.string() + "\n= null\nchose nothing\n"));
+    EXPECT_THAT(result.output, HasSubstr("chose " + song.string() + "\n"));
     EXPECT_EQ(contents("new/data/saved"), "yes");
+}
+
+// Headless, there is no native dialog, so the probe shows the engine's own.
+TEST_F(Program, AnswersTheFileDialogThatIsOpenOrTheNextOne) {
+    const Result result = run_steps("answer first\ncall Probe ask\n"
+                                    "call Probe ask\nkey Escape\n"
+                                    "call Probe ask\nanswer res://third\n"
+                                    "call Probe ask\nmove 300 200\npress 1\nrelease 1\nkey Escape\n");
+    const std::string first = (std::filesystem::canonical(folder.temp_dir()) / "first").string();
+    EXPECT_THAT(result.output, HasSubstr("= null\nchose " + first +
+                                         "\n= null\nchose nothing\n= null\n"
+                                         "chose res://third\n= null\nchose nothing\n"));
+    EXPECT_THAT(result.output, Not(HasSubstr("button")));
+    EXPECT_EQ(result.errors, "");
+}
+
+TEST_F(Program, CrashesAsTheEngineDoesOnOpeningMidiInputsWithTheDummySoundDriver) {
+    const Result result =
+        run_steps("call AudioServer get_driver_name\ncall Probe listen\ncall Panel say later\n");
+    EXPECT_THAT(result.output, HasSubstr("= Dummy\n"));
+    EXPECT_THAT(result.output, Not(HasSubstr("later")));
+    EXPECT_THAT(result.errors, HasSubstr("Signal 11"));
+    EXPECT_NE(result.status, 0);
 }
 
 TEST_F(Program, NamesABadStepAndStillShutsDown) {

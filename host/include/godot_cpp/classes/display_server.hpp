@@ -1,4 +1,4 @@
-// The desktop around the main window: its title, the screen saver and file dialogs.
+// The desktop around the main window: its title, the screen saver and native file dialogs.
 #pragma once
 
 #include <godot_cpp/core/class_db.hpp>
@@ -21,6 +21,11 @@ public:
         FILE_DIALOG_MODE_SAVE_FILE = 4,
     };
 
+    /// Of the engine's features, the one that is asked for.
+    enum Feature {
+        FEATURE_NATIVE_DIALOG_FILE = 26,
+    };
+
     static constexpr int MAIN_WINDOW_ID = 0;
 
     static DisplayServer* get_singleton();
@@ -30,8 +35,10 @@ public:
     void screen_set_keep_on(bool enable);
     bool screen_is_kept_on() const { return kept_on_; }
 
-    /// Returns at once. A later frame calls `callback` with the status, the chosen paths and the filter's
-    /// index.
+    bool has_feature(Feature feature) const;
+
+    /// Returns at once. Without the native dialog feature it shows nothing and fails. A later frame calls
+    /// `callback` with the status, the chosen paths and the filter's index.
     Error file_dialog_show(const String& title, const String& current_directory, const String& filename,
                            bool show_hidden, FileDialogMode mode, const PackedStringArray& filters,
                            const Callable& callback);
@@ -45,4 +52,5 @@ private:
 
 } // namespace godot
 
+VARIANT_ENUM_CAST(DisplayServer::Feature);
 VARIANT_ENUM_CAST(DisplayServer::FileDialogMode);

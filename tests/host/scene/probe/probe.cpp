@@ -4,8 +4,12 @@
 #include <godot_cpp/classes/display_server.hpp>
 #include <godot_cpp/classes/engine.hpp>
 #include <godot_cpp/classes/file_access.hpp>
+#include <godot_cpp/classes/file_dialog.hpp>
 #include <godot_cpp/classes/input_event_key.hpp>
 #include <godot_cpp/classes/input_event_mouse_button.hpp>
+#include <godot_cpp/classes/os.hpp>
+#include <godot_cpp/classes/scene_tree.hpp>
+#include <godot_cpp/classes/window.hpp>
 #include <godot_cpp/core/class_db.hpp>
 #include <godot_cpp/godot.hpp>
 #include <godot_cpp/variant/callable_method_pointer.hpp>
@@ -24,11 +28,23 @@ public:
 
     void save() { FileAccess::open("user://saved", FileAccess::WRITE)->store_string("yes"); }
 
+    /// The platform's own dialog where there is one, else the engine's.
     void ask() {
-        DisplayServer::get_singleton()->file_dialog_show(
-            "Open", "", "", false, DisplayServer::FILE_DIALOG_MODE_OPEN_FILE, PackedStringArray(),
-            callable_mp(this, &Probe::chosen));
+        if (DisplayServer::get_singleton()->has_feature(DisplayServer::FEATURE_NATIVE_DIALOG_FILE)) {
+            DisplayServer::get_singleton()->file_dialog_show(
+                "Open", "", "", false, DisplayServer::FILE_DIALOG_MODE_OPEN_FILE, PackedStringArray(),
+                callable_mp(this, &Probe::chosen));
+            return;
+        }
+        auto* dialog = memnew(FileDialog);
+        dialog->set_file_mode(FileDialog::FILE_MODE_OPEN_FILE);
+        dialog->connect("file_selected", callable_mp(this, &Probe::chosen_in).bind(dialog));
+        dialog->connect("canceled", callable_mp(this, &Probe::cancelled_in).bind(dialog));
+        Object::cast_to<SceneTree>(Engine::get_singleton()->get_main_loop())->get_root()->add_child(dialog);
+        dialog->popup_centered();
     }
+
+    void listen() { OS::get_singleton()->open_midi_inputs(); }
 
 protected:
     static void _bind_methods() {
@@ -36,11 +52,20 @@ protected:
         ClassDB::bind_method(D_METHOD("type_of", "value"), &Probe::type_of);
         ClassDB::bind_method(D_METHOD("save"), &Probe::save);
         ClassDB::bind_method(D_METHOD("ask"), &Probe::ask);
+        ClassDB::bind_method(D_METHOD("listen"), &Probe::listen);
     }
 
 private:
     void chosen(bool status, const PackedStringArray& paths, int32_t) {
         UtilityFunctions::print("chose ", status ? paths[0] : String("nothing"));
+    }
+    void chosen_in(const String& path, FileDialog* dialog) {
+        dialog->queue_free();
+        UtilityFunctions::print("chose ", path);
+    }
+    void cancelled_in(FileDialog* dialog) {
+        dialog->queue_free();
+        UtilityFunctions::print("chose nothing");
     }
 };
 
