@@ -52,9 +52,7 @@ FileDialog::FileDialog() {
 
 void FileDialog::set_file_mode(FileMode mode) {
     file_mode_ = mode;
-    if (mode_overrides_title_) {
-        set_title(title_of(mode));
-    }
+    set_title(title_of(mode));
     services().widgets.changed(*this);
 }
 
@@ -92,8 +90,6 @@ void FileDialog::_bind_methods() {
     host::bind_property(Variant::INT, "access", &Self::set_access, &Self::get_access);
     host::bind_property(Variant::STRING, "current_dir", &Self::set_current_dir, &Self::get_current_dir);
     host::bind_property(Variant::PACKED_STRING_ARRAY, "filters", &Self::set_filters, &Self::get_filters);
-    host::bind_property(Variant::BOOL, "mode_overrides_title", &Self::set_mode_overrides_title,
-                        &Self::is_mode_overriding_title, {.getter = "is_mode_overriding_title"});
     ADD_SIGNAL(MethodInfo("file_selected", PropertyInfo(Variant::STRING, "path")));
     ADD_SIGNAL(MethodInfo("files_selected", PropertyInfo(Variant::PACKED_STRING_ARRAY, "paths")));
     ADD_SIGNAL(MethodInfo("dir_selected", PropertyInfo(Variant::STRING, "dir")));

@@ -41,7 +41,12 @@ TEST_F(Gestures, AClickThatChangesNothingKeepsWhatCanBeRedone) {
 TEST_F(Gestures, APressWhoseReleaseIsLostLeavesUndoWorking) {
     const std::function<void()> interruptions[] = {
         [&] { runtime().window_focus_changed(false), runtime().window_focus_changed(true); },
-        [&] { window().exe_command(WH_Command_File_SaveAs); },
+        [&] { window().exe_command(WH_Command_File_SaveAs), key("Escape"); },
+        [&] {
+            offer_native_file_dialogs(true);
+            window().exe_command(WH_Command_File_SaveAs);
+            offer_native_file_dialogs(false);
+        },
         [&] { window().exe_command(WH_Command_File_Open), answer_dialog(false); },
         [&] { click(at(theme().icon_loop_off), MOUSE_BUTTON_MIDDLE); },
     };

@@ -60,10 +60,6 @@ TEST_F(FileDialogs, TheEnginesOwnTakesItsTitleFromTheModeAndReachesOnlyWhatItsAc
     dialog->set_title("Mine");
     dialog->set_file_mode(FileDialog::FILE_MODE_OPEN_FILE);
     EXPECT_EQ(dialog->get_title(), "Open a File");
-    dialog->set_mode_overrides_title(false);
-    dialog->set_title("Mine");
-    dialog->set_file_mode(FileDialog::FILE_MODE_OPEN_DIR);
-    EXPECT_EQ(dialog->get_title(), "Mine");
 
     EXPECT_EQ(dialog->get_current_dir(), "res://");
     dialog->set_current_dir("/tmp");

@@ -29,11 +29,9 @@ public:
 
     FileDialog();
 
-    /// Also sets the title to the mode's own, such as "Open a File", unless `mode_overrides_title` is off.
+    /// Also sets the title to the mode's own, such as "Open a File".
     void set_file_mode(FileMode mode);
     FileMode get_file_mode() const { return file_mode_; }
-    void set_mode_overrides_title(bool overrides) { mode_overrides_title_ = overrides; }
-    bool is_mode_overriding_title() const { return mode_overrides_title_; }
     /// Goes to the top of what it reaches: res://, user:// or the working folder.
     void set_access(Access access);
     Access get_access() const { return access_; }
@@ -53,7 +51,6 @@ private:
     Access access_ = ACCESS_RESOURCES;
     String current_dir_ = "res://";
     PackedStringArray filters_;
-    bool mode_overrides_title_ = true;
 };
 
 } // namespace godot
