@@ -1,5 +1,9 @@
 // A set of ids for testing every note of a page against a selection. It is built anew for each use, so it
 // has to be small and quick to fill: ids are handed out in sequence, and neighbours share a word of bits.
+// It is kept in place of std::unordered_set for the stage's frames with thousands of notes selected: with
+// the standard set, which allocates a node for each id, those frames of the stage benchmarks take about
+// twice as long (frame_at_zoom_0/all_selected 9 ms against 19, frame_with_velocity_tool/all_selected
+// 18 ms against 35 to 48).
 #pragma once
 
 #include "model/model.hpp"
