@@ -5,6 +5,7 @@
 #include "scene/key_names.hpp"
 #include "scene/menus.hpp"
 #include "scene/services.hpp"
+#include "scene/widget_metrics.hpp"
 #include "scene/widgets.hpp"
 
 #include <godot_cpp/classes/shortcut.hpp>
@@ -172,9 +173,8 @@ void MenuWidget::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void MenuWidget::wheelEvent(QWheelEvent* event) {
-    constexpr int degrees_per_step = 15 * 8; // as a wheel's steps are counted
-    constexpr int rows_per_step = 3;
-    scroll(-event->angleDelta().y() * rows_per_step / degrees_per_step);
+    constexpr int eighths_of_a_degree_per_step = 15 * 8; // as Qt counts a wheel's turn
+    scroll(-event->angleDelta().y() * menu_rows_per_wheel_step / eighths_of_a_degree_per_step);
     event->accept();
 }
 

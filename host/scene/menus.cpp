@@ -32,9 +32,6 @@ void move_focus(PopupMenu& menu, int32_t step) {
     }
 }
 
-/// The rows that one turn of the wheel scrolls.
-constexpr int32_t rows_per_wheel_step = 3;
-
 } // namespace
 
 void Menus::opened(PopupMenu& menu) {
@@ -151,8 +148,8 @@ bool Menus::take_pointer(const InputEventMouse& event) {
     if (button && button->is_pressed() &&
         (button->get_button_index() == MOUSE_BUTTON_WHEEL_UP ||
          button->get_button_index() == MOUSE_BUTTON_WHEEL_DOWN)) {
-        scroll(*menu, button->get_button_index() == MOUSE_BUTTON_WHEEL_UP ? -rows_per_wheel_step
-                                                                          : rows_per_wheel_step);
+        scroll(*menu, button->get_button_index() == MOUSE_BUTTON_WHEEL_UP ? -menu_rows_per_wheel_step
+                                                                          : menu_rows_per_wheel_step);
     }
     const auto row =
         first_shown_row(*menu) +

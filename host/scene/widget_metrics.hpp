@@ -7,6 +7,8 @@ namespace host {
 
 constexpr float widget_height = 31;
 constexpr float menu_row_height = 24;
+/// How far one step of the wheel scrolls a menu that is taller than the window.
+constexpr int32_t menu_rows_per_wheel_step = 3;
 
 /// The width of a menu's title or row that shows `text`.
 inline float label_width(const godot::String& text) {
