@@ -98,8 +98,8 @@ WH_Command build_matching_commands(GuiContext& ctx, const String& typed) {
 
 } // namespace
 
-void MyGui::build_undo_debug_window(const Panel& panel) {
-    GuiContext& ctx = panel.ctx;
+void MyGui::build_undo_debug_window(const BuildContext& build) {
+    GuiContext& ctx = build.ctx;
     const auto place = begin_placed(ctx, margin, Align::Bottom);
     const auto frame = begin_floating_window(ctx, gui_hash("undo window"));
     const float scrolled = gui_v_scroll(ctx, *frame, std::exchange(undo_window_scroll_to_end, false));
@@ -108,8 +108,8 @@ void MyGui::build_undo_debug_window(const Panel& panel) {
     build_edit_rows(ctx, scrolled);
 }
 
-void MyGui::build_command_window(const Panel& panel) {
-    GuiContext& ctx = panel.ctx;
+void MyGui::build_command_window(const BuildContext& build) {
+    GuiContext& ctx = build.ctx;
     const auto place = begin_placed(ctx, margin, Align::Top);
     const auto frame = begin_floating_window(ctx);
     const auto inside = gui_begin_margin(ctx, margin);

@@ -51,39 +51,39 @@ void MyGui::run_song_replacement(const SongReplacement& replacement) {
 void MyGui::ask_before_discarding(const SongReplacement& replacement) {
     // The question on show must go on meaning what it says, as the user's answer may be on its way. Once
     // answered, it shows until the end of the frame.
-    if (discard_question_ && discard_question_->is_visible()) {
+    if (discard_question && discard_question->is_visible()) {
         return;
     }
-    if (!discard_question_) {
-        discard_question_ = memnew(ConfirmationDialog);
-        discard_question_->set_title("Unsaved Changes");
-        discard_question_->set_ok_button_text("Discard");
-        discard_question_->connect("confirmed", callable_mp(this, &MyGui::on_discard_confirmed));
-        discard_question_->connect("canceled", callable_mp(this, &MyGui::on_discard_canceled));
-        discard_question_->connect("visibility_changed", callable_mp(this, &MyGui::show_held_failures));
-        add_child(discard_question_);
+    if (!discard_question) {
+        discard_question = memnew(ConfirmationDialog);
+        discard_question->set_title("Unsaved Changes");
+        discard_question->set_ok_button_text("Discard");
+        discard_question->connect("confirmed", callable_mp(this, &MyGui::on_discard_confirmed));
+        discard_question->connect("canceled", callable_mp(this, &MyGui::on_discard_canceled));
+        discard_question->connect("visibility_changed", callable_mp(this, &MyGui::show_held_failures));
+        add_child(discard_question);
     }
     // Only one exclusive window may show over the editor. The message has been logged too.
-    if (failure_message_) {
-        failure_message_->hide();
+    if (failure_message) {
+        failure_message->hide();
     }
-    discarding_for_ = replacement;
-    discard_question_->set_text(replacement.question());
-    discard_question_->popup_centered();
-    gesture_interrupted_ = true;
+    discarding_for = replacement;
+    discard_question->set_text(replacement.question());
+    discard_question->popup_centered();
+    gesture_interrupted = true;
 }
 
 void MyGui::on_discard_confirmed() {
     end_interrupted_gesture();
     // Empty when the question had already been answered.
-    if (const std::optional<SongReplacement> replacement = std::exchange(discarding_for_, std::nullopt)) {
+    if (const std::optional<SongReplacement> replacement = std::exchange(discarding_for, std::nullopt)) {
         run_song_replacement(*replacement);
     }
 }
 
 void MyGui::on_discard_canceled() {
     end_interrupted_gesture();
-    discarding_for_.reset();
+    discarding_for.reset();
 }
 
 } // namespace wh

@@ -12,35 +12,35 @@ using namespace godot;
 namespace wh {
 
 void MyGui::show_failure(const String& line) {
-    held_failures_.push_back(line);
+    held_failures.push_back(line);
     show_held_failures();
 }
 
 void MyGui::make_failure_message() {
     const String application = ProjectSettings::get_singleton()->get_setting("application/config/name");
-    failure_message_ = memnew(AcceptDialog);
-    failure_message_->set_title(application);
-    failure_message_->connect("confirmed", callable_mp(this, &MyGui::on_failure_message_closed));
-    failure_message_->connect("canceled", callable_mp(this, &MyGui::on_failure_message_closed));
-    add_child(failure_message_);
+    failure_message = memnew(AcceptDialog);
+    failure_message->set_title(application);
+    failure_message->connect("confirmed", callable_mp(this, &MyGui::on_failure_message_closed));
+    failure_message->connect("canceled", callable_mp(this, &MyGui::on_failure_message_closed));
+    add_child(failure_message);
 }
 
 /// Waits while the discard question shows, as only one exclusive window may show over the editor.
 void MyGui::show_held_failures() {
-    if (held_failures_.empty() || (discard_question_ && discard_question_->is_visible())) {
+    if (held_failures.empty() || (discard_question && discard_question->is_visible())) {
         return;
     }
-    if (!failure_message_) {
+    if (!failure_message) {
         make_failure_message();
     }
-    String text = failure_message_->is_visible() ? failure_message_->get_text() : String();
-    for (const String& line : std::exchange(held_failures_, {})) {
+    String text = failure_message->is_visible() ? failure_message->get_text() : String();
+    for (const String& line : std::exchange(held_failures, {})) {
         text += text.is_empty() ? line : "\n" + line;
     }
-    failure_message_->set_text(text);
-    if (!failure_message_->is_visible()) {
-        failure_message_->popup_centered();
-        gesture_interrupted_ = true;
+    failure_message->set_text(text);
+    if (!failure_message->is_visible()) {
+        failure_message->popup_centered();
+        gesture_interrupted = true;
     }
 }
 

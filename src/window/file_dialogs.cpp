@@ -69,7 +69,7 @@ void MyGui::open_file_dialog(FileDialog dialog) {
     const DialogKind& kind = dialog_kinds[index];
     PackedStringArray filters;
     filters.push_back(kind.filter);
-    gesture_interrupted_ = true;
+    gesture_interrupted = true;
     DisplayServer* display = DisplayServer::get_singleton();
     if (!display->has_feature(DisplayServer::FEATURE_NATIVE_DIALOG_FILE)) {
         show_engine_file_dialog(index, filters);

@@ -53,8 +53,8 @@ void build_track_toggle(GuiContext& ctx, Stage& stage, TagRow row) {
     }
 }
 
-void build_tempo_row(const Panel& panel, Stage& stage) {
-    GuiContext& ctx = panel.ctx;
+void build_tempo_row(const BuildContext& build, Stage& stage) {
+    GuiContext& ctx = build.ctx;
     const Row row(ctx, "global_tempo_edit_row");
     if (row.hovered()) {
         build_track_toggle(ctx, stage, TagRow::Tempo);
@@ -62,14 +62,14 @@ void build_tempo_row(const Panel& panel, Stage& stage) {
     const double bpm = global_bpm_get();
     const GuiWidget button =
         build_button(ctx, gui_format(ctx, "%g", bpm), {.id = gui_make_id(ctx, "global_tempo_edit")});
-    panel.tooltip(button, "Global Tempo\nClick to Edit");
+    build.tooltip(button, "Global Tempo\nClick to Edit");
     if (button.pressed()) {
-        panel.edit_in_place(button.node, TempLineEdit_GlobalTempo, 0, gui_format(ctx, "%f", bpm));
+        build.edit_in_place(button.node, TempLineEdit_GlobalTempo, 0, gui_format(ctx, "%f", bpm));
     }
 }
 
-void build_time_signature_row(const Panel& panel, Stage& stage) {
-    GuiContext& ctx = panel.ctx;
+void build_time_signature_row(const BuildContext& build, Stage& stage) {
+    GuiContext& ctx = build.ctx;
     const Row row(ctx, "global_time_signature_edit_row");
     if (row.hovered()) {
         build_track_toggle(ctx, stage, TagRow::TimeSignature);
@@ -77,16 +77,16 @@ void build_time_signature_row(const Panel& panel, Stage& stage) {
     const char* text = gui_format(ctx, "%" PRId64 "/%" PRId64, global_time_signature_num_get(),
                                   global_time_signature_denom_get());
     const GuiWidget button = build_button(ctx, text, {.id = gui_make_id(ctx, "global_time_signature_edit")});
-    panel.tooltip(button, "Global Time Signature\nClick to Edit");
+    build.tooltip(button, "Global Time Signature\nClick to Edit");
     if (button.pressed()) {
-        panel.edit_in_place(button.node, TempLineEdit_GlobalTimeSignature, 0, text);
+        build.edit_in_place(button.node, TempLineEdit_GlobalTimeSignature, 0, text);
     }
 }
 
 /// With `edited`, a pencil follows the text.
-GuiWidget build_pitch_guide_button(const Panel& panel, int64_t guide, bool edited) {
-    GuiContext& ctx = panel.ctx;
-    const Theme& theme = panel.theme;
+GuiWidget build_pitch_guide_button(const BuildContext& build, int64_t guide, bool edited) {
+    GuiContext& ctx = build.ctx;
+    const Theme& theme = build.theme;
     const bool on = pitch_guide_is_on(guide);
     const GuiOverride idle(ctx.style_button.fill,
                            on ? theme.color_button_background : theme.color_off_button_background);
@@ -104,8 +104,8 @@ GuiWidget build_pitch_guide_button(const Panel& panel, int64_t guide, bool edite
     return button;
 }
 
-void build_pitch_guide_row(const Panel& panel, Stage& stage) {
-    GuiContext& ctx = panel.ctx;
+void build_pitch_guide_row(const BuildContext& build, Stage& stage) {
+    GuiContext& ctx = build.ctx;
     const ModelState& song = model_state();
     const Row row(ctx, "global_pitch_guide_edit_row");
     if (row.hovered() && pitch_guide_is_on(song.global_pitch_guide)) {
@@ -115,8 +115,8 @@ void build_pitch_guide_row(const Panel& panel, Stage& stage) {
         }
         build_track_toggle(ctx, stage, TagRow::PitchGuide);
     }
-    const bool edited = song.pitch_guide_editor_active && panel.window.edited_pitch_guide_change() == 0;
-    const GuiWidget button = build_pitch_guide_button(panel, song.global_pitch_guide, edited);
+    const bool edited = song.pitch_guide_editor_active && build.window.edited_pitch_guide_change() == 0;
+    const GuiWidget button = build_pitch_guide_button(build, song.global_pitch_guide, edited);
     if (button.pressed()) {
         if (!pitch_guide_is_on(song.global_pitch_guide)) {
             global_pitch_guide_set(c_major_pitch_guide);
@@ -124,21 +124,21 @@ void build_pitch_guide_row(const Panel& panel, Stage& stage) {
         pitch_guide_editor_active_set(!song.pitch_guide_editor_active);
     }
     const char* action = song.pitch_guide_editor_active ? "close" : "turn on and open";
-    panel.tooltip(button, gui_format(ctx, "%sClick to %s the Pitch Guide Editor", pitch_guide_help, action));
+    build.tooltip(button, gui_format(ctx, "%sClick to %s the Pitch Guide Editor", pitch_guide_help, action));
 }
 
 } // namespace
 
-void MyGui::build_global_rows(const Panel& panel) {
+void MyGui::build_global_rows(const BuildContext& build) {
     if (!try_find<Page>(model_state().editing_page)) {
         return;
     }
-    const auto place = begin_placed(panel.ctx, margins, Align::TopRight);
-    const auto column = gui_begin_vbox(panel.ctx, CrossAlign::End, spacing);
-    const GuiOverride tight(panel.ctx.padding, tight_padding);
-    build_tempo_row(panel, stage);
-    build_time_signature_row(panel, stage);
-    build_pitch_guide_row(panel, stage);
+    const auto place = begin_placed(build.ctx, margins, Align::TopRight);
+    const auto column = gui_begin_vbox(build.ctx, CrossAlign::End, spacing);
+    const GuiOverride tight(build.ctx.padding, tight_padding);
+    build_tempo_row(build, stage);
+    build_time_signature_row(build, stage);
+    build_pitch_guide_row(build, stage);
 }
 
 } // namespace wh

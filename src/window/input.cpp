@@ -79,7 +79,7 @@ bool transpose_note(InputEventMIDI& event, int64_t semitones) {
 void MyGui::_input(const Ref<InputEvent>& event) {
     const Ref<InputEventMIDI> midi = event;
     // The render holds the synthesizer, which would sound every note at once when it is done.
-    if (window_pointer != this || midi.is_null() || render_) {
+    if (window_pointer != this || midi.is_null() || render_job) {
         return;
     }
     const int64_t semitones = user_settings ? user_settings->get("midi_in_transpose") : Variant();
@@ -90,7 +90,7 @@ void MyGui::_input(const Ref<InputEvent>& event) {
 
 void MyGui::_unhandled_input(const Ref<InputEvent>& event) {
     const Ref<InputEventKey> key = event;
-    if (window_pointer != this || key.is_null() || render_) {
+    if (window_pointer != this || key.is_null() || render_job) {
         return;
     }
     if (key->get_key_label() == KEY_ESCAPE) {
@@ -109,7 +109,7 @@ void MyGui::_gui_input(const Ref<InputEvent>& event) {
     }
     end_interrupted_gesture();
     gui_context.mouse = get_local_mouse_position();
-    if (const auto* key = Object::cast_to<InputEventKey>(event.ptr()); key && render_) {
+    if (const auto* key = Object::cast_to<InputEventKey>(event.ptr()); key && render_job) {
         take_render_key(*key);
     } else if (const auto* button = Object::cast_to<InputEventMouseButton>(event.ptr())) {
         on_mouse_button(*button, modifiers_of(event));
@@ -170,30 +170,30 @@ void MyGui::press_button(const GuiInput& input) {
         close_temp_line_edit(temp_line_edits.begin()->first);
     }
     click_outside_pending = false;
-    if (held_buttons_ == 0 && gesture_bit(input) != 0) {
+    if (held_buttons == 0 && gesture_bit(input) != 0) {
         long_undo_group_begin();
     }
-    held_buttons_ |= gesture_bit(input);
+    held_buttons |= gesture_bit(input);
     run_gui_frame_for(input);
 }
 
 void MyGui::release_button(const GuiInput& input) {
-    const bool was_held = (held_buttons_ & gesture_bit(input)) != 0;
-    held_buttons_ &= ~gesture_bit(input);
+    const bool was_held = (held_buttons & gesture_bit(input)) != 0;
+    held_buttons &= ~gesture_bit(input);
     run_gui_frame_for(input);
     if (!was_held) {
         return;
     }
     commit();
     // The group has gone with the history if the song was replaced meanwhile.
-    if (held_buttons_ == 0 && undo_group_is_open()) {
+    if (held_buttons == 0 && undo_group_is_open()) {
         long_undo_group_end();
     }
 }
 
 /// Makes up the release of those of `buttons` that the window still takes for held.
 void MyGui::release_lost_buttons(uint32_t buttons) {
-    while (const uint32_t lost = held_buttons_ & buttons) {
+    while (const uint32_t lost = held_buttons & buttons) {
         const auto button = static_cast<MouseButton>(MOUSE_BUTTON_LEFT + std::countr_zero(lost));
         release_button({.type = GuiInputType::Release, .button = button});
     }
@@ -201,8 +201,8 @@ void MyGui::release_lost_buttons(uint32_t buttons) {
 
 /// The interruption can come in the middle of a build, so it is dealt with at the next chance outside one.
 void MyGui::end_interrupted_gesture() {
-    if (!gui_context.in_frame && std::exchange(gesture_interrupted_, false)) {
-        release_lost_buttons(held_buttons_);
+    if (!gui_context.in_frame && std::exchange(gesture_interrupted, false)) {
+        release_lost_buttons(held_buttons);
     }
 }
 

@@ -52,54 +52,56 @@ int64_t to_midi(float value) {
     return saturating_cast<int64_t>(value * highest_midi_value);
 }
 
-std::optional<float> build_labelled_slider(const Panel& panel, float value, const char* tooltip = nullptr) {
-    const auto row = gui_begin_hbox(panel.ctx);
+std::optional<float> build_labelled_slider(const BuildContext& build, float value,
+                                           const char* tooltip = nullptr) {
+    const auto row = gui_begin_hbox(build.ctx);
     const GuiValueChange slider =
-        build_slider(panel.ctx, value, gui_fill, panel.theme.color_volume_meter_background);
+        build_slider(build.ctx, value, gui_fill, build.theme.color_volume_meter_background);
     if (tooltip) {
-        panel.tooltip(slider, tooltip);
+        build.tooltip(slider, tooltip);
     }
     return slider.value;
 }
 
-void build_master_row(const Panel& panel) {
+void build_master_row(const BuildContext& build) {
     SynthState& master = model_state().synth;
     const bool delay_shown = master.delay_unit.ui_active;
-    const auto row = gui_begin_hbox(panel.ctx, CrossAlign::Center);
-    if (gui_text_button(panel.ctx, "Delay", {.selected = delay_shown}).pressed()) {
+    const auto row = gui_begin_hbox(build.ctx, CrossAlign::Center);
+    if (gui_text_button(build.ctx, "Delay", {.selected = delay_shown}).pressed()) {
         DelayUnit_ui_active_set(!delay_shown);
     }
-    if (const auto volume = build_volume_meter(panel, master.master_volume, meter_of(master))) {
+    if (const auto volume = build_volume_meter(build, master.master_volume, meter_of(master))) {
         Synth_master_volume_set(*volume);
     }
 }
 
-void build_delay_row(const Panel& panel, const char* id, const char* label, float value, void (*set)(float)) {
+void build_delay_row(const BuildContext& build, const char* id, const char* label, float value,
+                     void (*set)(float)) {
     constexpr float label_width = 80;
-    const GuiIdScope scope(panel.ctx, id);
-    const auto row = gui_begin_hbox(panel.ctx, CrossAlign::Center);
-    gui_label(panel.ctx, label).set_width(label_width);
-    if (const auto new_value = build_labelled_slider(panel, value)) {
+    const GuiIdScope scope(build.ctx, id);
+    const auto row = gui_begin_hbox(build.ctx, CrossAlign::Center);
+    gui_label(build.ctx, label).set_width(label_width);
+    if (const auto new_value = build_labelled_slider(build, value)) {
         set(*new_value);
     }
 }
 
-void build_delay_box(const Panel& panel, const DelayUnit& delay) {
+void build_delay_box(const BuildContext& build, const DelayUnit& delay) {
     constexpr float padding = 8;
-    const auto box = begin_box(panel.ctx, padding, panel.theme.color_instrument_panel_background_pressed);
-    const auto rows = gui_begin_vbox(panel.ctx, CrossAlign::Center, section_spacing);
+    const auto box = begin_box(build.ctx, padding, build.theme.color_instrument_panel_background_pressed);
+    const auto rows = gui_begin_vbox(build.ctx, CrossAlign::Center, section_spacing);
     rows->set_width(gui_fill);
-    build_delay_row(panel, "delay/amount", "Amount", delay.amount, DelayUnit_amount_set);
-    build_delay_row(panel, "delay/time", "Time", delay.time, DelayUnit_time_set_wrapped);
-    build_delay_row(panel, "delay/feedback", "Feedback", delay.feedback, DelayUnit_feedback_set);
+    build_delay_row(build, "delay/amount", "Amount", delay.amount, DelayUnit_amount_set);
+    build_delay_row(build, "delay/time", "Time", delay.time, DelayUnit_time_set_wrapped);
+    build_delay_row(build, "delay/feedback", "Feedback", delay.feedback, DelayUnit_feedback_set);
 }
 
-void build_header(const Panel& panel) {
-    const auto margin = gui_begin_margin(panel.ctx, left_margin);
-    const auto column = gui_begin_vbox(panel.ctx, CrossAlign::Center, section_spacing);
-    build_master_row(panel);
+void build_header(const BuildContext& build) {
+    const auto margin = gui_begin_margin(build.ctx, left_margin);
+    const auto column = gui_begin_vbox(build.ctx, CrossAlign::Center, section_spacing);
+    build_master_row(build);
     if (const DelayUnit& delay = model_state().synth.delay_unit; delay.ui_active) {
-        build_delay_box(panel, delay);
+        build_delay_box(build, delay);
     }
 }
 
@@ -111,77 +113,77 @@ const char* instrument_name(const Instrument& instrument) {
                                        saturating_cast<int64_t>(instrument.soundfont_program.get()));
 }
 
-void build_midi_in_tag(const Panel& panel) {
+void build_midi_in_tag(const BuildContext& build) {
     constexpr GuiInsets padding{6, 2};
-    const auto tag = begin_box(panel.ctx, padding, panel.theme.color_midi_in, small_radius);
-    const GuiOverride smaller(panel.ctx.font_size, panel.theme.font_size_midi_in);
-    gui_label(panel.ctx, "MIDI In", panel.theme.color_midi_in_text);
+    const auto tag = begin_box(build.ctx, padding, build.theme.color_midi_in, small_radius);
+    const GuiOverride smaller(build.ctx.font_size, build.theme.font_size_midi_in);
+    gui_label(build.ctx, "MIDI In", build.theme.color_midi_in_text);
 }
 
-void build_name_row(const Panel& panel, const Strip& strip) {
+void build_name_row(const BuildContext& build, const Strip& strip) {
     constexpr GuiInsets name_margins{8, 4, 4, 0};
-    GuiContext& ctx = panel.ctx;
+    GuiContext& ctx = build.ctx;
     const auto row = gui_begin_hbox(ctx, CrossAlign::End, control_spacing);
     row->set_width(gui_fill);
     {
         const auto name = gui_begin_margin(ctx, name_margins);
         name->set_width(gui_fill).clip = true;
         gui_label(ctx, instrument_name(strip.instrument),
-                  strip.is_editing() ? gui_white : panel.theme.color_unselected_instrument_text);
+                  strip.is_editing() ? gui_white : build.theme.color_unselected_instrument_text);
     }
     if (std::cmp_equal(strip.instrument.midi_channel.get(), model_state().player.midi_input_channel.get())) {
-        build_midi_in_tag(panel);
+        build_midi_in_tag(build);
     }
 }
 
-void build_pan_dial(const Panel& panel, Instrument& instrument) {
+void build_pan_dial(const BuildContext& build, Instrument& instrument) {
     constexpr float side = 30;
-    const auto place = gui_begin_margin(panel.ctx, tight_padding, Align::Center);
+    const auto place = gui_begin_margin(build.ctx, tight_padding, Align::Center);
     place->set_size(side, side);
     const GuiValueChange dial =
-        gui_dial(panel.ctx, gui_image(panel.ctx, panel.theme.icon_dial), from_midi(instrument.pan));
-    panel.tooltip(dial, "Pan");
+        gui_dial(build.ctx, gui_image(build.ctx, build.theme.icon_dial), from_midi(instrument.pan));
+    build.tooltip(dial, "Pan");
     if (dial.value) {
         instrument_set_pan(instrument, to_midi(*dial.value));
     }
 }
 
-void build_control_row(const Panel& panel, const Strip& strip) {
+void build_control_row(const BuildContext& build, const Strip& strip) {
     constexpr GuiInsets edit_padding{8, 4};
     Instrument& instrument = strip.instrument;
-    const auto row = gui_begin_hbox(panel.ctx, CrossAlign::Center, control_spacing);
-    const GuiWidget edit = gui_text_button(panel.ctx, "Edit");
+    const auto row = gui_begin_hbox(build.ctx, CrossAlign::Center, control_spacing);
+    const GuiWidget edit = gui_text_button(build.ctx, "Edit");
     edit.node.set_margins(edit_padding, Align::Center);
     if (edit.released()) {
         strip.pending.instrument_to_edit = instrument.id;
     }
-    build_pan_dial(panel, instrument);
-    if (const auto volume = build_volume_meter(panel, from_midi(instrument.volume), meter_of(instrument))) {
+    build_pan_dial(build, instrument);
+    if (const auto volume = build_volume_meter(build, from_midi(instrument.volume), meter_of(instrument))) {
         instrument_set_volume(instrument, to_midi(*volume));
     }
 }
 
-void build_controls(const Panel& panel, const Strip& strip) {
-    const auto column = gui_begin_vbox(panel.ctx);
+void build_controls(const BuildContext& build, const Strip& strip) {
+    const auto column = gui_begin_vbox(build.ctx);
     column->set_width(gui_fill);
-    build_name_row(panel, strip);
-    build_control_row(panel, strip);
+    build_name_row(build, strip);
+    build_control_row(build, strip);
     if (!model_state().synth.delay_unit.ui_active) {
         return;
     }
-    if (const auto send = build_labelled_slider(panel, strip.instrument.delay_send, "Delay Send")) {
+    if (const auto send = build_labelled_slider(build, strip.instrument.delay_send, "Delay Send")) {
         instrument_set_delay_send(strip.instrument, *send);
     }
 }
 
-void build_mute_and_solo(const Panel& panel, const Instrument& instrument) {
+void build_mute_and_solo(const BuildContext& build, const Instrument& instrument) {
     constexpr float side = 24;
-    const Theme& theme = panel.theme;
-    const auto column = gui_begin_vbox(panel.ctx, CrossAlign::Center, 0);
-    const GuiOverride tight(panel.ctx.padding, tight_padding);
+    const Theme& theme = build.theme;
+    const auto column = gui_begin_vbox(build.ctx, CrossAlign::Center, 0);
+    const GuiOverride tight(build.ctx.padding, tight_padding);
     const auto pressed = [&](const char* name, const Ref<Texture2D>& icon, const char* tooltip) {
-        const GuiWidget button = build_icon_button(panel, name, icon, side);
-        panel.tooltip(button, tooltip);
+        const GuiWidget button = build_icon_button(build, name, icon, side);
+        build.tooltip(button, tooltip);
         return button.pressed();
     };
     if (pressed("mute", instrument.mute ? theme.icon_mute_on : theme.icon_mute_off, "Toggle Playing")) {
@@ -199,19 +201,19 @@ void build_swatch(GuiContext& ctx, const Strip& strip) {
     gui_make_node(ctx).set_size(width, height).set_box({.fill = color, .radius = small_radius});
 }
 
-void build_strip_contents(const Panel& panel, const Strip& strip) {
+void build_strip_contents(const BuildContext& build, const Strip& strip) {
     constexpr float spacing = 8;
-    const auto row = gui_begin_hbox(panel.ctx, CrossAlign::Center, spacing);
+    const auto row = gui_begin_hbox(build.ctx, CrossAlign::Center, spacing);
     if (model_state().all_selectable) {
-        build_swatch(panel.ctx, strip);
+        build_swatch(build.ctx, strip);
     }
-    build_controls(panel, strip);
-    build_mute_and_solo(panel, strip.instrument);
+    build_controls(build, strip);
+    build_mute_and_solo(build, strip.instrument);
 }
 
-GuiStyle strip_style(const Panel& panel, const Strip& strip, GuiInteraction touch) {
+GuiStyle strip_style(const BuildContext& build, const Strip& strip, GuiInteraction touch) {
     constexpr float dragged_opacity = 0.5f;
-    const Theme& theme = panel.theme;
+    const Theme& theme = build.theme;
     GuiStyle style{.fill = theme.color_instrument_panel_background, .radius = box_radius};
     if (touch.held() || strip.is_editing()) {
         style.fill = theme.color_instrument_panel_background_pressed;
@@ -222,7 +224,7 @@ GuiStyle strip_style(const Panel& panel, const Strip& strip, GuiInteraction touc
         style.border_width = 1;
         style.border = theme.color_selected_instrument_outline;
     }
-    if (touch.held() && panel.ctx.dragging) {
+    if (touch.held() && build.ctx.dragging) {
         style.fill.a = dragged_opacity;
         style.border = gui_transparent;
     }
@@ -267,9 +269,9 @@ std::optional<Slot> slot_under_pointer(const GuiContext& ctx) {
     return std::nullopt;
 }
 
-void build_strip(const Panel& panel, const Strip& strip) {
+void build_strip(const BuildContext& build, const Strip& strip) {
     constexpr float padding = 4;
-    GuiContext& ctx = panel.ctx;
+    GuiContext& ctx = build.ctx;
     const EntityId id = strip.instrument.id;
     const auto scope = begin_widgets_of(ctx, id);
     const auto node = gui_begin_margin(ctx, padding);
@@ -285,12 +287,12 @@ void build_strip(const Panel& panel, const Strip& strip) {
         strip.pending.drop = {id, here, *target};
         ctx.drop_handled = true;
     }
-    node->set_box(strip_style(panel, strip, touch));
+    node->set_box(strip_style(build, strip, touch));
     if (build_strip_menu(ctx, *node, strip)) {
         gui_abandon_build(ctx);
         return;
     }
-    build_strip_contents(panel, strip);
+    build_strip_contents(build, strip);
 }
 
 GuiStyle drop_zone_style(const Theme& theme) {
@@ -305,30 +307,30 @@ EntityId dragged_instrument(const GuiContext& ctx) {
     return payload && payload->kind == Drag_Instrument ? payload->data : 0;
 }
 
-void build_strips(const Panel& panel, const StageGroup& group, Pending& pending) {
+void build_strips(const BuildContext& build, const StageGroup& group, Pending& pending) {
     constexpr float zone_padding = 6;
     constexpr float strip_spacing = 1;
-    GuiContext& ctx = panel.ctx;
+    GuiContext& ctx = build.ctx;
     const bool marked = dragged_instrument(ctx) != 0;
     const auto zone = gui_begin_margin(ctx, marked ? zone_padding : 0);
     if (marked) {
-        zone->set_box(drop_zone_style(panel.theme));
+        zone->set_box(drop_zone_style(build.theme));
     }
     const auto column = gui_begin_vbox(ctx, CrossAlign::Center, strip_spacing);
     column->id = gui_make_id(ctx, "group drop zone");
     gui_accept_drops(ctx, *column, Drop_Group, group.id);
     for (size_t index = 0; !ctx.abandoned && index < group.instruments.size(); ++index) {
         if (Instrument* instrument = find_instrument(group.instruments[index])) {
-            build_strip(panel, {*instrument, group, index, pending});
+            build_strip(build, {*instrument, group, index, pending});
         }
     }
 }
 
 /// Adds an instrument to the group, or with no group (a song without instruments) to a new first one.
-void build_add_button(const Panel& panel, EntityId group) {
+void build_add_button(const BuildContext& build, EntityId group) {
     const GuiWidget add =
-        build_icon_button(panel, "add instrument", panel.theme.icon_add, square_button_side(panel));
-    panel.tooltip(add, group != 0 ? "Add Instrument To Group" : "Add Instrument");
+        build_icon_button(build, "add instrument", build.theme.icon_add, square_button_side(build));
+    build.tooltip(add, group != 0 ? "Add Instrument To Group" : "Add Instrument");
     if (!add.pressed()) {
         return;
     }
@@ -339,13 +341,13 @@ void build_add_button(const Panel& panel, EntityId group) {
     }
 }
 
-void build_group(const Panel& panel, const StageGroup& group, Pending& pending) {
-    const auto scope = begin_widgets_of(panel.ctx, group.id);
-    build_strips(panel, group, pending);
-    if (panel.ctx.abandoned) {
+void build_group(const BuildContext& build, const StageGroup& group, Pending& pending) {
+    const auto scope = begin_widgets_of(build.ctx, group.id);
+    build_strips(build, group, pending);
+    if (build.ctx.abandoned) {
         return;
     }
-    build_add_button(panel, group.id);
+    build_add_button(build, group.id);
 }
 
 bool shares_its_group(EntityId instrument) {
@@ -354,28 +356,28 @@ bool shares_its_group(EntityId instrument) {
     });
 }
 
-void build_new_group_zone(const Panel& panel) {
+void build_new_group_zone(const BuildContext& build) {
     constexpr float height = 20;
-    GuiNode& zone = gui_make_node(panel.ctx, gui_hash("new instrument panel"));
-    zone.set_size(gui_fill, height).set_box(drop_zone_style(panel.theme));
-    gui_accept_drops(panel.ctx, zone, Drop_NewGroup);
+    GuiNode& zone = gui_make_node(build.ctx, gui_hash("new instrument panel"));
+    zone.set_size(gui_fill, height).set_box(drop_zone_style(build.theme));
+    gui_accept_drops(build.ctx, zone, Drop_NewGroup);
 }
 
-void build_groups(const Panel& panel, Pending& pending) {
-    GuiContext& ctx = panel.ctx;
+void build_groups(const BuildContext& build, Pending& pending) {
+    GuiContext& ctx = build.ctx;
     const auto view = gui_begin_node(ctx);
     gui_v_scroll(ctx, view->fill_parent());
     const auto margin = gui_begin_margin(ctx, left_margin);
     const auto column = gui_begin_vbox(ctx, CrossAlign::Center, section_spacing);
     const ModelList<StageGroup>& groups = model_state().stage_groups;
     for (size_t index = 0; !ctx.abandoned && index < groups.size(); ++index) {
-        build_group(panel, groups[index], pending);
+        build_group(build, groups[index], pending);
     }
     if (groups.empty()) {
-        build_add_button(panel, 0);
+        build_add_button(build, 0);
     }
     if (!ctx.abandoned && shares_its_group(dragged_instrument(ctx))) {
-        build_new_group_zone(panel);
+        build_new_group_zone(build);
     }
 }
 
@@ -390,14 +392,14 @@ void carry_out(const PendingDrop& drop) {
 
 } // namespace
 
-void MyGui::build_instruments_panel(const Panel& panel) {
-    const auto column = gui_begin_vbox(panel.ctx, CrossAlign::Center, section_spacing);
-    build_header(panel);
+void MyGui::build_instruments_panel(const BuildContext& build) {
+    const auto column = gui_begin_vbox(build.ctx, CrossAlign::Center, section_spacing);
+    build_header(build);
     Pending pending;
-    build_groups(panel, pending);
+    build_groups(build, pending);
     if (pending.drop) {
         carry_out(*pending.drop);
-        panel.ctx.rebuild = true;
+        build.ctx.rebuild = true;
     }
     if (pending.instrument_to_edit != 0) {
         emit_signal("edit_instrument", pending.instrument_to_edit);

@@ -15,36 +15,36 @@ void MyGui::build_gui() {
     cursor_shape = CURSOR_ARROW;
     stage_node = pitch_guide_wheel_node = nullptr;
     root_ring_hovered_note = scale_ring_hovered_note = std::nullopt;
-    tooltip_ = String();
-    replaced_resources_.clear();
+    frame_tooltip = String();
+    replaced_resources.clear();
     gui_context.rebuild = false;
-    gui_context.font = theme_.font;
+    gui_context.font = theme_properties.font;
 
-    const Panel panel{*this, gui_context, theme_};
+    const BuildContext build{*this, gui_context, theme_properties};
     gui_begin_frame(gui_context, get_size());
-    build_docked_panels(panel);
+    build_docked_panels(build);
     if (!gui_context.abandoned) {
-        build_floating_windows(panel);
+        build_floating_windows(build);
     }
-    if (render_) {
-        build_render_progress(panel);
+    if (render_job) {
+        build_render_progress(build);
     }
     gui_end_frame(gui_context);
 
-    set_tooltip_text(tooltip_);
+    set_tooltip_text(frame_tooltip);
     if (stage_node) {
         stage_size = stage_node->rect.size;
     }
 }
 
-void MyGui::build_docked_panels(const Panel& panel) {
-    GuiContext& ctx = panel.ctx;
+void MyGui::build_docked_panels(const BuildContext& build) {
+    GuiContext& ctx = build.ctx;
     const auto column = gui_begin_vbox(ctx, CrossAlign::Start, 0);
-    build_top_bar(panel);
+    build_top_bar(build);
     const auto split = gui_h_split(ctx, initial_instruments_width);
     {
         const auto pane = gui_split_pane(ctx);
-        build_instruments_panel(panel);
+        build_instruments_panel(build);
     }
     if (ctx.abandoned) {
         return;
@@ -53,36 +53,36 @@ void MyGui::build_docked_panels(const Panel& panel) {
         handle.node.set_box({.fill = Color(1, 1, 1, 0.3f)});
         cursor_shape = CURSOR_HSPLIT;
     }
-    build_stage(panel);
+    build_stage(build);
 }
 
 /// The stage draws itself. Its node's children are the panels that lie over it.
-void MyGui::build_stage(const Panel& panel) {
-    const auto pane = gui_split_pane(panel.ctx);
+void MyGui::build_stage(const BuildContext& build) {
+    const auto pane = gui_split_pane(build.ctx);
     stage_node = &*pane;
     pane->content = GuiCustomContent{};
     pane->clip = true;
-    gui_accept_drops(panel.ctx, *pane, Drop_Stage);
-    gui_interact_named(panel.ctx, *pane, "stage");
+    gui_accept_drops(build.ctx, *pane, Drop_Stage);
+    gui_interact_named(build.ctx, *pane, "stage");
 
-    build_stage_scrollbars(panel);
-    build_pages_panel(panel);
-    if (!panel.ctx.abandoned) {
-        build_main_toolbar(panel);
-        build_global_rows(panel);
+    build_stage_scrollbars(build);
+    build_pages_panel(build);
+    if (!build.ctx.abandoned) {
+        build_main_toolbar(build);
+        build_global_rows(build);
     }
 }
 
-void MyGui::build_floating_windows(const Panel& panel) {
+void MyGui::build_floating_windows(const BuildContext& build) {
     const ModelState& song = model_state();
     if (song.pitch_guide_editor_active) {
-        build_pitch_guide_editor(panel);
+        build_pitch_guide_editor(build);
     }
     if (song.debug_undo_window_open) {
-        build_undo_debug_window(panel);
+        build_undo_debug_window(build);
     }
     if (song.debug_command_window_open) {
-        build_command_window(panel);
+        build_command_window(build);
     }
 }
 

@@ -46,7 +46,7 @@ void enable_item(PopupMenu* menu, int32_t id, bool enabled) {
 
 void MyGui::build_menu_bar() {
     file_io->load_editor_history();
-    main_menu_bar = Object::cast_to<MenuBar>(get_node_or_null(theme_.main_menu_bar_path));
+    main_menu_bar = Object::cast_to<MenuBar>(get_node_or_null(theme_properties.main_menu_bar_path));
     if (!main_menu_bar) {
         WARN_PRINT("There are no menus: main_menu_bar_path does not lead to a MenuBar");
         return;

@@ -25,36 +25,36 @@ float next_level(float level, float decay, float peak) {
         {meter_floor_db, level - decay, static_cast<float>(UtilityFunctions::linear_to_db(peak))});
 }
 
-void build_bars(const Panel& panel, Vec2 levels) {
-    const auto margin = gui_begin_margin(panel.ctx, bar_gap);
-    const auto bars = gui_begin_vbox(panel.ctx, CrossAlign::Start, bar_gap);
+void build_bars(const BuildContext& build, Vec2 levels) {
+    const auto margin = gui_begin_margin(build.ctx, bar_gap);
+    const auto bars = gui_begin_vbox(build.ctx, CrossAlign::Start, bar_gap);
     bars->fill_parent();
     const GuiStyle style{
-        .fill = panel.theme.color_volume_slider, .radius = small_radius, .skip_if_small = true};
+        .fill = build.theme.color_volume_slider, .radius = small_radius, .skip_if_small = true};
     for (const float level : {levels.x, levels.y}) {
         const float filled = std::clamp((level + shown_range_db) / shown_range_db, 0.0f, 1.0f);
-        gui_make_node(panel.ctx).set_size(gui_fraction(filled), gui_fill).set_box(style);
+        gui_make_node(build.ctx).set_size(gui_fraction(filled), gui_fill).set_box(style);
     }
 }
 
-GuiValueChange build_meter_box(const Panel& panel, float volume, Vec2 levels) {
-    const auto box = gui_begin_node(panel.ctx);
+GuiValueChange build_meter_box(const BuildContext& build, float volume, Vec2 levels) {
+    const auto box = gui_begin_node(build.ctx);
     box->set_size(gui_fill, meter_height)
-        .set_box({.fill = panel.theme.color_volume_meter_background, .radius = meter_radius});
-    build_bars(panel, levels);
-    const auto track = gui_begin_node(panel.ctx);
+        .set_box({.fill = build.theme.color_volume_meter_background, .radius = meter_radius});
+    build_bars(build, levels);
+    const auto track = gui_begin_node(build.ctx);
     track->fill_parent();
-    return build_slider_handle(panel.ctx, volume);
+    return build_slider_handle(build.ctx, volume);
 }
 
-void build_clip_lamp(const Panel& panel, Relaxed<bool>& clipped) {
-    GuiNode& lamp = gui_make_node(panel.ctx).set_size(lamp_width, meter_height);
+void build_clip_lamp(const BuildContext& build, Relaxed<bool>& clipped) {
+    GuiNode& lamp = gui_make_node(build.ctx).set_size(lamp_width, meter_height);
     if (!clipped) {
         return;
     }
     lamp.set_box({.fill = Color(1, 0, 0), .radius = small_radius});
-    const GuiInteraction touch = gui_interact_named(panel.ctx, lamp, "clip");
-    panel.tooltip(touch, "Volume Has Peaked (click to hide)");
+    const GuiInteraction touch = gui_interact_named(build.ctx, lamp, "clip");
+    build.tooltip(touch, "Volume Has Peaked (click to hide)");
     if (touch.pressed()) {
         clipped = false;
     }
@@ -90,11 +90,11 @@ void clear_clip_lamps() {
     }
 }
 
-std::optional<float> build_volume_meter(const Panel& panel, float volume, VolumeMeter meter) {
-    const auto row = gui_begin_hbox(panel.ctx);
-    const GuiValueChange slider = build_meter_box(panel, volume, meter.levels);
-    panel.tooltip(slider, "Volume");
-    build_clip_lamp(panel, meter.clipped);
+std::optional<float> build_volume_meter(const BuildContext& build, float volume, VolumeMeter meter) {
+    const auto row = gui_begin_hbox(build.ctx);
+    const GuiValueChange slider = build_meter_box(build, volume, meter.levels);
+    build.tooltip(slider, "Volume");
+    build_clip_lamp(build, meter.clipped);
     return slider.value;
 }
 

@@ -9,7 +9,7 @@
 
 namespace wh {
 
-struct Panel;
+struct BuildContext;
 
 /// The meter that the song keeps for display, in `SynthState` and in each `Instrument`.
 struct VolumeMeter {
@@ -31,6 +31,6 @@ bool update_volume_meters(double delta);
 void clear_clip_lamps();
 
 /// Two bars, the volume slider over them and the clip lamp. Gives the volume, 0..1, while it is dragged.
-std::optional<float> build_volume_meter(const Panel& panel, float volume, VolumeMeter meter);
+std::optional<float> build_volume_meter(const BuildContext& build, float volume, VolumeMeter meter);
 
 } // namespace wh

@@ -66,7 +66,7 @@ MyGui::~MyGui() {
     // The menus may have been freed already, so from here on no hook may reach the window.
     window_pointer = nullptr;
     // Its file is left unwritten, and the synthesizer free to shut down.
-    render_.reset();
+    render_job.reset();
     // No frame will come to finish a take that is still running.
     commit_recording_notes();
     file_io->auto_save();
@@ -111,15 +111,15 @@ void MyGui::set_up_toolkit() {
     const auto button = [](Color fill) {
         return GuiStyle{.fill = fill, .radius = box_radius, .border_width = 1, .border = gui_black};
     };
-    ctx.style_button = button(theme_.color_button_background);
-    ctx.style_button_hover = button(theme_.color_button_over);
-    ctx.style_button_pressed = button(theme_.color_button_pressed);
+    ctx.style_button = button(theme_properties.color_button_background);
+    ctx.style_button_hover = button(theme_properties.color_button_over);
+    ctx.style_button_pressed = button(theme_properties.color_button_pressed);
     ctx.style_context_menu = {.fill = Color(0.1f, 0.12f, 0.15f), .radius = box_radius};
-    ctx.style_list_hover = {.fill = theme_.color_button_over, .radius = small_radius};
-    ctx.style_list_selected = {.fill = theme_.color_button_pressed, .radius = small_radius};
+    ctx.style_list_hover = {.fill = theme_properties.color_button_over, .radius = small_radius};
+    ctx.style_list_selected = {.fill = theme_properties.color_button_pressed, .radius = small_radius};
 
     ctx.line_edit_host = this;
-    ctx.line_edit_scene = theme_.line_edit_packed_scene;
+    ctx.line_edit_scene = theme_properties.line_edit_packed_scene;
     ctx.rebuild = true;
 }
 
@@ -153,7 +153,7 @@ void MyGui::_process(double delta) {
     }
     if (gui_context.rebuild || tweens_ran || meters_moved || Player_playing_get()) {
         run_gui_frame();
-    } else if (render_) {
+    } else if (render_job) {
         // A frame in which the window is built and drawn has no time left over.
         advance_render();
     }
@@ -173,7 +173,7 @@ void MyGui::_notification(int what) {
         gui_context.rebuild = true;
         break;
     case NOTIFICATION_WM_WINDOW_FOCUS_OUT:
-        gesture_interrupted_ = true;
+        gesture_interrupted = true;
         break;
     default:
         break;

@@ -34,7 +34,7 @@ class PopupMenu;
 
 namespace wh {
 
-struct Panel;
+struct BuildContext;
 class SongRender;
 
 class MyGui : public godot::Control, public StageWindow {
@@ -69,7 +69,7 @@ public:
 
     // For the panels.
     /// The tooltip of the frame being built.
-    void show_tooltip(const godot::String& text) { tooltip_ = text; }
+    void show_tooltip(const godot::String& text) { frame_tooltip = text; }
     /// `text` with the command's key in place of each "_KEY_", or else after it; unchanged without a key.
     godot::String get_tooltip_with_shortcut(const godot::String& text, WH_Command command);
     void open_soundfont_dialog();
@@ -77,7 +77,7 @@ public:
     void start_render(const godot::String& path);
 
     // For the stage.
-    const Theme& theme() const override { return theme_; }
+    const Theme& theme() const override { return theme_properties; }
     std::optional<int32_t> wheel_hovered_pitch_class() const override;
     EntityId edited_pitch_guide_change() const override { return pitch_guide_change_at_playhead; }
     void request_redraw() override { queue_redraw(); }
@@ -173,7 +173,7 @@ private:
     // render_progress.cpp
     void cancel_render();
     void advance_render();
-    void build_render_progress(const Panel& panel);
+    void build_render_progress(const BuildContext& build);
 
     // text_entries.cpp
     godot::LineEdit* open_temp_line_edit(godot::Vector2 position, const godot::String& text);
@@ -186,30 +186,30 @@ private:
 
     // layout.cpp, and a file for each panel
     void build_gui();
-    void build_docked_panels(const Panel& panel);
-    void build_stage(const Panel& panel);
-    void build_floating_windows(const Panel& panel);
-    void build_top_bar(const Panel& panel);
+    void build_docked_panels(const BuildContext& build);
+    void build_stage(const BuildContext& build);
+    void build_floating_windows(const BuildContext& build);
+    void build_top_bar(const BuildContext& build);
     void drag_window(GuiInteraction bar);
-    void build_instruments_panel(const Panel& panel);
-    void build_stage_scrollbars(const Panel& panel);
-    void build_pages_panel(const Panel& panel);
-    void build_main_toolbar(const Panel& panel);
-    void build_drag_paste_button(const Panel& panel);
-    void build_global_rows(const Panel& panel);
-    void build_pitch_guide_editor(const Panel& panel);
-    std::optional<int64_t> build_pitch_guide_wheel(const Panel& panel, int64_t guide);
-    void build_undo_debug_window(const Panel& panel);
-    void build_command_window(const Panel& panel);
+    void build_instruments_panel(const BuildContext& build);
+    void build_stage_scrollbars(const BuildContext& build);
+    void build_pages_panel(const BuildContext& build);
+    void build_main_toolbar(const BuildContext& build);
+    void build_drag_paste_button(const BuildContext& build);
+    void build_global_rows(const BuildContext& build);
+    void build_pitch_guide_editor(const BuildContext& build);
+    std::optional<int64_t> build_pitch_guide_wheel(const BuildContext& build, int64_t guide);
+    void build_undo_debug_window(const BuildContext& build);
+    void build_command_window(const BuildContext& build);
 
     // draw_pass.cpp and pitch_guide_wheel.cpp
     void draw_gui_node(const GuiNode& node, const godot::RID& parent, const godot::Rect2& view);
     void draw_pitch_guide_wheel(const godot::Rect2& rect, const godot::RID& parent);
     std::optional<int32_t> follow_pitch_class_on_stage();
 
-    Theme theme_;
+    Theme theme_properties;
     /// Theme resources that were replaced since the last build, whose tree may still point to them.
-    std::vector<godot::Ref<godot::Resource>> replaced_resources_;
+    std::vector<godot::Ref<godot::Resource>> replaced_resources;
     Stage stage;
     GuiContext gui_context;
     Tweens tweens;
@@ -223,8 +223,8 @@ private:
     godot::PopupMenu* edit_menu = nullptr;
     godot::PopupMenu* help_menu = nullptr;
     godot::PopupMenu* recent_menu = nullptr;
-    godot::ConfirmationDialog* discard_question_ = nullptr; ///< Made when it is first needed.
-    godot::AcceptDialog* failure_message_ = nullptr;        ///< Made when it is first needed.
+    godot::ConfirmationDialog* discard_question = nullptr; ///< Made when it is first needed.
+    godot::AcceptDialog* failure_message = nullptr;        ///< Made when it is first needed.
     std::map<godot::LineEdit*, TempLineEditData> temp_line_edits;
 
     // What the last build found. Its nodes are null where it did not reach them.
@@ -232,26 +232,26 @@ private:
     GuiNode* pitch_guide_wheel_node = nullptr;
     godot::Vector2 stage_size;
     CursorShape cursor_shape = CURSOR_ARROW;
-    godot::String tooltip_;
+    godot::String frame_tooltip;
     std::optional<int32_t> root_ring_hovered_note;
     std::optional<int32_t> scale_ring_hovered_note;
     EntityId pitch_guide_change_at_playhead = 0; ///< 0: the song's global guide is in force.
 
     // The gesture in progress. A long undo group is open for as long as a button is held.
-    uint32_t held_buttons_ = 0;        ///< As in the engine's button masks.
-    bool gesture_interrupted_ = false; ///< A dialog or another window has the pointer: no release will come.
+    uint32_t held_buttons = 0;        ///< As in the engine's button masks.
+    bool gesture_interrupted = false; ///< A dialog or another window has the pointer: no release will come.
     bool drag_paste_over_stage = false;
     bool click_outside_pending = false;
     godot::Vector2i window_drag_start_mouse; ///< On the screen.
     godot::Vector2i window_drag_start_position;
 
     // What waits for the user's answer.
-    std::optional<SongReplacement> discarding_for_; ///< What the discard question asks for, until answered.
-    std::vector<godot::String> held_failures_;      ///< Reported while the question was on show.
+    std::optional<SongReplacement> discarding_for; ///< What the discard question asks for, until answered.
+    std::vector<godot::String> held_failures;      ///< Reported while the question was on show.
 
     // Work that an edit leaves for the next frame.
-    bool title_dirty =
-        true; ///< From the start: the song that start-up loads comes before the window hears of edits.
+    /// From the start, as the song that start-up loads comes before the window hears of edits.
+    bool title_dirty = true;
     bool edit_menu_dirty = false;
     bool file_menu_dirty = false;
     bool clipboard_changed = false;
@@ -259,9 +259,9 @@ private:
     bool pending_ideal_camera = false;
 
     /// File > Render while it runs, when the window takes no edit.
-    std::unique_ptr<SongRender> render_;
-    godot::String render_path_;
-    int32_t render_percent_shown_ = 0;
+    std::unique_ptr<SongRender> render_job;
+    godot::String render_path;
+    int32_t render_percent_shown = 0;
 
     // What is on show.
     bool last_unsaved = false;

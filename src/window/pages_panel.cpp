@@ -26,19 +26,19 @@ const char* page_name(GuiContext& ctx, const Page& page) {
 
 /// The context menu and the renaming of a page's button. `build_items` says whether it changed the pages.
 template <class BuildItems>
-void build_page_actions(const Panel& panel, const GuiNode& button, EntityId page, const char* name,
+void build_page_actions(const BuildContext& build, const GuiNode& button, EntityId page, const char* name,
                         BuildItems build_items) {
-    bool rename = gui_double_clicked(panel.ctx, button);
-    if (const auto menu = gui_context_menu(panel.ctx, button)) {
-        const auto items = begin_menu_items(panel.ctx);
+    bool rename = gui_double_clicked(build.ctx, button);
+    if (const auto menu = gui_context_menu(build.ctx, button)) {
+        const auto items = begin_menu_items(build.ctx);
         if (build_items()) {
-            gui_abandon_build(panel.ctx);
+            gui_abandon_build(build.ctx);
             return;
         }
-        rename |= build_menu_item(panel.ctx, "Rename");
+        rename |= build_menu_item(build.ctx, "Rename");
     }
     if (rename) {
-        panel.edit_in_place(button, TempLineEdit_PageName, page, name);
+        build.edit_in_place(button, TempLineEdit_PageName, page, name);
     }
 }
 
@@ -56,26 +56,26 @@ bool build_archived_page_items(GuiContext& ctx, EntityId page) {
     return true;
 }
 
-void build_archived_page(const Panel& panel, EntityId page, const char* name) {
-    const auto scope = begin_widgets_of(panel.ctx, page);
+void build_archived_page(const BuildContext& build, EntityId page, const char* name) {
+    const auto scope = begin_widgets_of(build.ctx, page);
     const GuiWidget button =
-        gui_text_button(panel.ctx, name, {.selected = viewing_archived_page_get() == page});
+        gui_text_button(build.ctx, name, {.selected = viewing_archived_page_get() == page});
     if (button.pressed()) {
         viewing_archived_page_set_wrapped(page);
     }
-    build_page_actions(panel, button.node, page, name,
-                       [&] { return build_archived_page_items(panel.ctx, page); });
+    build_page_actions(build, button.node, page, name,
+                       [&] { return build_archived_page_items(build.ctx, page); });
 }
 
-void build_archived_pages(const Panel& panel) {
+void build_archived_pages(const BuildContext& build) {
     constexpr float padding = 10;
-    const auto box = gui_begin_margin(panel.ctx, padding);
-    box->set_box(panel.ctx.style_context_menu);
-    const auto column = gui_begin_vbox(panel.ctx);
+    const auto box = gui_begin_margin(build.ctx, padding);
+    box->set_box(build.ctx.style_context_menu);
+    const auto column = gui_begin_vbox(build.ctx);
     const ModelList<Page>& pages = model_state().pages;
-    for (size_t index = 0; !panel.ctx.abandoned && index < pages.size(); ++index) {
+    for (size_t index = 0; !build.ctx.abandoned && index < pages.size(); ++index) {
         if (pages[index].archived) {
-            build_archived_page(panel, pages[index].id, page_name(panel.ctx, pages[index]));
+            build_archived_page(build, pages[index].id, page_name(build.ctx, pages[index]));
         }
     }
 }
@@ -125,8 +125,8 @@ bool drag_tab(GuiContext& ctx, GuiNode& tab, size_t index) {
 }
 
 /// `entry` is a copy, as the tab's actions change the list.
-void build_tab(const Panel& panel, PageArrangeEntry entry, size_t index) {
-    GuiContext& ctx = panel.ctx;
+void build_tab(const BuildContext& build, PageArrangeEntry entry, size_t index) {
+    GuiContext& ctx = build.ctx;
     const Page* page = find_page(entry.page);
     if (!page) {
         return;
@@ -142,47 +142,47 @@ void build_tab(const Panel& panel, PageArrangeEntry entry, size_t index) {
         gui_abandon_build(ctx);
         return;
     }
-    build_page_actions(panel, tab.node, entry.page, name, [&] { return build_tab_items(ctx, entry, index); });
+    build_page_actions(build, tab.node, entry.page, name, [&] { return build_tab_items(ctx, entry, index); });
 }
 
-void build_tabs(const Panel& panel) {
-    const auto row = gui_begin_hbox(panel.ctx);
-    gui_accept_drops(panel.ctx, *row, Drop_TabRow);
+void build_tabs(const BuildContext& build) {
+    const auto row = gui_begin_hbox(build.ctx);
+    gui_accept_drops(build.ctx, *row, Drop_TabRow);
     const ModelList<PageArrangeEntry>& entries = model_state().page_arrangement;
-    for (size_t index = 0; !panel.ctx.abandoned && index < entries.size(); ++index) {
-        build_tab(panel, entries[index], index);
+    for (size_t index = 0; !build.ctx.abandoned && index < entries.size(); ++index) {
+        build_tab(build, entries[index], index);
     }
 }
 
-void build_archive_toggle(const Panel& panel, bool& shown) {
-    const float side = square_button_side(panel);
+void build_archive_toggle(const BuildContext& build, bool& shown) {
+    const float side = square_button_side(build);
     const GuiWidget button =
-        gui_texture_rect(panel.ctx, panel.theme.icon_archive,
+        gui_texture_rect(build.ctx, build.theme.icon_archive,
                          {.selected = shown, .id = gui_hash("archive"), .size = {side, side}});
     if (button.pressed()) {
         shown = !shown;
     }
-    panel.tooltip(button, shown ? "Hide Archived Pages" : "Show Archived Pages");
+    build.tooltip(button, shown ? "Hide Archived Pages" : "Show Archived Pages");
 }
 
-void build_solo_page_button(const Panel& panel) {
+void build_solo_page_button(const BuildContext& build) {
     const bool solo = Player_solo_page_get();
-    const float side = square_button_side(panel);
+    const float side = square_button_side(build);
     const Color tint = solo ? Color(0.2f, 0.2f, 0.2f) : gui_white;
     const GuiWidget button =
-        gui_texture_button(panel.ctx, panel.theme.icon_solo,
+        gui_texture_button(build.ctx, build.theme.icon_solo,
                            {.id = gui_hash("solo page"), .size = {side, side}, .modulate = tint});
-    button.node.set_box(solo ? GuiStyle{.fill = panel.theme.color_solo, .radius = box_radius} : GuiStyle{});
-    panel.tooltip(button, "Solo Page");
+    button.node.set_box(solo ? GuiStyle{.fill = build.theme.color_solo, .radius = box_radius} : GuiStyle{});
+    build.tooltip(button, "Solo Page");
     if (button.pressed()) {
         Player_solo_page_set(!solo);
     }
 }
 
-void build_add_page_button(const Panel& panel) {
+void build_add_page_button(const BuildContext& build) {
     const GuiWidget add =
-        build_icon_button(panel, "add page", panel.theme.icon_add, square_button_side(panel));
-    panel.tooltip(add, "Add New Page");
+        build_icon_button(build, "add page", build.theme.icon_add, square_button_side(build));
+    build.tooltip(add, "Add New Page");
     if (add.pressed()) {
         page_arrangement_create(add_page());
     }
@@ -190,28 +190,28 @@ void build_add_page_button(const Panel& panel) {
 
 } // namespace
 
-void MyGui::build_pages_panel(const Panel& panel) {
+void MyGui::build_pages_panel(const BuildContext& build) {
     constexpr GuiInsets margins{8, 0, 0, scrollbar_clearance};
-    GuiContext& ctx = panel.ctx;
+    GuiContext& ctx = build.ctx;
     const bool any_archived = archived_page_count() > 0;
     show_archived_pages &= any_archived;
 
     const auto place = begin_placed(ctx, margins, Align::BottomLeft);
     const auto column = gui_begin_vbox(ctx);
     if (show_archived_pages) {
-        build_archived_pages(panel);
+        build_archived_pages(build);
     }
     if (ctx.abandoned) {
         return;
     }
     const auto row = gui_begin_hbox(ctx, CrossAlign::End);
     if (any_archived) {
-        build_archive_toggle(panel, show_archived_pages);
+        build_archive_toggle(build, show_archived_pages);
     }
-    build_solo_page_button(panel);
-    build_tabs(panel);
+    build_solo_page_button(build);
+    build_tabs(build);
     if (!ctx.abandoned) {
-        build_add_page_button(panel);
+        build_add_page_button(build);
     }
 }
 

@@ -9,19 +9,20 @@ constexpr float slider_thickness = 12;
 
 } // namespace
 
-void Panel::tooltip(GuiInteraction widget, const char* text) const {
+void BuildContext::tooltip(GuiInteraction widget, const char* text) const {
     if (widget.hovered()) {
         window.show_tooltip(String::utf8(text));
     }
 }
 
-void Panel::tooltip(GuiInteraction widget, const String& text, WH_Command command) const {
+void BuildContext::tooltip(GuiInteraction widget, const String& text, WH_Command command) const {
     if (widget.hovered()) {
         window.show_tooltip(window.get_tooltip_with_shortcut(text, command));
     }
 }
 
-void Panel::edit_in_place(const GuiNode& widget, TempLineEditKind kind, EntityId id, const char* text) const {
+void BuildContext::edit_in_place(const GuiNode& widget, TempLineEditKind kind, EntityId id,
+                                 const char* text) const {
     if (const GuiNode* shown = gui_find_prev_node(ctx, widget.id)) {
         window.open_text_entry(kind, id, shown->rect.position, String::utf8(text));
     }
@@ -41,15 +42,15 @@ GuiScope begin_box(GuiContext& ctx, GuiInsets insets, Color fill, float radius) 
     return {ctx, gui_make_node(ctx).set_margins(insets).set_box({.fill = fill, .radius = radius})};
 }
 
-GuiWidget build_icon_button(const Panel& panel, const char* name, const Ref<Texture2D>& icon, Vector2 size,
-                            Color modulate) {
-    return gui_texture_rect(panel.ctx, icon,
-                            {.id = gui_make_id(panel.ctx, name), .size = size, .modulate = modulate});
+GuiWidget build_icon_button(const BuildContext& build, const char* name, const Ref<Texture2D>& icon,
+                            Vector2 size, Color modulate) {
+    return gui_texture_rect(build.ctx, icon,
+                            {.id = gui_make_id(build.ctx, name), .size = size, .modulate = modulate});
 }
 
-float square_button_side(const Panel& panel) {
+float square_button_side(const BuildContext& build) {
     constexpr float room_around_text = 20;
-    return static_cast<float>(panel.ctx.font_size) + room_around_text;
+    return static_cast<float>(build.ctx.font_size) + room_around_text;
 }
 
 GuiScope begin_menu_items(GuiContext& ctx) {

@@ -11,7 +11,9 @@ namespace wh {
 enum DragKind : uint64_t { Drag_PageTab, Drag_Instrument, Drag_Paste };
 enum DropKind : uint64_t { Drop_TabRow = 1, Drop_Group, Drop_NewGroup, Drop_Stage };
 
-struct Panel {
+/// What every builder of a part of the window is handed for one build: the window, its toolkit context and
+/// its theme, with the few things that a widget asks of the window.
+struct BuildContext {
     MyGui& window;
     GuiContext& ctx;
     const Theme& theme;
@@ -46,15 +48,16 @@ GuiScope begin_box(GuiContext& ctx, GuiInsets insets, godot::Color fill, float r
 
 /// A picture without a background, in a frame of the context's padding. `name` gives it an id that stays when
 /// the picture changes.
-GuiWidget build_icon_button(const Panel& panel, const char* name, const godot::Ref<godot::Texture2D>& icon,
-                            godot::Vector2 size, godot::Color modulate = gui_white);
-inline GuiWidget build_icon_button(const Panel& panel, const char* name,
+GuiWidget build_icon_button(const BuildContext& build, const char* name,
+                            const godot::Ref<godot::Texture2D>& icon, godot::Vector2 size,
+                            godot::Color modulate = gui_white);
+inline GuiWidget build_icon_button(const BuildContext& build, const char* name,
                                    const godot::Ref<godot::Texture2D>& icon, float side) {
-    return build_icon_button(panel, name, icon, {side, side});
+    return build_icon_button(build, name, icon, {side, side});
 }
 
 /// The side of the square buttons that stand beside text buttons.
-float square_button_side(const Panel& panel);
+float square_button_side(const BuildContext& build);
 
 /// The container for a context menu's items.
 GuiScope begin_menu_items(GuiContext& ctx);

@@ -46,11 +46,11 @@ const char* scale_note_tooltip(GuiContext& ctx, int64_t guide, int32_t pitch_cla
 }
 
 /// The guide with another scale, once one is chosen.
-std::optional<int64_t> build_preset_button(const Panel& panel, int64_t guide) {
-    GuiContext& ctx = panel.ctx;
+std::optional<int64_t> build_preset_button(const BuildContext& build, int64_t guide) {
+    GuiContext& ctx = build.ctx;
     const auto place = begin_placed(ctx, 0, Align::Center);
     const GuiWidget button = gui_text_button(ctx, "Preset");
-    panel.tooltip(button, "Scale Preset");
+    build.tooltip(button, "Scale Preset");
     if (button.pressed()) {
         gui_open_context_menu(ctx, button.node);
     }
@@ -69,24 +69,24 @@ std::optional<int64_t> build_preset_button(const Panel& panel, int64_t guide) {
     return chosen != guide ? std::optional(chosen) : std::nullopt;
 }
 
-void build_buttons(const Panel& panel) {
+void build_buttons(const BuildContext& build) {
     constexpr float gap = 8;
-    GuiContext& ctx = panel.ctx;
-    const auto box = begin_box(ctx, gap, panel.theme.color_panel_background);
+    GuiContext& ctx = build.ctx;
+    const auto box = begin_box(ctx, gap, build.theme.color_panel_background);
     box->id = gui_make_id(ctx, "pitch guild button panel");
     box->clickable = true;
     const auto row = gui_begin_hbox(ctx, CrossAlign::Center, gap);
 
     const bool creates = pitch_guide_editor_new_on_write_get();
     const GuiWidget create = gui_text_button(ctx, "Create On Edit", {.selected = creates});
-    panel.tooltip(create,
+    build.tooltip(create,
                   "Toggle 'Create On Edit' Mode.\nThis will create a new pitch guide change at the playhead\n"
                   "everytime you make a change in the editor");
     if (create.pressed()) {
         pitch_guide_editor_new_on_write_set(!creates);
     }
     const GuiWidget close = gui_list_button(ctx, "╳");
-    panel.tooltip(close, "Close Pitch Guide Editor (pitch guide will remain active)");
+    build.tooltip(close, "Close Pitch Guide Editor (pitch guide will remain active)");
     if (close.pressed()) {
         pitch_guide_editor_active_set(false);
     }
@@ -105,7 +105,7 @@ void write_back(EntityId page, int64_t playhead, const PitchGuideChange& in_forc
 
 } // namespace
 
-void MyGui::build_pitch_guide_editor(const Panel& panel) {
+void MyGui::build_pitch_guide_editor(const BuildContext& build) {
     const EntityId page_id = editing_page_get();
     const Page* page = try_find<Page>(page_id);
     if (!page) {
@@ -114,20 +114,20 @@ void MyGui::build_pitch_guide_editor(const Panel& panel) {
     const int64_t playhead = midi_out_player->playhead_ticks();
     const PitchGuideChange in_force = change_in_force(*page, playhead);
     // The global rows mark what is being edited, and have been built already.
-    panel.ctx.rebuild |= std::exchange(pitch_guide_change_at_playhead, in_force.id) != in_force.id;
+    build.ctx.rebuild |= std::exchange(pitch_guide_change_at_playhead, in_force.id) != in_force.id;
 
-    const auto place = begin_placed(panel.ctx, margins, Align::BottomRight);
-    const auto column = gui_begin_vbox(panel.ctx, CrossAlign::Center);
-    const std::optional<int64_t> edited = build_pitch_guide_wheel(panel, in_force.pitch_guide);
-    build_buttons(panel);
+    const auto place = begin_placed(build.ctx, margins, Align::BottomRight);
+    const auto column = gui_begin_vbox(build.ctx, CrossAlign::Center);
+    const std::optional<int64_t> edited = build_pitch_guide_wheel(build, in_force.pitch_guide);
+    build_buttons(build);
     if (edited) {
         write_back(page_id, playhead, in_force, *edited);
     }
 }
 
 /// The guide as a click leaves it, if there was one.
-std::optional<int64_t> MyGui::build_pitch_guide_wheel(const Panel& panel, int64_t guide) {
-    GuiContext& ctx = panel.ctx;
+std::optional<int64_t> MyGui::build_pitch_guide_wheel(const BuildContext& build, int64_t guide) {
+    GuiContext& ctx = build.ctx;
     const auto square = gui_begin_node(ctx);
     square->set_size(wheel_size, wheel_size);
     GuiNode& node = gui_make_node(ctx).fill_parent();
@@ -135,7 +135,7 @@ std::optional<int64_t> MyGui::build_pitch_guide_wheel(const Panel& panel, int64_
     node.hit_test = pitch_guide_wheel_hit_test;
     pitch_guide_wheel_node = &node;
     const bool pressed = gui_interact_named(ctx, node, "pitch guide").pressed();
-    const std::optional<int64_t> preset = build_preset_button(panel, guide);
+    const std::optional<int64_t> preset = build_preset_button(build, guide);
     if (!gui_same_widget(node, ctx.hovered)) {
         return preset;
     }

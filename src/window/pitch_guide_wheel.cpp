@@ -150,12 +150,13 @@ const char* interval_name(int32_t semitones) {
 void MyGui::draw_pitch_guide_wheel(const Rect2& rect, const RID& parent) {
     const PitchGuideChange* change = try_find<PitchGuideChange>(pitch_guide_change_at_playhead);
     const int64_t guide = change ? change->pitch_guide : model_state().global_pitch_guide;
-    const WheelPainter painter{Wheel(rect), guide, theme_, draw_batch, parent};
+    const WheelPainter painter{Wheel(rect), guide, theme_properties, draw_batch, parent};
 
     painter.add_ring(root_ring, root_ring_hovered_note);
     painter.add_ring(scale_ring, scale_ring_hovered_note);
     const RID rings = painter.flush();
-    for (int32_t pitch_class = 0; theme_.font.is_valid() && pitch_class < pitch_class_count; ++pitch_class) {
+    for (int32_t pitch_class = 0; theme_properties.font.is_valid() && pitch_class < pitch_class_count;
+         ++pitch_class) {
         painter.draw_labels(rings, pitch_class);
     }
     painter.add_outlines();

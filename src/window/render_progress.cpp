@@ -40,7 +40,7 @@ void build_progress_bar(GuiContext& ctx, double progress, Color color) {
 } // namespace
 
 void MyGui::start_render(const String& path) {
-    if (render_) {
+    if (render_job) {
         return;
     }
     // The render holds the synthesizer, and its file is the song as it stands now.
@@ -50,17 +50,17 @@ void MyGui::start_render(const String& path) {
     }
     gui_close_context_menu(gui_context);
     grab_focus();
-    render_ = synth->start_render(path);
-    render_path_ = path;
-    render_percent_shown_ = -1;
-    if (!render_->is_running()) {
-        render_.reset();
+    render_job = synth->start_render(path);
+    render_path = path;
+    render_percent_shown = -1;
+    if (!render_job->is_running()) {
+        render_job.reset();
     }
     gui_context.rebuild = true;
 }
 
 void MyGui::cancel_render() {
-    render_.reset();
+    render_job.reset();
     gui_context.rebuild = true;
 }
 
@@ -70,37 +70,37 @@ void MyGui::advance_render() {
     const Clock::time_point start = Clock::now();
     Clock::duration longest_step{};
     for (Clock::time_point now = start;
-         render_->is_running() && now - start + longest_step <= render_share_of_frame;) {
-        render_->step();
+         render_job->is_running() && now - start + longest_step <= render_share_of_frame;) {
+        render_job->step();
         const Clock::time_point before = std::exchange(now, Clock::now());
         longest_step = std::max(longest_step, now - before);
     }
-    if (!render_->is_running()) {
+    if (!render_job->is_running()) {
         cancel_render();
-    } else if (const int32_t percent = percent_of(render_->progress()); percent != render_percent_shown_) {
-        render_percent_shown_ = percent;
+    } else if (const int32_t percent = percent_of(render_job->progress()); percent != render_percent_shown) {
+        render_percent_shown = percent;
         gui_context.rebuild = true;
     }
 }
 
-void MyGui::build_render_progress(const Panel& panel) {
-    GuiContext& ctx = panel.ctx;
+void MyGui::build_render_progress(const BuildContext& build) {
+    GuiContext& ctx = build.ctx;
     // Over everything, so that nothing beneath takes a click or the wheel.
     const auto cover = begin_placed(ctx, 0, Align::Center);
     cover->set_box({.fill = Color(gui_black, cover_opacity)});
     cover->scrollable = true;
     gui_interact_named(ctx, *cover, "render cover");
 
-    const auto box = begin_box(ctx, box_margin, panel.theme.color_panel_background);
+    const auto box = begin_box(ctx, box_margin, build.theme.color_panel_background);
     const auto column = gui_begin_vbox(ctx, CrossAlign::Center, box_margin);
-    gui_label(ctx, gui_format(ctx, "Rendering %s", render_path_.get_file().utf8().get_data()));
+    gui_label(ctx, gui_format(ctx, "Rendering %s", render_path.get_file().utf8().get_data()));
     {
         const auto row = gui_begin_hbox(ctx, CrossAlign::Center, box_margin);
-        build_progress_bar(ctx, render_->progress(), panel.theme.color_volume_slider);
-        gui_label(ctx, gui_format(ctx, "%d%%", percent_of(render_->progress())));
+        build_progress_bar(ctx, render_job->progress(), build.theme.color_volume_slider);
+        gui_label(ctx, gui_format(ctx, "%d%%", percent_of(render_job->progress())));
     }
     const GuiWidget cancel = gui_text_button(ctx, "Cancel");
-    panel.tooltip(cancel, "Stop rendering, and keep the file that was there (Escape)");
+    build.tooltip(cancel, "Stop rendering, and keep the file that was there (Escape)");
     if (cancel.pressed()) {
         cancel_render();
     }

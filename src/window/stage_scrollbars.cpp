@@ -54,8 +54,8 @@ void build_scrollbar(GuiContext& ctx, GuiAxis axis, Vector2 view_size) {
 
 } // namespace
 
-void MyGui::build_stage_scrollbars(const Panel& panel) {
-    GuiContext& ctx = panel.ctx;
+void MyGui::build_stage_scrollbars(const BuildContext& build) {
+    GuiContext& ctx = build.ctx;
     if (stage_size == Vector2()) {
         return;
     }

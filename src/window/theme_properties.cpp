@@ -59,29 +59,29 @@ void bind_array(const String& name, const String& element, const described::Desc
 
 template <class T, T Theme::*member>
 T MyGui::get_theme_value() const {
-    return theme_.*member;
+    return theme_properties.*member;
 }
 
 template <class T, T Theme::*member>
 void MyGui::set_theme_value(T value) {
     if constexpr (std::is_same_v<T, theme_type::Font> || std::is_same_v<T, theme_type::Texture>) {
         if (gui_context.root) {
-            replaced_resources_.emplace_back(theme_.*member);
+            replaced_resources.emplace_back(theme_properties.*member);
         }
     }
-    theme_.*member = value;
+    theme_properties.*member = value;
 }
 
 template <auto array>
 Color MyGui::get_theme_color_at(int64_t index) const {
-    ERR_FAIL_INDEX_V(index, std::ssize(theme_.*array), Color());
-    return (theme_.*array)[index];
+    ERR_FAIL_INDEX_V(index, std::ssize(theme_properties.*array), Color());
+    return (theme_properties.*array)[index];
 }
 
 template <auto array>
 void MyGui::set_theme_color_at(int64_t index, Color value) {
-    ERR_FAIL_INDEX(index, std::ssize(theme_.*array));
-    (theme_.*array)[index] = value;
+    ERR_FAIL_INDEX(index, std::ssize(theme_properties.*array));
+    (theme_properties.*array)[index] = value;
 }
 
 void MyGui::bind_theme_properties() {

@@ -39,50 +39,50 @@ void build_record_menu(GuiContext& ctx, const GuiNode& owner) {
     }
 }
 
-void build_record_button(const Panel& panel) {
+void build_record_button(const BuildContext& build) {
     const bool armed = model_state().player.arm_record;
     const GuiWidget button =
-        build_icon_button(panel, "record", armed ? panel.theme.icon_record_on : panel.theme.icon_record_off,
+        build_icon_button(build, "record", armed ? build.theme.icon_record_on : build.theme.icon_record_off,
                           transport_button_side);
-    panel.tooltip(button, "Record _KEY_\nRight Click: Open Record Settings", WH_Command_Player_ToggleRecord);
+    build.tooltip(button, "Record _KEY_\nRight Click: Open Record Settings", WH_Command_Player_ToggleRecord);
     if (button.pressed()) {
         armed ? midi_out_player->stop() : midi_out_player->record();
     }
-    build_record_menu(panel.ctx, button.node);
+    build_record_menu(build.ctx, button.node);
 }
 
 /// A button that runs a command, and shows its key.
-GuiWidget build_command_button(const Panel& panel, WH_Command command, const Ref<Texture2D>& icon, float side,
-                               const char* tooltip) {
-    const GuiWidget button = build_icon_button(panel, command_name(command), icon, side);
-    panel.tooltip(button, tooltip, command);
+GuiWidget build_command_button(const BuildContext& build, WH_Command command, const Ref<Texture2D>& icon,
+                               float side, const char* tooltip) {
+    const GuiWidget button = build_icon_button(build, command_name(command), icon, side);
+    build.tooltip(button, tooltip, command);
     if (button.pressed()) {
-        panel.window.exe_command(command);
+        build.window.exe_command(command);
     }
     return button;
 }
 
-void build_transport(const Panel& panel) {
-    const Theme& theme = panel.theme;
+void build_transport(const BuildContext& build) {
+    const Theme& theme = build.theme;
     const Player& player = model_state().player;
-    const auto box = begin_box(panel.ctx, box_insets, theme.color_play_rec_loop_background);
-    const auto row = gui_begin_hbox(panel.ctx, CrossAlign::Center);
-    const GuiOverride tight(panel.ctx.padding, tight_padding);
-    build_record_button(panel);
-    build_command_button(panel, WH_Command_Player_TogglePlay,
+    const auto box = begin_box(build.ctx, box_insets, theme.color_play_rec_loop_background);
+    const auto row = gui_begin_hbox(build.ctx, CrossAlign::Center);
+    const GuiOverride tight(build.ctx.padding, tight_padding);
+    build_record_button(build);
+    build_command_button(build, WH_Command_Player_TogglePlay,
                          player.playing ? theme.icon_play_on : theme.icon_play_off, transport_button_side,
                          "Play");
-    build_command_button(panel, WH_Command_Player_ToggleLoop,
+    build_command_button(build, WH_Command_Player_ToggleLoop,
                          player.loop ? theme.icon_loop_on : theme.icon_loop_off, transport_button_side,
                          "Loop");
 }
 
-void build_metronome_button(const Panel& panel) {
+void build_metronome_button(const BuildContext& build) {
     const bool on = model_state().player.metronome;
-    const GuiOverride tight(panel.ctx.padding, 0);
+    const GuiOverride tight(build.ctx.padding, 0);
     const GuiWidget button = build_icon_button(
-        panel, "metronome", on ? panel.theme.icon_clk_on : panel.theme.icon_clk_off, metronome_button_side);
-    panel.tooltip(button, "Click / Metronome");
+        build, "metronome", on ? build.theme.icon_clk_on : build.theme.icon_clk_off, metronome_button_side);
+    build.tooltip(button, "Click / Metronome");
     if (button.pressed()) {
         Player_metronome_set(!on);
     }
@@ -96,8 +96,8 @@ const char* format_clock(GuiContext& ctx, int64_t usec) {
                       static_cast<int>(abs(time) % 1min / 1s), static_cast<int>(abs(time) % 1s / 1ms));
 }
 
-void build_position(const Panel& panel) {
-    GuiContext& ctx = panel.ctx;
+void build_position(const BuildContext& build) {
+    GuiContext& ctx = build.ctx;
     const Page* page = try_find<Page>(model_state().editing_page);
     const int64_t ticks = page ? midi_out_player->playhead_ticks() : 0;
     const BarBeat position = page ? bar_beat_at(ticks, page->id) : BarBeat{};
@@ -107,14 +107,14 @@ void build_position(const Panel& panel) {
 
     const auto box = begin_box(ctx, box_insets, gui_black);
     const auto row = gui_begin_hbox(ctx, CrossAlign::Center, block_spacing);
-    const GuiOverride digits(ctx.font, panel.theme.transport_font);
+    const GuiOverride digits(ctx.font, build.theme.transport_font);
     gui_label(ctx,
               gui_format(ctx, "%d:%d", counted_from_one(position.bar_index), counted_from_one(position.beat)),
-              panel.theme.color_transport_font);
+              build.theme.color_transport_font);
     const auto clock = gui_begin_margin(ctx, 0, Align::Right);
     clock->set_width(clock_width);
     gui_label(ctx, format_clock(ctx, page ? page_ticks_to_usec(*page, ticks) : 0),
-              panel.theme.color_transport_font);
+              build.theme.color_transport_font);
 }
 
 /// A column of 1/1 to 1/64.
@@ -128,12 +128,12 @@ void build_note_values(GuiContext& ctx, int64_t current, void (*choose)(int64_t 
     }
 }
 
-void build_snap_button(const Panel& panel) {
-    GuiContext& ctx = panel.ctx;
+void build_snap_button(const BuildContext& build) {
+    GuiContext& ctx = build.ctx;
     const Grid& grid = model_state().grid;
     const GuiWidget button =
-        build_command_button(panel, WH_Command_Edit_ToggleGridSnap,
-                             grid.snap_on ? panel.theme.icon_snap_on : panel.theme.icon_snap_off, toggle_side,
+        build_command_button(build, WH_Command_Edit_ToggleGridSnap,
+                             grid.snap_on ? build.theme.icon_snap_on : build.theme.icon_snap_off, toggle_side,
                              "Snap\nLeft Click: Toggle _KEY_\nRight Click: Open Snap Settings");
     if (const auto menu = gui_context_menu(ctx, button.node, GuiMenuMode::KeepOpen)) {
         const auto columns = gui_begin_hbox(ctx, CrossAlign::Center);
@@ -156,60 +156,60 @@ void build_swing_amount(GuiContext& ctx, float amount) {
     }
 }
 
-void build_swing_button(const Panel& panel) {
+void build_swing_button(const BuildContext& build) {
     const Grid& grid = model_state().grid;
     const GuiWidget button = build_icon_button(
-        panel, "swing", grid.swing_on ? panel.theme.icon_swing_on : panel.theme.icon_swing_off, toggle_side);
-    panel.tooltip(button, "Swing\nLeft Click: Toggle\nRight Click: Open Swing Settings");
+        build, "swing", grid.swing_on ? build.theme.icon_swing_on : build.theme.icon_swing_off, toggle_side);
+    build.tooltip(button, "Swing\nLeft Click: Toggle\nRight Click: Open Swing Settings");
     if (button.pressed()) {
         Grid_swing_on_set_wrapped(!grid.swing_on);
     }
-    if (const auto menu = gui_context_menu(panel.ctx, button.node, GuiMenuMode::KeepOpen)) {
-        const auto columns = gui_begin_hbox(panel.ctx, CrossAlign::Center);
-        build_note_values(panel.ctx, grid.swing_for_denom, Grid_swing_for_denom_set_wrapped);
-        build_swing_amount(panel.ctx, grid.swing_amount);
+    if (const auto menu = gui_context_menu(build.ctx, button.node, GuiMenuMode::KeepOpen)) {
+        const auto columns = gui_begin_hbox(build.ctx, CrossAlign::Center);
+        build_note_values(build.ctx, grid.swing_for_denom, Grid_swing_for_denom_set_wrapped);
+        build_swing_amount(build.ctx, grid.swing_amount);
     }
 }
 
-void build_toggles(const Panel& panel) {
-    const Theme& theme = panel.theme;
+void build_toggles(const BuildContext& build) {
+    const Theme& theme = build.theme;
     const ModelState& song = model_state();
-    const auto box = gui_begin_margin(panel.ctx, toggles_margin);
-    const auto row = gui_begin_hbox(panel.ctx, CrossAlign::Center);
-    const GuiOverride tight(panel.ctx.padding, tight_padding);
-    build_snap_button(panel);
-    build_swing_button(panel);
-    build_command_button(panel, WH_Command_Edit_ToggleAllSelectable,
+    const auto box = gui_begin_margin(build.ctx, toggles_margin);
+    const auto row = gui_begin_hbox(build.ctx, CrossAlign::Center);
+    const GuiOverride tight(build.ctx.padding, tight_padding);
+    build_snap_button(build);
+    build_swing_button(build);
+    build_command_button(build, WH_Command_Edit_ToggleAllSelectable,
                          song.all_selectable ? theme.icon_all_selectable_on : theme.icon_all_selectable_off,
                          toggle_side, "Toggle All Instruments Selectable");
-    build_command_button(panel, WH_Command_View_Follow,
+    build_command_button(build, WH_Command_View_Follow,
                          song.pan_zoom.view_follow ? theme.icon_view_follow_on : theme.icon_view_follow_off,
                          toggle_side, "Toggle View Follow");
 }
 
-void build_soundfont_chooser(const Panel& panel) {
-    gui_label(panel.ctx, "Soundfont:", panel.theme.color_top_bar_secondary_text);
+void build_soundfont_chooser(const BuildContext& build) {
+    gui_label(build.ctx, "Soundfont:", build.theme.color_top_bar_secondary_text);
     const CharString name = synth->get_current_loaded_soundfont_file_path().get_file().utf8();
-    if (gui_list_button(panel.ctx, name.get_data()).pressed()) {
-        panel.window.open_soundfont_dialog();
+    if (gui_list_button(build.ctx, name.get_data()).pressed()) {
+        build.window.open_soundfont_dialog();
     }
 }
 
 template <class... Blocks>
-void build_group(const Panel& panel, Align align, Blocks... build_block) {
-    const auto place = begin_placed(panel.ctx, bar_margin, align);
-    const auto row = gui_begin_hbox(panel.ctx, CrossAlign::Center, block_spacing);
-    (build_block(panel), ...);
+void build_group(const BuildContext& build, Align align, Blocks... build_block) {
+    const auto place = begin_placed(build.ctx, bar_margin, align);
+    const auto row = gui_begin_hbox(build.ctx, CrossAlign::Center, block_spacing);
+    (build_block(build), ...);
 }
 
 } // namespace
 
-void MyGui::build_top_bar(const Panel& panel) {
-    const auto bar = gui_begin_node(panel.ctx);
+void MyGui::build_top_bar(const BuildContext& build) {
+    const auto bar = gui_begin_node(build.ctx);
     bar->set_size(gui_fill, bar_height);
-    drag_window(gui_interact_named(panel.ctx, *bar, "top bar"));
-    build_group(panel, Align::Center, build_transport, build_metronome_button, build_position, build_toggles);
-    build_group(panel, Align::Right, build_soundfont_chooser);
+    drag_window(gui_interact_named(build.ctx, *bar, "top bar"));
+    build_group(build, Align::Center, build_transport, build_metronome_button, build_position, build_toggles);
+    build_group(build, Align::Right, build_soundfont_chooser);
 }
 
 /// The bar's empty area moves the window. It goes by screen coordinates, as local ones move with the window.
