@@ -142,7 +142,10 @@ void MyGui::_process(double delta) {
     }
     take_spare_focus();
     update_menu_items();
-    stage_process(stage, *this, delta);
+    // Under the cover of a render nothing on the stage moves: the song neither plays nor takes an edit.
+    if (!render_job) {
+        stage_process(stage, *this, delta);
+    }
     if (std::exchange(clipboard_changed, false)) {
         animate_clipboard_change();
     }
