@@ -1,3 +1,5 @@
+// Selecting with a box drawn by the right button: the notes and events inside it, or the velocity handles,
+// become the selection, added to what was selected before when the box began with Shift.
 #include "editing/editing.hpp"
 #include "stage/geometry.hpp"
 #include "stage/gesture.hpp"

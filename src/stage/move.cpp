@@ -1,3 +1,6 @@
+// Moving what is selected with the mouse: the press that selects and remembers where each selected event
+// stood, the drag that moves them all by the pointer's way in time and pitch, and the drag of velocity
+// handles.
 #include "editing/editing.hpp"
 #include "stage/geometry.hpp"
 #include "stage/gesture.hpp"
