@@ -92,6 +92,11 @@ size_t index_of_key(const ModelList<T>& list, RecordKey key) {
     if constexpr (HasId<T>) {
         return index_of_id(list, key.id);
     } else if constexpr (IsContentsRow<T>) {
+        // A table of a few rows, as most songs have, is quicker to scan than to hash.
+        constexpr size_t rows_worth_scanning = 16;
+        if (list.size() <= rows_worth_scanning) {
+            return list.find_first([key](const T& row) { return key_of(row) == key; });
+        }
         return std::min(contents_index<T>().find(key), list.size());
     } else {
         return list.find_first([key](const T& element) { return key_of(element) == key; });
