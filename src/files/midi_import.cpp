@@ -20,13 +20,6 @@ struct Extent {
     int64_t highest_pitch = -1;
 };
 
-bool channel_is_taken(uint64_t channel) {
-    const ModelList<Instrument>& instruments = model_state().instruments;
-    return std::ranges::find(instruments, channel, [](const Instrument& each) {
-               return each.midi_channel.get();
-           }) != instruments.end();
-}
-
 /// Instruments get the free channels in turn, whichever they had in the file. Drums play from their bank, and
 /// the first kit keeps the drum channel, where other programs look for it.
 EntityId add_imported_instrument(const AddInstrumentData& data) {
@@ -34,7 +27,8 @@ EntityId add_imported_instrument(const AddInstrumentData& data) {
         UtilityFunctions::print("program was never set for channel:", int64_t{data.channel});
     }
     const bool drums = data.channel == percussion_channel;
-    const bool keeps_drum_channel = drums && !channel_is_taken(percussion_channel);
+    const bool keeps_drum_channel =
+        drums && instrument_by_midi_channel(static_cast<int32_t>(percussion_channel)) == 0;
     Instrument& instrument = *find_instrument(add_instrument(false));
     if (keeps_drum_channel) {
         instrument.midi_channel = percussion_channel;
