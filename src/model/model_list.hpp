@@ -5,27 +5,125 @@
 #include "model/retired_stores.hpp"
 
 #include <algorithm>
+#include <compare>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <type_traits>
 #include <utility>
 
 namespace wh {
 
-/// Owns its elements, which lie in one block. A pointer to one is good until the list next changes.
-/// A list of the song changes only on the main thread, under a `WriteLock`. Indexes are not checked.
+/// Whether a list holds each element in a box of its own, so that it shifts and grows by moving pointers.
+/// Set for records so large that a long list of them would spend most of a change copying them.
+template <class T>
+inline constexpr bool held_by_pointer = false;
+
+/// Owns one element of a list that holds its elements by pointer, and moves as a pointer does. A box with no
+/// element points to a blank one, which nothing writes to: an operation that walks a list while a listener
+/// shortens it thus reads a blank element where an unboxed list would give it a moved-from one. An element
+/// given up inside a listener is retired, as a store is.
+template <class T>
+class Box {
+public:
+    Box() = default;
+    explicit Box(T element) : element_(new T(std::move(element))) {}
+    Box(Box&& other) noexcept : element_(std::exchange(other.element_, blank())) {}
+    Box& operator=(Box&& other) noexcept {
+        if (this != &other) {
+            drop(std::exchange(element_, std::exchange(other.element_, blank())));
+        }
+        return *this;
+    }
+    ~Box() { drop(element_); }
+
+    explicit operator bool() const { return element_ != blank(); }
+    T& operator*() const { return *element_; }
+
+    void reset() { drop(std::exchange(element_, blank())); }
+
+private:
+    static T* blank() {
+        static T none{};
+        return &none;
+    }
+
+    static void drop(T* element) {
+        if (element != blank()) {
+            release_store(element, [](void* given_up) { delete static_cast<T*>(given_up); });
+        }
+    }
+
+    T* element_ = blank();
+};
+
+/// Walks a store of boxes as if it held the elements.
+template <class Element, class Box>
+class BoxIterator {
+public:
+    using iterator_concept = std::random_access_iterator_tag;
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = std::remove_const_t<Element>;
+    using difference_type = std::ptrdiff_t;
+    using pointer = Element*;
+    using reference = Element&;
+
+    BoxIterator() = default;
+    explicit BoxIterator(Box* box) : box_(box) {}
+    /// A list's iterator reads as a list's const iterator.
+    template <class Other>
+    requires std::is_const_v<Element> &&
+        (!std::is_const_v<Other>)BoxIterator(BoxIterator<Other, std::remove_const_t<Box>> other)
+        : box_(other.box()) {}
+
+    Box* box() const { return box_; }
+
+    Element& operator*() const { return **box_; }
+    Element* operator->() const { return &**box_; }
+    Element& operator[](difference_type offset) const { return *box_[offset]; }
+
+    BoxIterator& operator++() { return ++box_, *this; }
+    BoxIterator& operator--() { return --box_, *this; }
+    BoxIterator operator++(int) { return BoxIterator(box_++); }
+    BoxIterator operator--(int) { return BoxIterator(box_--); }
+    BoxIterator& operator+=(difference_type offset) { return box_ += offset, *this; }
+    BoxIterator& operator-=(difference_type offset) { return box_ -= offset, *this; }
+    friend BoxIterator operator+(BoxIterator at, difference_type offset) { return at += offset; }
+    friend BoxIterator operator+(difference_type offset, BoxIterator at) { return at += offset; }
+    friend BoxIterator operator-(BoxIterator at, difference_type offset) { return at -= offset; }
+    friend difference_type operator-(BoxIterator end, BoxIterator start) { return end.box_ - start.box_; }
+    friend bool operator==(BoxIterator, BoxIterator) = default;
+    friend auto operator<=>(BoxIterator, BoxIterator) = default;
+
+private:
+    Box* box_ = nullptr;
+};
+
+/// Owns its elements, which lie in one block, or, where `held_by_pointer`, whose boxes do. A pointer to an
+/// element is good until the list next changes. A list of the song changes only on the main thread, under a
+/// `WriteLock`. Indexes are not checked.
 ///
 /// The store may have room at both ends, and a change shifts whichever side of it is shorter. Filling or
 /// emptying a long list from the front thus costs as little as from the back.
 template <class T>
 class ModelList {
+    static constexpr bool boxed = held_by_pointer<T>;
+    /// What the store holds for each element.
+    using Slot = std::conditional_t<boxed, Box<T>, T>;
+
 public:
     using value_type = T;
+    using iterator = std::conditional_t<boxed, BoxIterator<T, Slot>, T*>;
+    using const_iterator = std::conditional_t<boxed, BoxIterator<const T, const Slot>, const T*>;
 
     ModelList() = default;
     ModelList(const ModelList& other) {
         reserve(other.count_);
-        std::copy(other.begin(), other.end(), items_);
+        if constexpr (boxed) {
+            std::ranges::transform(other, items_, [](const T& element) { return Box<T>(element); });
+        } else {
+            std::copy(other.begin(), other.end(), items_);
+        }
         count_ = other.count_;
     }
     ModelList(ModelList&& other) noexcept { swap(other); }
@@ -39,16 +137,16 @@ public:
     size_t capacity() const { return capacity_; }
     bool empty() const { return count_ == 0; }
 
-    T* begin() { return items_; }
-    T* end() { return items_ + count_; }
-    const T* begin() const { return items_; }
-    const T* end() const { return items_ + count_; }
-    T& operator[](size_t index) { return items_[index]; }
-    const T& operator[](size_t index) const { return items_[index]; }
-    T& front() { return items_[0]; }
-    const T& front() const { return items_[0]; }
-    T& back() { return items_[count_ - 1]; }
-    const T& back() const { return items_[count_ - 1]; }
+    iterator begin() { return iterator(items_); }
+    iterator end() { return iterator(items_ + count_); }
+    const_iterator begin() const { return const_iterator(items_); }
+    const_iterator end() const { return const_iterator(items_ + count_); }
+    T& operator[](size_t index) { return element(items_[index]); }
+    const T& operator[](size_t index) const { return element(items_[index]); }
+    T& front() { return (*this)[0]; }
+    const T& front() const { return (*this)[0]; }
+    T& back() { return (*this)[count_ - 1]; }
+    const T& back() const { return (*this)[count_ - 1]; }
 
     /// The first store is a multiple of eight elements and later ones double. True if the store was replaced.
     bool reserve(size_t needed) {
@@ -59,8 +157,8 @@ public:
         while (capacity < needed) {
             capacity *= 2;
         }
-        T* store = new T[capacity]();
-        std::move(begin(), end(), store);
+        Slot* store = new Slot[capacity]();
+        std::move(items_, items_ + count_, store);
         release(std::exchange(store_, store));
         items_ = store;
         capacity_ = capacity;
@@ -68,54 +166,50 @@ public:
     }
 
     T& insert(size_t index, T element) {
-        reserve(count_ + 1);
-        if (is_in_front_half(index)) {
-            make_room_in_front();
-            shift(items_ - 1, items_, index);
-            --items_;
+        if constexpr (boxed) {
+            return insert(index, Box<T>(std::move(element)));
         } else {
-            make_room_behind();
-            shift(items_ + index + 1, items_ + index, count_ - index);
+            return insert_slot(index, std::move(element));
         }
-        ++count_;
-        return items_[index] = std::move(element);
     }
+
+    /// Takes the element in its box.
+    T& insert(size_t index, Box<T> box) requires boxed { return insert_slot(index, std::move(box)); }
 
     T& push_back(T element) { return insert(count_, std::move(element)); }
 
     T remove_at(size_t index) {
-        T element = std::move(items_[index]);
-        --count_;
-        if (is_in_front_half(index)) {
-            shift(items_ + 1, items_, index);
-            ++items_;
+        if constexpr (boxed) {
+            return std::move(*remove_slot(index));
         } else {
-            shift(items_ + index, items_ + index + 1, count_ - index);
+            return remove_slot(index);
         }
-        return element;
     }
+
+    /// The element, in the box it had in the list.
+    Box<T> remove_box_at(size_t index) requires boxed { return remove_slot(index); }
 
     /// The element at `source` ends at `destination`; the others keep their order.
     void move(size_t source, size_t destination) {
         const size_t distance = std::max(source, destination) - std::min(source, destination);
         if (distance > count_ / 2) {
             // Fewer elements lie outside the two places than between them.
-            insert(destination, remove_at(source));
+            insert_slot(destination, remove_slot(source));
             return;
         }
-        T element = std::move(items_[source]);
+        Slot moving = std::move(items_[source]);
         if (source < destination) {
             shift(items_ + source, items_ + source + 1, distance);
         } else {
             shift(items_ + destination + 1, items_ + destination, distance);
         }
-        items_[destination] = std::move(element);
+        items_[destination] = std::move(moving);
     }
 
     /// Keeps the store.
     void clear() {
         if constexpr (!owns_nothing) {
-            std::fill(begin(), end(), T{});
+            std::for_each(items_, items_ + count_, [](Slot& slot) { slot = Slot{}; });
         }
         items_ = store_;
         count_ = 0;
@@ -136,11 +230,11 @@ public:
         size_t down = up;
         for (size_t seen = 0; seen < count_; seen += 2, ++up) {
             up = up < count_ ? up : 0;
-            if (matches(items_[up])) {
+            if (matches((*this)[up])) {
                 return last_hit_ = up;
             }
             down = (down > 0 ? down : count_) - 1;
-            if (matches(items_[down])) {
+            if (matches((*this)[down])) {
                 return last_hit_ = down;
             }
         }
@@ -152,18 +246,60 @@ public:
 
 private:
     static constexpr size_t granule = 8;
-    static constexpr bool owns_nothing = std::is_trivially_destructible_v<T>;
+    static constexpr bool owns_nothing = std::is_trivially_destructible_v<Slot>;
 
-    static void release(T* store) {
-        if (store) {
-            release_store(store, [](void* elements) { delete[] static_cast<T*>(elements); });
+    static T& element(Slot& slot) {
+        if constexpr (boxed) {
+            return *slot;
+        } else {
+            return slot;
         }
     }
 
-    static void shift(T* to, T* from, size_t count) {
+    static const T& element(const Slot& slot) {
+        if constexpr (boxed) {
+            return *slot;
+        } else {
+            return slot;
+        }
+    }
+
+    static void release(Slot* store) {
+        if (store) {
+            release_store(store, [](void* slots) { delete[] static_cast<Slot*>(slots); });
+        }
+    }
+
+    T& insert_slot(size_t index, Slot slot) {
+        reserve(count_ + 1);
+        if (is_in_front_half(index)) {
+            make_room_in_front();
+            shift(items_ - 1, items_, index);
+            --items_;
+        } else {
+            make_room_behind();
+            shift(items_ + index + 1, items_ + index, count_ - index);
+        }
+        ++count_;
+        return element(items_[index] = std::move(slot));
+    }
+
+    Slot remove_slot(size_t index) {
+        Slot slot = std::move(items_[index]);
+        --count_;
+        if (is_in_front_half(index)) {
+            shift(items_ + 1, items_, index);
+            ++items_;
+        } else {
+            shift(items_ + index, items_ + index + 1, count_ - index);
+        }
+        return slot;
+    }
+
+    static void shift(Slot* to, Slot* from, size_t count) {
         if constexpr (owns_nothing) {
             // No other thread looks while a list changes, so its atomic fields can move as plain bytes.
-            std::memmove(static_cast<void*>(to), from, count * sizeof(T));
+            std::memmove(static_cast<void*>(to), from, count * sizeof(Slot));
         } else if (to < from) {
             std::move(from, from + count, to);
         } else if (to > from) {
@@ -183,13 +319,13 @@ private:
     // An end that has run out of room gets half of what the store has left, which must not be nothing.
 
     void make_room_in_front() {
-        if (begin() == store_) {
+        if (items_ == store_) {
             slide_to((capacity_ - count_ + 1) / 2);
         }
     }
 
     void make_room_behind() {
-        if (end() == store_ + capacity_) {
+        if (items_ + count_ == store_ + capacity_) {
             slide_to((capacity_ - count_) / 2);
         }
     }
@@ -199,8 +335,8 @@ private:
         items_ = store_ + offset;
     }
 
-    T* store_ = nullptr;
-    T* items_ = nullptr; ///< The first element, somewhere in the store.
+    Slot* store_ = nullptr;
+    Slot* items_ = nullptr; ///< The first element, somewhere in the store.
     size_t count_ = 0;
     size_t capacity_ = 0;
     mutable Relaxed<size_t> last_hit_;

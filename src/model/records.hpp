@@ -151,6 +151,12 @@ struct ControlChangeGraphContents {
     OriginList selected_changes_origins_value;
 };
 
+// A song has a row for each instrument or lane on each page: these tables of large rows can grow long.
+template <>
+inline constexpr bool held_by_pointer<InstrumentContents> = true;
+template <>
+inline constexpr bool held_by_pointer<ControlChangeGraphContents> = true;
+
 /// A band of the piano roll, which shows a range of keys for some instruments.
 struct StageGroup {
     EntityId id = 0;

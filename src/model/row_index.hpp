@@ -5,14 +5,19 @@
 // Invariant: for each key pair in the table, the place of its first row and the number of its rows. Places
 // are stored counted from `origin_`, so that a change re-numbers only the rows on its shorter side, as the
 // list itself shifts only those: moving the origin by one re-numbers all the others at once.
+//
+// The entries lie in one open-addressed block, probed linearly, so that a lookup costs one miss of the cache
+// where a chained map costs two. A song file chooses its own ids, so the hash is keyed afresh in each run:
+// a file can't line its rows up in one long probe.
 #pragma once
 
 #include "model/model_list.hpp"
 #include "model/types.hpp"
 
-#include <bit>
 #include <cstdint>
-#include <unordered_map>
+#include <random>
+#include <utility>
+#include <vector>
 
 namespace wh {
 
@@ -24,15 +29,17 @@ public:
     static constexpr size_t none = SIZE_MAX;
 
     size_t find(RecordKey key) const {
-        const auto found = entries_.find(key);
-        return found == entries_.end() ? none : place(found->second);
+        const Entry* entry = entry_of(key);
+        return entry ? place(*entry) : none;
     }
 
     void rebuild(const ModelList<Row>& rows) {
-        entries_.clear();
+        entries_.assign(capacity_for(rows.size()), Entry{});
+        used_ = 0;
         origin_ = 0;
         for (size_t index = 0; index < rows.size(); ++index) {
-            ++entries_.try_emplace(key_of(rows[index]), Entry{stored(index), 0}).first->second.count;
+            Entry& entry = add(key_of(rows[index]), index);
+            ++entry.count;
         }
     }
 
@@ -48,7 +55,10 @@ public:
                 renumber(rows[after], after - 1, after);
             }
         }
-        Entry& entry = entries_.try_emplace(key_of(rows[index]), Entry{stored(index), 0}).first->second;
+        if (entries_.size() < capacity_for(used_ + 1)) {
+            regrow(capacity_for(used_ + 1));
+        }
+        Entry& entry = add(key_of(rows[index]), index);
         if (entry.count++ > 0 && place(entry) > index) {
             entry.place = stored(index);
         }
@@ -56,11 +66,11 @@ public:
 
     /// After `rows.remove_at(index)` took out a row with the key `removed`.
     void removed(const ModelList<Row>& rows, size_t index, RecordKey removed) {
-        const auto found = entries_.find(removed);
-        const bool was_first = place(found->second) == index;
-        const bool is_gone = --found->second.count == 0;
+        Entry* entry = entry_of(removed);
+        const bool was_first = place(*entry) == index;
+        const bool is_gone = --entry->count == 0;
         if (is_gone) {
-            entries_.erase(found);
+            erase(static_cast<size_t>(entry - entries_.data()));
         }
         if (index < rows.size() - index) {
             ++origin_; // Every row reads one place earlier, so those before the removed one are put back.
@@ -73,23 +83,99 @@ public:
             }
         }
         if (was_first && !is_gone) {
-            entries_.at(removed).place = stored(first_from(rows, index, removed));
+            entry_of(removed)->place = stored(first_from(rows, index, removed));
         }
     }
 
 private:
     struct Entry {
+        RecordKey key;
         int64_t place = 0; ///< Counted from `origin_`.
-        size_t count = 0;
+        size_t count = 0;  ///< None in a free entry.
     };
 
-    /// Distinct for distinct pairs of 32-bit ids. The rows of one page hash to neighbouring buckets, so a
-    /// walk through the instruments reads the index in order.
-    struct KeyHash {
-        size_t operator()(RecordKey key) const {
-            return static_cast<size_t>(key.id ^ std::rotl(key.page_id, 32));
+    /// A power of two, at most three quarters full.
+    static constexpr int block_bits = 4;
+
+    static size_t capacity_for(size_t count) {
+        size_t capacity = 16;
+        while (capacity / 4 * 3 < count) {
+            capacity *= 2;
         }
-    };
+        return capacity;
+    }
+
+    /// Where the search for `key` starts. Ids that differ only in their last bits start in one block of
+    /// entries, in their order, so that a walk through a page's rows in the order of their ids reads the
+    /// index in order. Each block starts at a keyed mix of the other bits and the page.
+    size_t home(RecordKey key) const {
+        uint64_t mixed = ((key.id >> block_bits) ^ seed_) * 0x9e3779b97f4a7c15;
+        mixed = (mixed ^ (mixed >> 29) ^ key.page_id) * 0xbf58476d1ce4e5b9;
+        mixed ^= mixed >> 32;
+        const uint64_t in_block = key.id & ((1 << block_bits) - 1);
+        return static_cast<size_t>((mixed << block_bits) | in_block) & (entries_.size() - 1);
+    }
+
+    size_t next(size_t slot) const { return (slot + 1) & (entries_.size() - 1); }
+
+    const Entry* entry_of(RecordKey key) const {
+        if (entries_.empty()) {
+            return nullptr;
+        }
+        for (size_t slot = home(key);; slot = next(slot)) {
+            const Entry& entry = entries_[slot];
+            if (entry.count == 0) {
+                return nullptr;
+            }
+            if (entry.key == key) {
+                return &entry;
+            }
+        }
+    }
+
+    Entry* entry_of(RecordKey key) { return const_cast<Entry*>(std::as_const(*this).entry_of(key)); }
+
+    /// The entry for `key`; a new one, with no rows yet, stands at `index`. There must be room.
+    Entry& add(RecordKey key, size_t index) {
+        size_t slot = home(key);
+        for (; entries_[slot].count > 0; slot = next(slot)) {
+            if (entries_[slot].key == key) {
+                return entries_[slot];
+            }
+        }
+        ++used_;
+        return entries_[slot] = Entry{key, stored(index), 0};
+    }
+
+    /// Frees the entry and moves up each later one of its run that may then be found no more.
+    void erase(size_t freed) {
+        for (size_t slot = next(freed); entries_[slot].count > 0; slot = next(slot)) {
+            const size_t wanted = home(entries_[slot].key);
+            // The entry can fill the gap unless its search starts after the gap, cyclically up to itself.
+            const bool starts_after_gap =
+                freed <= slot ? freed < wanted && wanted <= slot : freed < wanted || wanted <= slot;
+            if (!starts_after_gap) {
+                entries_[freed] = entries_[slot];
+                freed = slot;
+            }
+        }
+        entries_[freed] = Entry{};
+        --used_;
+    }
+
+    void regrow(size_t capacity) {
+        std::vector<Entry> old(capacity);
+        old.swap(entries_);
+        for (const Entry& entry : old) {
+            if (entry.count > 0) {
+                size_t slot = home(entry.key);
+                while (entries_[slot].count > 0) {
+                    slot = next(slot);
+                }
+                entries_[slot] = entry;
+            }
+        }
+    }
 
     int64_t stored(size_t index) const { return static_cast<int64_t>(index) + origin_; }
     size_t place(const Entry& entry) const { return static_cast<size_t>(entry.place - origin_); }
@@ -97,7 +183,7 @@ private:
     /// A row that moved from `from` to `to`. Only a first row's entry changes; a pass that moves places up
     /// walks down the table, and one that moves them down walks up, so no entry is moved twice.
     void renumber(const Row& row, size_t from, size_t to) {
-        Entry& entry = entries_.find(key_of(row))->second;
+        Entry& entry = *entry_of(key_of(row));
         if (place(entry) == from) {
             entry.place = stored(to);
         }
@@ -111,8 +197,10 @@ private:
         }
     }
 
-    std::unordered_map<RecordKey, Entry, KeyHash> entries_;
+    std::vector<Entry> entries_;
+    size_t used_ = 0; ///< Entries that are not free.
     int64_t origin_ = 0;
+    uint64_t seed_ = (uint64_t{std::random_device()()} << 32) ^ std::random_device()();
 };
 
 } // namespace wh

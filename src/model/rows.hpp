@@ -64,9 +64,32 @@ concept HasSongPos = requires(T event) {
 template <class Row>
 constexpr bool is_sorted_list = HasSongPos<typename Row::Type> && (Row::path != WritePath::Direct);
 
-/// What an `ElementChange` of a list of records points to. Empty while the record is in the song.
+/// What an `ElementChange` of a list of records points to. Empty while the record is in the song. A record
+/// that its list holds by pointer keeps its box while it is out of the song.
 template <class Record>
-using Parcel = std::optional<Record>;
+using Parcel = std::conditional_t<held_by_pointer<Record>, Box<Record>, std::optional<Record>>;
+
+/// Moves the element out of the parcel, which is left empty, into the list at `index`.
+template <class T>
+T& unpack_into(ModelList<T>& list, size_t index, Parcel<T>& parcel) {
+    if constexpr (held_by_pointer<T>) {
+        return list.insert(index, std::move(parcel));
+    } else {
+        T& element = list.insert(index, std::move(*parcel));
+        parcel.reset();
+        return element;
+    }
+}
+
+/// Takes the element at `index` out of the list.
+template <class T>
+Parcel<T> pack_from(ModelList<T>& list, size_t index) {
+    if constexpr (held_by_pointer<T>) {
+        return list.remove_box_at(index);
+    } else {
+        return list.remove_at(index);
+    }
+}
 
 template <class T>
 RecordKey key_of(const T& element) {

@@ -107,12 +107,11 @@ bool insert_element(ModelList<T>& list, const ElementChange& change) {
         return false;
     }
     const WriteLock lock;
-    list.insert(index, std::move(*parcel));
+    unpack_into(list, index, parcel);
     list.hint(index);
     if constexpr (IsContentsRow<T>) {
         contents_index<T>().inserted(list, index);
     }
-    parcel.reset();
     return true;
 }
 
@@ -139,13 +138,13 @@ bool remove_element(ModelList<T>& list, const ElementChange& change) {
         return false;
     }
     const WriteLock lock;
-    T element = list.remove_at(index);
+    Parcel<T> taken = pack_from(list, index);
     if constexpr (IsContentsRow<T>) {
-        contents_index<T>().removed(list, index, key_of(element));
+        contents_index<T>().removed(list, index, key_of(*taken));
     }
     if constexpr (IsRecord<T>) {
-        silence(element);
-        parcel_of<T>(change) = std::move(element);
+        silence(*taken);
+        parcel_of<T>(change) = std::move(taken);
     }
     return true;
 }

@@ -150,5 +150,28 @@ TEST_F(Listener, CannotFreeAListThatItsCauseIsWalking) {
     EXPECT_EQ(row().notes[1].velocity, 1);
 }
 
+// Here too. Each contents row is held in a box of its own, which the listener's edits give up, unrecorded,
+// while its cause is walking the table and holding the first row.
+TEST_F(Listener, CannotFreeARowThatItsCauseIsWalking) {
+    for (int more = 0; more < 3; ++more) {
+        instrument_contents_create(instruments_create(), page);
+    }
+    on_next(WH_EDIT_TAG_InstrumentContents_notes_INSERT, [] {
+        const SuppressRecording quietly;
+        instrument_contents_destroy_all();
+    });
+    std::vector<EntityId> walked;
+    for (const InstrumentContents& row : model_state().instrument_contents) {
+        InstrumentContents_notes_create_construct(row.instrument_id, row.page_id, 0, 60, 48, 100, false,
+                                                  false, 0, 0);
+        walked.push_back(row.instrument_id);
+        EXPECT_LE(row.notes.size(), 1);
+    }
+    // Past the first row the walk reads blank ones.
+    EXPECT_THAT(walked, ElementsAre(instrument, 0, 0, 0));
+    EXPECT_THAT(take_errors(), testing::AllOf(testing::SizeIs(6),
+                                              testing::Each(testing::HasSubstr("find InstrumentContents"))));
+}
+
 } // namespace
 } // namespace wh::test

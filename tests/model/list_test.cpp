@@ -4,7 +4,21 @@
 #include <limits>
 #include <random>
 
-namespace wh::test {
+namespace wh {
+namespace test {
+
+/// A record that its lists hold by pointer, as they do the song's contents rows.
+struct Bulky {
+    std::string text;
+    friend bool operator==(const Bulky&, const Bulky&) = default;
+};
+
+} // namespace test
+
+template <>
+inline constexpr bool held_by_pointer<test::Bulky> = true;
+
+namespace test {
 namespace {
 
 TEST(ModelList, GrowsByEightsAtFirstAndThenByDoubling) {
@@ -49,10 +63,26 @@ void check_against_vector(T (*make)(size_t)) {
     }
 }
 
-/// Elements that own memory are shifted by another route than plain ones.
+/// Elements that own memory are shifted by another route than plain ones, and boxes by a third.
 TEST(ModelList, KeepsTheOthersInOrderWhenOneComesGoesOrMoves) {
     check_against_vector(+[](size_t number) { return number; });
     check_against_vector(+[](size_t number) { return std::to_string(number); });
+    check_against_vector(+[](size_t number) { return Bulky{std::to_string(number)}; });
+}
+
+TEST(ModelList, KeepsABoxedElementWhereItIsWhileTheListGrowsAndShifts) {
+    ModelList<Bulky> list;
+    const Bulky* first = &list.push_back({"first"});
+    for (size_t number = 0; number < 100; ++number) {
+        list.insert(number % 2 == 0 ? 0 : list.size(), {std::to_string(number)});
+    }
+    list.remove_at(0);
+    list.move(list.size() - 1, 0);
+    EXPECT_EQ(&list[50], first);
+
+    const ModelList<Bulky> copy = list;
+    EXPECT_TRUE(std::ranges::equal(copy, list));
+    EXPECT_NE(&copy[50], first);
 }
 
 using Lookup = BareModel;
@@ -152,4 +182,5 @@ TEST_F(Lookup, IdsAreTheSignExtendedLowHalfOfTheCounter) {
 }
 
 } // namespace
-} // namespace wh::test
+} // namespace test
+} // namespace wh

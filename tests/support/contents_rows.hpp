@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <utility>
@@ -23,6 +24,11 @@ testing::AssertionResult rows_are_found_by_their_keys(const ModelList<Row>& rows
         owners.insert(row.*owner);
         pages.insert(row.page_id);
     }
+    const auto place_of = [&](const Row* row) {
+        return row ? std::ranges::find(rows, row, [](const Row& in_table) { return &in_table; }) -
+                         rows.begin()
+                   : -1;
+    };
     for (const EntityId owner_id : owners) {
         for (const EntityId page : pages) {
             const auto first = first_rows.find({owner_id, page});
@@ -30,8 +36,7 @@ testing::AssertionResult rows_are_found_by_their_keys(const ModelList<Row>& rows
             if (const Row* found = try_find(owner_id, page); found != expected) {
                 return testing::AssertionFailure()
                        << "the row of " << owner_id << " on page " << page << " is found at "
-                       << (found ? found - rows.begin() : -1) << " in place of "
-                       << (expected ? expected - rows.begin() : -1);
+                       << place_of(found) << " in place of " << place_of(expected);
             }
         }
     }
