@@ -58,7 +58,7 @@ private:
 };
 
 /// Walks a store of boxes as if it held the elements.
-template <class Element, class Box>
+template <class Element, class Slot>
 class BoxIterator {
 public:
     using iterator_concept = std::random_access_iterator_tag;
@@ -69,34 +69,27 @@ public:
     using reference = Element&;
 
     BoxIterator() = default;
-    explicit BoxIterator(Box* box) : box_(box) {}
-    /// A list's iterator reads as a list's const iterator.
-    template <class Other>
-    requires std::is_const_v<Element> &&
-        (!std::is_const_v<Other>)BoxIterator(BoxIterator<Other, std::remove_const_t<Box>> other)
-        : box_(other.box()) {}
+    explicit BoxIterator(Slot* slot) : slot_(slot) {}
 
-    Box* box() const { return box_; }
+    Element& operator*() const { return **slot_; }
+    Element* operator->() const { return &**slot_; }
+    Element& operator[](difference_type offset) const { return *slot_[offset]; }
 
-    Element& operator*() const { return **box_; }
-    Element* operator->() const { return &**box_; }
-    Element& operator[](difference_type offset) const { return *box_[offset]; }
-
-    BoxIterator& operator++() { return ++box_, *this; }
-    BoxIterator& operator--() { return --box_, *this; }
-    BoxIterator operator++(int) { return BoxIterator(box_++); }
-    BoxIterator operator--(int) { return BoxIterator(box_--); }
-    BoxIterator& operator+=(difference_type offset) { return box_ += offset, *this; }
-    BoxIterator& operator-=(difference_type offset) { return box_ -= offset, *this; }
+    BoxIterator& operator++() { return ++slot_, *this; }
+    BoxIterator& operator--() { return --slot_, *this; }
+    BoxIterator operator++(int) { return BoxIterator(slot_++); }
+    BoxIterator operator--(int) { return BoxIterator(slot_--); }
+    BoxIterator& operator+=(difference_type offset) { return slot_ += offset, *this; }
+    BoxIterator& operator-=(difference_type offset) { return slot_ -= offset, *this; }
     friend BoxIterator operator+(BoxIterator at, difference_type offset) { return at += offset; }
     friend BoxIterator operator+(difference_type offset, BoxIterator at) { return at += offset; }
     friend BoxIterator operator-(BoxIterator at, difference_type offset) { return at -= offset; }
-    friend difference_type operator-(BoxIterator end, BoxIterator start) { return end.box_ - start.box_; }
+    friend difference_type operator-(BoxIterator end, BoxIterator start) { return end.slot_ - start.slot_; }
     friend bool operator==(BoxIterator, BoxIterator) = default;
     friend auto operator<=>(BoxIterator, BoxIterator) = default;
 
 private:
-    Box* box_ = nullptr;
+    Slot* slot_ = nullptr;
 };
 
 /// Owns its elements, which lie in one block, or, where `held_by_pointer`, whose boxes do. A pointer to an
