@@ -14,8 +14,10 @@
 #include "desktop/sound_output.hpp"
 #include "scene/runtime.hpp"
 
+#include <QDialog>
 #include <QEventLoop>
 #include <QFile>
+#include <QPointer>
 #include <QWindow>
 
 #include <algorithm>
@@ -123,7 +125,13 @@ public:
     bool has_native_file_dialog() override { return options_.native_file_dialogs; }
 
     void show_file_dialog(const NativeFileDialog& dialog, FileDialogDone done) override {
-        open_file_chooser(*window_, dialog, std::move(done));
+        file_chooser_ = open_file_chooser(*window_, dialog, std::move(done));
+    }
+
+    void close_file_dialog() override {
+        if (file_chooser_) {
+            file_chooser_->reject();
+        }
     }
 
     /// The engine too falls back to its dummy driver when there is no device, after it has loaded the
@@ -156,6 +164,7 @@ private:
     std::optional<SoundOutput> sound_;
     std::optional<MidiInput> midi_;
     std::optional<ScreenKeptOn> screen_kept_on_;
+    QPointer<QDialog> file_chooser_; ///< Null once it has closed.
 };
 
 } // namespace

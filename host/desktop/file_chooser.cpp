@@ -91,7 +91,7 @@ private:
 
 } // namespace
 
-void open_file_chooser(QWidget& parent, const NativeFileDialog& request, Platform::FileDialogDone done) {
+QDialog* open_file_chooser(QWidget& parent, const NativeFileDialog& request, Platform::FileDialogDone done) {
     auto* chooser = new FileChooser(parent, request);
     QObject::connect(chooser, &QDialog::finished, chooser, [chooser, done = std::move(done)](int result) {
         std::vector<std::string> paths;
@@ -103,6 +103,7 @@ void open_file_chooser(QWidget& parent, const NativeFileDialog& request, Platfor
         chooser->parentWidget()->activateWindow();
     });
     chooser->open();
+    return chooser;
 }
 
 } // namespace host

@@ -31,6 +31,10 @@ void answer_later(const FileDialog& dialog, const std::string& path) {
 void FileDialogs::answer(std::string path) {
     if (const FileDialog* dialog = open_dialog()) {
         answer_later(*dialog, path);
+    } else if (!callbacks_.empty()) {
+        // The platform's dialog that is open; it calls nobody once it has been answered.
+        finish(callbacks_.rbegin()->first, {path});
+        services().platform.close_file_dialog();
     } else {
         answers_.push_back(std::move(path));
     }

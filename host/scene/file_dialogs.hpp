@@ -15,8 +15,8 @@ namespace host {
 
 class FileDialogs {
 public:
-    /// The engine's dialog that is open returns `path`; with none open, the next dialog of either kind does,
-    /// and is not shown. Each answer takes effect in a deferred call.
+    /// The dialog that is open returns `path`, the engine's or else the platform's; with none open, the next
+    /// dialog of either kind does, and is not shown. Each answer takes effect in a deferred call.
     void answer(std::string path);
     /// The platform's own dialog, for `DisplayServer::file_dialog_show`.
     void show(const NativeFileDialog& dialog, const godot::Callable& callback);

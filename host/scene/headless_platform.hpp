@@ -55,6 +55,8 @@ public:
     /// Off unless a test turns it on, to stand for a desktop that has them.
     bool has_native_file_dialog() override { return native_file_dialogs; }
     void show_file_dialog(const NativeFileDialog& dialog, FileDialogDone done) override;
+    /// Each dialog is cancelled as it is shown.
+    void close_file_dialog() override {}
     SoundDriver sound_driver() override { return sound; }
     void listen_to_midi(bool enable) override { shown_.listens_to_midi = enable; }
 

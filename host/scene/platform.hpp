@@ -102,6 +102,8 @@ public:
     virtual bool has_native_file_dialog() = 0;
     /// Returns at once; `done` is called once, at any time before `close`.
     virtual void show_file_dialog(const NativeFileDialog& dialog, FileDialogDone done) = 0;
+    /// Closes the dialog that `show_file_dialog` has open, if any, as if it were cancelled.
+    virtual void close_file_dialog() = 0;
     virtual SoundDriver sound_driver() = 0;
     /// While this is on, MIDI input goes to `InputDevices::midi`.
     virtual void listen_to_midi(bool enable) = 0;

@@ -2,6 +2,7 @@
 // the scene makes of it.
 
 #include "desktop.hpp"
+#include "scene/services.hpp"
 
 #include <godot_cpp/classes/confirmation_dialog.hpp>
 #include <godot_cpp/classes/file_dialog.hpp>
@@ -187,6 +188,14 @@ TEST_F(Widgets, FileDialogAnswersAndAsksBeforeReplacing) {
     EXPECT_THAT(listener->heard, testing::IsEmpty());
     xdotool("key alt+y");
     const std::string chosen = "[\"" + path("user/a") + "\"]";
+    EXPECT_EQ(heard_until(chosen), Lines{chosen});
+    EXPECT_TRUE(eventually([this] { return window->isActiveWindow(); }));
+}
+
+TEST_F(Widgets, FileDialogThatIsOpenTakesAScriptsAnswer) {
+    show_dialog(DisplayServer::FILE_DIALOG_MODE_SAVE_FILE);
+    host::services().file_dialogs.answer(path("user/b.mid"));
+    const std::string chosen = "[\"" + path("user/b.mid") + "\"]";
     EXPECT_EQ(heard_until(chosen), Lines{chosen});
     EXPECT_TRUE(eventually([this] { return window->isActiveWindow(); }));
 }
