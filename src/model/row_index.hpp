@@ -94,9 +94,10 @@ private:
         size_t count = 0;  ///< None in a free entry.
     };
 
-    /// A power of two, at most three quarters full.
+    /// Of an id, the bits that choose its entry within a block; see `home`.
     static constexpr int block_bits = 4;
 
+    /// A power of two, at most three quarters full.
     static size_t capacity_for(size_t count) {
         size_t capacity = 16;
         while (capacity / 4 * 3 < count) {
