@@ -55,7 +55,7 @@ public:
                 renumber(rows[after], after - 1, after);
             }
         }
-        if (entries_.size() < capacity_for(used_ + 1)) {
+        if (!fits(used_ + 1, entries_.size())) {
             regrow(capacity_for(used_ + 1));
         }
         Entry& entry = add(key_of(rows[index]), index);
@@ -97,10 +97,13 @@ private:
     /// Of an id, the bits that choose its entry within a block; see `home`.
     static constexpr int block_bits = 4;
 
-    /// A power of two, at most three quarters full.
+    /// Whether that many entries leave a block of `capacity` at most three quarters full.
+    static bool fits(size_t count, size_t capacity) { return count <= capacity / 4 * 3; }
+
+    /// The least power of two, from 16, that `count` entries fit.
     static size_t capacity_for(size_t count) {
         size_t capacity = 16;
-        while (capacity / 4 * 3 < count) {
+        while (!fits(count, capacity)) {
             capacity *= 2;
         }
         return capacity;
