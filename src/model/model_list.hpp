@@ -40,8 +40,6 @@ public:
     explicit operator bool() const { return element_ != blank(); }
     T& operator*() const { return *element_; }
 
-    void reset() { drop(std::exchange(element_, blank())); }
-
 private:
     static T* blank() {
         static T none{};
