@@ -8,14 +8,27 @@
 
 #include <gmock/gmock.h>
 
+#include <fstream>
 #include <regex>
 #include <set>
+#include <sstream>
 
 using namespace godot;
 namespace fs = std::filesystem;
 
 namespace wh::test {
 namespace {
+
+// The engine writes a uid in base 34, with `a` to `y` and then `0` to `8`. It reads one with `z` or `9` in it
+// as another number, and then rewrites the file with that number's text.
+const std::regex uid_form("uid://[a-y0-8]{1,13}");
+
+std::string file_text(const fs::path& path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
 
 class ProjectFolder : public testing::Test {
 protected:
@@ -38,7 +51,7 @@ protected:
             << dest;
         EXPECT_EQ(text(settings, "deps/source_file"), resource);
         EXPECT_EQ(settings.get("deps/dest_files", Variant()), Variant(Array::make(host::from_utf8(dest))));
-        EXPECT_TRUE(std::regex_match(text(settings, "remap/uid"), std::regex("uid://[a-z0-9]{12,13}")));
+        EXPECT_TRUE(std::regex_match(text(settings, "remap/uid"), uid_form)) << resource;
     }
 
     TestEngine engine{{.project_dir = WH_PROJECT_DIR, .main_scene = ""}};
@@ -79,6 +92,39 @@ TEST_F(ProjectFolder, EveryIconHasTheImportFileThatTheEngineWritesForIt) {
     }
     EXPECT_GT(icons, 0);
     EXPECT_EQ(uids.size(), static_cast<size_t>(icons)) << "each file has a uid of its own";
+}
+
+TEST_F(ProjectFolder, EveryUidIsOneTheEngineWritesAndNamesTheFileItPointsAt) {
+    const fs::path project(WH_PROJECT_DIR);
+    const std::regex any_uid("uid://[a-z0-9]*");
+    int uids = 0;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(project)) {
+        const std::string extension = entry.path().extension().string();
+        if (extension == ".gdextension") {
+            EXPECT_TRUE(fs::exists(entry.path().string() + ".uid")) << entry.path() << " has no uid file";
+        }
+        if (entry.path().string().find("/.godot/") != std::string::npos ||
+            !std::set<std::string>{".import", ".uid", ".tscn", ".tres", ".godot"}.contains(extension)) {
+            continue;
+        }
+        const std::string content = file_text(entry.path());
+        for (std::sregex_iterator uid(content.begin(), content.end(), any_uid), end; uid != end;
+             ++uid, ++uids) {
+            EXPECT_TRUE(std::regex_match(uid->str(), uid_form)) << uid->str() << " in " << entry.path();
+        }
+    }
+    EXPECT_GT(uids, 0);
+
+    // A scene names each imported file by its uid as well as its path, and the two must agree.
+    const std::string scene = file_text(project / "main.tscn");
+    const std::regex resource(R"re(\[ext_resource type="\w+" uid="(uid://\w+)" path="(res://[^"]+)")re");
+    int named = 0;
+    for (std::sregex_iterator found(scene.begin(), scene.end(), resource), end; found != end;
+         ++found, ++named) {
+        const std::string path = (*found)[2].str();
+        EXPECT_EQ(text(import_settings(path), "remap/uid"), (*found)[1].str()) << path;
+    }
+    EXPECT_GT(named, 0);
 }
 
 } // namespace
