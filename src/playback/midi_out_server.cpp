@@ -47,8 +47,9 @@ void MIDIOutServer::_bind_methods() {
                          &MIDIOutServer::channel_control_change);
     ClassDB::bind_method(D_METHOD("get_open_device_id"), &MIDIOutServer::get_open_device_id);
     ClassDB::bind_method(D_METHOD("get_output_device_count"), &MIDIOutServer::get_output_device_count);
-    ClassDB::bind_method(D_METHOD("get_output_device_name"), &MIDIOutServer::get_output_device_name);
-    ClassDB::bind_method(D_METHOD("open_device"), &MIDIOutServer::open_device);
+    ClassDB::bind_method(D_METHOD("get_output_device_name", "device_id"),
+                         &MIDIOutServer::get_output_device_name);
+    ClassDB::bind_method(D_METHOD("open_device", "device_id"), &MIDIOutServer::open_device);
     ClassDB::bind_method(D_METHOD("process_input_event", "event"), &MIDIOutServer::process_input_event);
     ClassDB::bind_method(D_METHOD("debug_print"), &MIDIOutServer::debug_print);
     ClassDB::bind_method(D_METHOD("reset_controllers"), &MIDIOutServer::reset_controllers);

@@ -50,7 +50,7 @@ void GData::_bind_methods() {
     bind(D_METHOD("redo"), &redo);
     bind(D_METHOD("debug_undo_stack_cursor"), &debug_undo_stack_cursor);
     bind(D_METHOD("debug_edits_count"), &debug_edits_count);
-    bind(D_METHOD("debug_stored_edit_at"), &debug_stored_edit_at);
+    bind(D_METHOD("debug_stored_edit_at", "index"), &debug_stored_edit_at);
     bind(D_METHOD("save", "path"), &save);
     bind(D_METHOD("load", "path"), &load);
     ADD_SIGNAL(MethodInfo("any_edit"));

@@ -212,13 +212,16 @@ void MyGui::animate_clipboard_change() {
 void MyGui::_bind_methods() {
     bind_theme_properties();
 
-    ClassDB::bind_method(D_METHOD("_on_line_edit_submit"), &MyGui::_on_line_edit_submit);
-    ClassDB::bind_method(D_METHOD("_on_line_edit_editing_toggled"), &MyGui::_on_line_edit_editing_toggled);
-    ClassDB::bind_method(D_METHOD("_gui_on_line_edit_submit"), &MyGui::_gui_on_line_edit_submit);
-    ClassDB::bind_method(D_METHOD("_gui_on_line_edit_text_changed"), &MyGui::_gui_on_line_edit_text_changed);
-    ClassDB::bind_method(D_METHOD("_gui_on_line_edit_editing_toggled"),
+    ClassDB::bind_method(D_METHOD("_on_line_edit_submit", "text", "line_edit"), &MyGui::_on_line_edit_submit);
+    ClassDB::bind_method(D_METHOD("_on_line_edit_editing_toggled", "toggled_on", "line_edit"),
+                         &MyGui::_on_line_edit_editing_toggled);
+    ClassDB::bind_method(D_METHOD("_gui_on_line_edit_submit", "text", "widget_id"),
+                         &MyGui::_gui_on_line_edit_submit);
+    ClassDB::bind_method(D_METHOD("_gui_on_line_edit_text_changed", "text", "widget_id"),
+                         &MyGui::_gui_on_line_edit_text_changed);
+    ClassDB::bind_method(D_METHOD("_gui_on_line_edit_editing_toggled", "toggled_on", "widget_id"),
                          &MyGui::_gui_on_line_edit_editing_toggled);
-    ClassDB::bind_method(D_METHOD("_on_window_input"), &MyGui::_on_window_input);
+    ClassDB::bind_method(D_METHOD("_on_window_input", "event"), &MyGui::_on_window_input);
     ClassDB::bind_method(D_METHOD("exe_command", "command"), &MyGui::exe_command);
 
     ADD_SIGNAL(MethodInfo("edit_instrument", PropertyInfo(Variant::INT, "id")));

@@ -1,3 +1,6 @@
+#include "core/class_record.hpp"
+#include "core/describe.hpp"
+#include "core/text.hpp"
 #include "support/editor_test.hpp"
 
 #include <fstream>
@@ -24,6 +27,22 @@ TEST_F(Project, TheSceneSetsEveryThemeProperty) {
     }
 #include "stage/theme.def"
     EXPECT_THAT(log.warnings(), SizeIs(0));
+}
+
+// The engine's documentation and a script's completion show each argument by its bound name.
+TEST_F(Project, NamesEveryArgumentOfEveryMethodAndSignalOfBothExtensions) {
+    const std::vector<String> classes = host::extension_classes();
+    ASSERT_THAT(classes,
+                testing::IsSupersetOf({String("MIDIOutServer"), String("MyGui"), String("UserSettings")}));
+    for (const String& name : classes) {
+        const std::vector<std::string> members = host::describe_class(name).value();
+        for (const std::string& member : members) {
+            EXPECT_EQ(member.find("_unnamed_arg"), std::string::npos)
+                << host::to_utf8(name) << ": " << member;
+            EXPECT_EQ(member.find("(: "), std::string::npos) << host::to_utf8(name) << ": " << member;
+            EXPECT_EQ(member.find(", : "), std::string::npos) << host::to_utf8(name) << ": " << member;
+        }
+    }
 }
 
 using Keys = EditorTest;

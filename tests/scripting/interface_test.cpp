@@ -109,7 +109,7 @@ TEST_F(Interface, HasEveryAccessorOfEveryOwnerAndOperation) {
 TEST_F(Interface, NamesAndTypesItsArguments) {
     EXPECT_THAT(members("GData", "method"),
                 testing::IsSupersetOf({
-                    "debug_stored_edit_at(_unnamed_arg0: int) -> StringName",
+                    "debug_stored_edit_at(index: int) -> StringName",
                     "Page_name_set(id: int, new_value: StringName) -> void",
                     "PanZoom_window_size_get() -> Vector2",
                     "Grid_swing_amount_set_wrapped_needs_commit(new_value: float) -> void",
