@@ -16,6 +16,7 @@
 #include <godot_cpp/classes/engine.hpp>
 #include <godot_cpp/core/class_db.hpp>
 #include <godot_cpp/godot.hpp>
+#include <godot_cpp/variant/utility_functions.hpp>
 
 using namespace godot;
 
@@ -48,7 +49,11 @@ void destroy_singleton(T*& singleton) {
 
 void connect_hooks() {
     ModelHooks& model = hooks();
-    model.log_error = [](const std::string& message) { ERR_PRINT(String::utf8(message.c_str())); };
+    // One line, which names the call that failed; the engine's own error report would add a second line
+    // pointing here.
+    model.log_error = [](const std::string& message) {
+        UtilityFunctions::printerr(String::utf8(("ERROR: " + message).c_str()));
+    };
 
     model.gdata_notify_edit_applied = [](const EditRecord& edit) { gdata->emit_edit_signals(edit); };
     model.emit_on_debug_undo_stack_cursor_changed = [] { gdata->emit_on_debug_undo_stack_cursor_changed(); };

@@ -26,9 +26,10 @@ struct Log {
     const char* prefix;
     bool is_problem;
 
-    static const Log output, errors, warnings;
+    static const Log output, error_text, errors, warnings;
 
-    void write(const std::string& line) const {
+    /// A capture takes the line alone; the stream also gets the place it came from, if it has one.
+    void write(const std::string& line, const std::string& place = {}) const {
         const std::scoped_lock lock(log_mutex);
         if (innermost) {
             (innermost->*captured).push_back(line);
@@ -36,13 +37,25 @@ struct Log {
         }
         std::FILE* stream = is_problem ? stderr : stdout;
         std::fprintf(stream, "%s%s\n", prefix, line.c_str());
+        if (!place.empty()) {
+            std::fprintf(stream, "   at: %s\n", place.c_str());
+        }
         std::fflush(stream);
     }
 };
 
 const Log Log::output{&LogCapture::printed_, "", false};
+const Log Log::error_text{&LogCapture::errors_, "", true};
 const Log Log::errors{&LogCapture::errors_, "ERROR: ", true};
 const Log Log::warnings{&LogCapture::warnings_, "WARNING: ", true};
+
+namespace {
+
+std::string place(const char* function, const char* file, int line) {
+    return std::string(function) + " (" + file + ":" + std::to_string(line) + ")";
+}
+
+} // namespace
 
 LogCapture::LogCapture() {
     const std::scoped_lock lock(log_mutex);
@@ -81,16 +94,20 @@ void print_line(const std::string& utf8) {
     Log::output.write(utf8);
 }
 
+void print_error_line(const std::string& utf8) {
+    Log::error_text.write(utf8);
+}
+
 } // namespace host
 
 namespace godot::internal {
 
-void log_error(const char* utf8) {
-    host::Log::errors.write(utf8);
+void log_error(const char* utf8, const char* function, const char* file, int line) {
+    host::Log::errors.write(utf8, host::place(function, file, line));
 }
 
-void log_error(const String& message) {
-    host::Log::errors.write(host::to_utf8(message));
+void log_error(const String& message, const char* function, const char* file, int line) {
+    host::Log::errors.write(host::to_utf8(message), host::place(function, file, line));
 }
 
 void log_warning(const char* utf8) {

@@ -32,5 +32,7 @@ private:
 
 /// One line of the engine's output.
 void print_line(const std::string& utf8);
+/// One line of its error stream, as it is; a capture counts it among the errors.
+void print_error_line(const std::string& utf8);
 
 } // namespace host

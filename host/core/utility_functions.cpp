@@ -61,4 +61,8 @@ void UtilityFunctions::print_text(const String& text) {
     host::print_line(host::to_utf8(text));
 }
 
+void UtilityFunctions::print_error_text(const String& text) {
+    host::print_error_line(host::to_utf8(text));
+}
+
 } // namespace godot

@@ -6,7 +6,7 @@ namespace wh {
 
 #define WH_ACCESSOR(Result, suffix, operation, args, stem, Owner, T)                                         \
     Result stem##_##suffix(WH_SIGNATURE(WH_AS_PARAMETER, Owner, args, T)) {                                  \
-        const auto member = operations<rows::stem>(WH_JOIN(WH_KEY_##Owner(WH_AS_ARGUMENT)));                 \
+        const auto member = operations_named<rows::stem>(#stem "_" #suffix WH_KEY_##Owner(WH_AS_ARGUMENT));  \
         return static_cast<Result>(member.operation(WH_JOIN(WH_ARGS_##args(WH_AS_ARGUMENT, T))));            \
     }
 #include "model/accessors.def"

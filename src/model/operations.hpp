@@ -10,14 +10,17 @@
 
 namespace wh {
 
-/// Names an accessor in the error log.
+/// Reports a failed accessor in one line that opens with its name, as scripts call it (`Note_pitch_get`): the
+/// accessor's own if it is known, else the row's stem and the operation.
 struct Attempt {
     std::string_view owner;
+    std::string_view accessor;
+    std::string_view stem;
     std::string_view operation;
-    std::string_view field;
 
     void report_not_ready() const;
-    void report_missing_owner() const;
+    /// A contents row's key is a pair, the others' an id.
+    void report_missing_owner(RecordKey key, bool is_pair) const;
     void report_missing_element() const;
     void report_bad_index(uint64_t index) const;
 };
@@ -26,21 +29,23 @@ struct Attempt {
 template <class Row>
 class Member {
 public:
-    explicit Member(RecordKey owner) : owner_(owner) {}
+    explicit Member(RecordKey owner, std::string_view accessor = {}) : owner_(owner), accessor_(accessor) {}
 
 protected:
     static constexpr bool is_direct = Row::path == WritePath::Direct;
 
-    static Attempt attempt(std::string_view operation) { return {Row::owner_name, operation, Row::name}; }
+    Attempt attempt(std::string_view operation) const {
+        return {Row::owner_name, accessor_, Row::stem_name, operation};
+    }
 
     /// Null, and reported, if there is no such owner.
     auto* find_member(std::string_view operation) const {
         const bool is_ready = model_is_ready();
-        auto* owner = is_ready ? find_owner<typename Row::Owner>(owner_) : nullptr;
+        auto* owner = is_ready ? try_find_owner<typename Row::Owner>(owner_) : nullptr;
         if (!is_ready) {
             attempt(operation).report_not_ready();
         } else if (!owner) {
-            attempt(operation).report_missing_owner();
+            attempt(operation).report_missing_owner(owner_, IsContentsRow<typename Row::Owner>);
         }
         return owner ? &(owner->*Row::member) : nullptr;
     }
@@ -57,6 +62,7 @@ protected:
     }
 
     RecordKey owner_;
+    std::string_view accessor_;
 };
 
 template <class Row>
@@ -127,17 +133,17 @@ public:
     }
 
     Handle at(uint64_t index) const {
-        const List* list = find_with_indexes(IsRecord<T> ? "at" : "at_value", {index});
+        const List* list = find_with_indexes("at", {index});
         return list ? static_cast<Handle>(key_of((*list)[index]).id) : 0;
     }
 
     bool contains(Handle element, EntityId page_id = 0) const {
-        const List* list = find_member(IsRecord<T> ? "contains" : "contains_value");
+        const List* list = find_member("contains");
         return list && index_of_key(*list, element_key(element, page_id)) < list->size();
     }
 
     uint64_t index_of(Handle element, EntityId page_id = 0) const {
-        const List* list = find_member(IsRecord<T> ? "index_of" : "index_of_value");
+        const List* list = find_member("index_of");
         return list ? index_of_key(*list, element_key(element, page_id)) : 0;
     }
 
@@ -288,11 +294,17 @@ template <class Row>
 constexpr bool is_list_row =
     std::is_same_v<decltype(Row::member), ModelList<typename Row::Type> Row::Owner::*const>;
 
-/// The operations of `Row` on the owner with that key: none, an id, or a contents row's pair.
+/// The operations of `Row` on the owner with that key (none, an id, or a contents row's pair), for the
+/// accessor of that name, which a failure then names.
+template <class Row, class... Key>
+auto operations_named(std::string_view accessor, Key... key) {
+    using Operations = std::conditional_t<is_list_row<Row>, ListOperations<Row>, ValueOperations<Row>>;
+    return Operations(RecordKey{key...}, accessor);
+}
+
 template <class Row, class... Key>
 auto operations(Key... key) {
-    using Operations = std::conditional_t<is_list_row<Row>, ListOperations<Row>, ValueOperations<Row>>;
-    return Operations(RecordKey{key...});
+    return operations_named<Row>({}, key...);
 }
 
 } // namespace wh

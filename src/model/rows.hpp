@@ -27,6 +27,7 @@ using Song = ModelState;
         using Type = FieldType;                                                                              \
         static constexpr auto member = &Owner::field;                                                        \
         static constexpr std::string_view owner_name = #OwnerName;                                           \
+        static constexpr std::string_view stem_name = #stem;                                                 \
         static constexpr std::string_view name = #field;                                                     \
         static constexpr WritePath path = WritePath::Path;                                                   \
         static constexpr EditTag tag = EditTag{first_tag};                                                   \
@@ -126,10 +127,26 @@ size_t index_of_key(const ModelList<T>& list, RecordKey key) {
     }
 }
 
-/// The record, contents row or block with that key. A miss is reported.
+/// The record, contents row or block with that key, or null.
+template <class Owner>
+Owner* try_find_owner(RecordKey key) {
+    ModelState& song = model_state();
+    if constexpr (HasId<Owner>) {
+        return try_find<Owner>(key.id);
+    } else if constexpr (std::is_same_v<Owner, InstrumentContents>) {
+        return try_find_instrument_contents(key.id, key.page_id);
+    } else if constexpr (std::is_same_v<Owner, ControlChangeGraphContents>) {
+        return try_find_control_change_graph_contents(key.id, key.page_id);
+    } else {
+        const std::tuple blocks{&song,       &song.player,           &song.grid,    &song.selection_copy,
+                                &song.synth, &song.synth.delay_unit, &song.pan_zoom};
+        return std::get<Owner*>(blocks);
+    }
+}
+
+/// As `try_find_owner`, and a miss is reported.
 template <class Owner>
 Owner* find_owner(RecordKey key) {
-    ModelState& song = model_state();
     if constexpr (HasId<Owner>) {
         return find<Owner>(key.id);
     } else if constexpr (std::is_same_v<Owner, InstrumentContents>) {
@@ -137,9 +154,7 @@ Owner* find_owner(RecordKey key) {
     } else if constexpr (std::is_same_v<Owner, ControlChangeGraphContents>) {
         return find_control_change_graph_contents(key.id, key.page_id);
     } else {
-        const std::tuple blocks{&song,       &song.player,           &song.grid,    &song.selection_copy,
-                                &song.synth, &song.synth.delay_unit, &song.pan_zoom};
-        return std::get<Owner*>(blocks);
+        return try_find_owner<Owner>(key);
     }
 }
 

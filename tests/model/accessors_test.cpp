@@ -55,7 +55,7 @@ TEST_F(Accessors, EachWritePathAnnouncesRecordsAndMarksAsItShould) {
     EXPECT_EQ(Page_name_get(page), "Verse");
 }
 
-TEST_F(Accessors, AMissingOwnerIsReportedTwiceAndTakesNoId) {
+TEST_F(Accessors, AMissingOwnerIsReportedOnceUnderTheAccessorsNameAndTakesNoId) {
     const int64_t counter = edit_context().id_gen;
     EXPECT_EQ(Note_pitch_get(99), 0);
     StageGroup_y_midi_note_end_set_unwrapped_needs_commit(99, 1);
@@ -63,10 +63,11 @@ TEST_F(Accessors, AMissingOwnerIsReportedTwiceAndTakesNoId) {
     EXPECT_EQ(InstrumentContents_selected_notes_index_of(instrument, 99, 1), 0);
     EXPECT_THAT(
         take_errors(),
-        ElementsAre("Can't find Note", "cannot find Note (trying to get pitch)", "Can't find StageGroup",
-                    "cannot find StageGroup (trying to set_needs_commit y_midi_note_end)", "Can't find Page",
-                    "cannot find Page (trying to create tempo_changes)", "Can't find InstrumentContents",
-                    "cannot find InstrumentContents (trying to index_of_value selected_notes)"));
+        ElementsAre("Note_pitch_get: there is no Note 99",
+                    "StageGroup_y_midi_note_end_set_unwrapped_needs_commit: there is no StageGroup 99",
+                    "Page_tempo_changes_create: there is no Page 99",
+                    "InstrumentContents_selected_notes_index_of: there is no InstrumentContents " +
+                        std::to_string(instrument) + " on page 99"));
     EXPECT_EQ(edit_context().id_gen, counter);
 }
 

@@ -169,8 +169,9 @@ TEST_F(Listener, CannotFreeARowThatItsCauseIsWalking) {
     }
     // Past the first row the walk reads blank ones.
     EXPECT_THAT(walked, ElementsAre(instrument, 0, 0, 0));
-    EXPECT_THAT(take_errors(), testing::AllOf(testing::SizeIs(6),
-                                              testing::Each(testing::HasSubstr("find InstrumentContents"))));
+    EXPECT_THAT(take_errors(),
+                testing::AllOf(testing::SizeIs(3),
+                               testing::Each(testing::HasSubstr("no InstrumentContents 0 on page"))));
 }
 
 } // namespace

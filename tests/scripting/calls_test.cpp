@@ -70,10 +70,13 @@ TEST_F(Script, TextAndVectorsCrossInBothDirections) {
     EXPECT_THAT(log.errors(), IsEmpty());
 }
 
-TEST_F(Script, AMissGoesToTheEnginesErrorLog) {
+// The engine's error report would add a line naming this library's source, which tells a scripter nothing.
+TEST_F(Script, AMissIsOneLineOfTheErrorStreamThatNamesTheCall) {
     data("init");
     data("Note_pitch_get", 5);
-    EXPECT_THAT(log.errors(), ElementsAre("Can't find Note", "cannot find Note (trying to get pitch)"));
+    data("instruments_at", 3);
+    EXPECT_THAT(log.errors(), ElementsAre("ERROR: Note_pitch_get: there is no Note 5",
+                                          "ERROR: instruments_at: index 3 is outside the list"));
 }
 
 TEST_F(Script, HearsEachEditWithItsKeysAndThenAnyEdit) {

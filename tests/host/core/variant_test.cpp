@@ -45,6 +45,21 @@ TEST_F(Values, PrintAsTheEngineDoes) {
         testing::ElementsAre(R"(true 100.0 0.10000000149012 (220.0, 40.5) (6, 8) { "a": [1, "b", &"c"] })"));
 }
 
+// Uncaptured, as a user sees it: a report takes a second line saying where it came from, and printerr one
+// line.
+TEST(ErrorStream, HoldsReportsAndPrintedErrorsAsTheEngineWritesThem) {
+    testing::internal::CaptureStderr();
+    ERR_PRINT("broken");
+    const int line = __LINE__ - 1;
+    UtilityFunctions::push_error("pushed ", 3);
+    UtilityFunctions::printerr("plain ", 4);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "ERROR: broken\n   at: TestBody (" __FILE__ ":" + std::to_string(line) +
+                  ")\n"
+                  "ERROR: pushed 3\n   at: push_error (core/variant/variant_utility.cpp:1098)\n"
+                  "plain 4\n");
+}
+
 TEST_F(Values, DictionaryKeysAreTextsOrValuesOfOneType) {
     Dictionary dictionary;
     dictionary["b"] = 1;

@@ -9,8 +9,9 @@ class String;
 
 namespace internal {
 
-void log_error(const char* utf8);
-void log_error(const String& message);
+/// Writes the message and then, on a line of its own, where it was reported, as the engine does.
+void log_error(const char* utf8, const char* function, const char* file, int line);
+void log_error(const String& message, const char* function, const char* file, int line);
 void log_warning(const char* utf8);
 void log_warning(const String& message);
 [[noreturn]] void crash(const char* utf8);
@@ -18,7 +19,7 @@ void log_warning(const String& message);
 } // namespace internal
 } // namespace godot
 
-#define ERR_PRINT(message) ::godot::internal::log_error(message)
+#define ERR_PRINT(message) ::godot::internal::log_error(message, __FUNCTION__, __FILE__, __LINE__)
 #define WARN_PRINT(message) ::godot::internal::log_warning(message)
 #define CRASH_NOW_MSG(message) ::godot::internal::crash(message)
 

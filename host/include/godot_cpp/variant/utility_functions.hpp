@@ -16,9 +16,15 @@ public:
     static void print(const Variant& first, const Args&... rest) {
         print_text(str(first, rest...));
     }
+    /// Reported as the engine reports it, from its own source.
     template <typename... Args>
     static void push_error(const Variant& first, const Args&... rest) {
-        internal::log_error(str(first, rest...));
+        internal::log_error(str(first, rest...), "push_error", "core/variant/variant_utility.cpp", 1098);
+    }
+    /// One line on the error stream, as it is.
+    template <typename... Args>
+    static void printerr(const Variant& first, const Args&... rest) {
+        print_error_text(str(first, rest...));
     }
 
     static double linear_to_db(double linear);
@@ -30,6 +36,7 @@ public:
 private:
     static String concatenate(internal::Arguments values);
     static void print_text(const String& text);
+    static void print_error_text(const String& text);
 };
 
 } // namespace godot
