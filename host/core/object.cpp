@@ -199,6 +199,15 @@ Variant Object::get(const StringName& property) const {
     return constant ? Variant(constant->value) : Variant();
 }
 
+bool Object::property_can_revert(const StringName& property) const {
+    return _revert(property, nullptr);
+}
+
+Variant Object::property_get_revert(const StringName& property) const {
+    Variant value;
+    return _revert(property, &value) ? value : Variant();
+}
+
 bool Object::has_method(const StringName& method) const {
     return host::class_of(*this).find(&ClassMembers::methods, method) != nullptr;
 }

@@ -75,6 +75,58 @@ Node* PackedScene::instantiate(GenEditState) const {
     return host::build_scene(*recipe_);
 }
 
+Ref<SceneState> PackedScene::get_state() const {
+    Ref<SceneState> state;
+    state.instantiate();
+    state->recipe_ = recipe_;
+    return state;
+}
+
+namespace {
+
+const host::ResourceSection* node_section(const std::shared_ptr<const host::SceneRecipe>& recipe,
+                                          int32_t index) {
+    ERR_FAIL_COND_V_MSG(!recipe || index < 0 || index >= std::ssize(recipe->nodes), nullptr,
+                        "Index p_idx is out of bounds.");
+    return &recipe->nodes[index];
+}
+
+} // namespace
+
+int32_t SceneState::get_node_count() const {
+    return recipe_ ? static_cast<int32_t>(recipe_->nodes.size()) : 0;
+}
+
+NodePath SceneState::get_node_path(int32_t index, bool for_parent) const {
+    const host::ResourceSection* node = node_section(recipe_, index);
+    if (!node || index == 0) {
+        return NodePath(!node || for_parent ? "" : ".");
+    }
+    const String parent = node->attributes.get("parent", ".");
+    const String parent_path = parent == "." ? String(".") : String("./") + parent;
+    return for_parent ? NodePath(parent_path)
+                      : NodePath(parent_path + String("/") + String(node->attributes.get("name", "")));
+}
+
+int32_t SceneState::get_node_property_count(int32_t index) const {
+    const host::ResourceSection* node = node_section(recipe_, index);
+    return node ? static_cast<int32_t>(node->properties.size()) : 0;
+}
+
+StringName SceneState::get_node_property_name(int32_t index, int32_t property) const {
+    const host::ResourceSection* node = node_section(recipe_, index);
+    ERR_FAIL_COND_V_MSG(!node || property < 0 || property >= node->properties.size(), StringName(),
+                        "Index p_prop is out of bounds.");
+    return node->properties.keys()[property];
+}
+
+Variant SceneState::get_node_property_value(int32_t index, int32_t property) const {
+    const host::ResourceSection* node = node_section(recipe_, index);
+    ERR_FAIL_COND_V_MSG(!node || property < 0 || property >= node->properties.size(), Variant(),
+                        "Index p_prop is out of bounds.");
+    return node->properties.values()[property];
+}
+
 Texture2D::~Texture2D() {
     if (host::is_running()) {
         host::services().canvas.free(rid_);

@@ -114,6 +114,7 @@ Node* build_scene(const SceneRecipe& recipe) {
         memdelete(root);
         return nullptr;
     }
+    root->set_scene_file_path(recipe.path);
     for (const ResourceSection& connection : recipe.connections) {
         connect_nodes(*root, connection);
     }

@@ -57,7 +57,7 @@ using AllServers =
 host::Servers::Servers() {
     register_engine_classes<AcceptDialog, AudioStreamGenerator, AudioStreamGeneratorPlayback,
                             AudioStreamPlayer, AudioStreamWAV, ConfirmationDialog, InputEventKey,
-                            InputEventMIDI, LineEdit, MenuBar, PackedScene, PopupMenu, SceneTree,
+                            InputEventMIDI, LineEdit, MenuBar, PackedScene, PopupMenu, SceneState, SceneTree,
                             SceneTreeTimer, Shortcut, SystemFont, Texture2D>();
     AllServers::create();
 }

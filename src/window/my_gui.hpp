@@ -90,6 +90,9 @@ public:
 protected:
     static void _bind_methods();
     void _notification(int what);
+    /// The inspector reverts a theme property to what the scene file that holds this window sets it to.
+    bool _property_can_revert(const godot::StringName& property) const;
+    bool _property_get_revert(const godot::StringName& property, godot::Variant& value) const;
 
 private:
     struct TempLineEditData {

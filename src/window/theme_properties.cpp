@@ -1,6 +1,10 @@
 // Makes each row of the theme table a property of the window.
 #include "window/my_gui.hpp"
 
+#include <godot_cpp/classes/packed_scene.hpp>
+#include <godot_cpp/classes/resource_loader.hpp>
+#include <godot_cpp/classes/scene_state.hpp>
+
 #include <type_traits>
 
 using namespace godot;
@@ -55,7 +59,71 @@ void bind_array(const String& name, const String& element, const described::Desc
     }
 }
 
+bool is_theme_property(const StringName& property) {
+    const String name = property;
+#define WH_THEME_PROPERTY(row, type)                                                                         \
+    if (name == #row) {                                                                                      \
+        return true;                                                                                         \
+    }
+#define WH_THEME_ARRAY(row, element, type, count)                                                            \
+    for (int index = 0; index < count; ++index) {                                                            \
+        if (name == String(#row "_") + String::num_int64(index)) {                                           \
+            return true;                                                                                     \
+        }                                                                                                    \
+    }
+#include "stage/theme.def"
+    return false;
+}
+
+/// "." for the scene's root, else the path below it: "./MyGui".
+String path_in_scene(const Node& node, const Node& root) {
+    String below;
+    for (const Node* step = &node; step && step != &root; step = step->get_parent()) {
+        below = "/" + String(step->get_name()) + below;
+    }
+    return "." + below;
+}
+
+/// What the scene file that `node` was loaded from sets `property` to, if it sets it.
+std::optional<Variant> value_in_scene_file(const Node& node, const StringName& property) {
+    const Node& root = node.get_owner() ? *node.get_owner() : node;
+    const String scene_path = root.get_scene_file_path();
+    if (scene_path.is_empty()) {
+        return std::nullopt;
+    }
+    const Ref<PackedScene> scene = ResourceLoader::get_singleton()->load(scene_path);
+    const Ref<SceneState> state = scene.is_valid() ? scene->get_state() : Ref<SceneState>();
+    if (state.is_null()) {
+        return std::nullopt;
+    }
+    const String own_path = path_in_scene(node, root);
+    for (int32_t index = 0; index < state->get_node_count(); ++index) {
+        if (String(state->get_node_path(index)) != own_path) {
+            continue;
+        }
+        for (int32_t set = 0; set < state->get_node_property_count(index); ++set) {
+            if (state->get_node_property_name(index, set) == property) {
+                return state->get_node_property_value(index, set);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
+
+bool MyGui::_property_can_revert(const StringName& property) const {
+    return is_theme_property(property) && value_in_scene_file(*this, property).has_value();
+}
+
+bool MyGui::_property_get_revert(const StringName& property, Variant& value) const {
+    const std::optional<Variant> shipped =
+        is_theme_property(property) ? value_in_scene_file(*this, property) : std::nullopt;
+    if (shipped) {
+        value = *shipped;
+    }
+    return shipped.has_value();
+}
 
 template <class T, T Theme::*member>
 T MyGui::get_theme_value() const {

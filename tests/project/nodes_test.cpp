@@ -29,6 +29,38 @@ TEST_F(Project, TheSceneSetsEveryThemeProperty) {
     EXPECT_THAT(log.warnings(), SizeIs(0));
 }
 
+// The inspector's revert arrow gives back the project's look, not the black of a window made from nothing.
+TEST_F(Project, RevertsAThemePropertyToWhatTheSceneSetsIt) {
+    MyGui& gui = window();
+    for (const char* property : {"color_button_background", "octave_bar_colors_10", "icon_add",
+                                 "main_toolbar_icon_size", "tooltip_erase"}) {
+        const Variant shipped = gui.get(property);
+        ASSERT_NE(shipped,
+                  Variant(gui.get(property).get_type() == Variant::COLOR ? Variant(Color()) : Variant()))
+            << property;
+        gui.set(property, Variant());
+        EXPECT_TRUE(gui.property_can_revert(property)) << property;
+        EXPECT_EQ(gui.property_get_revert(property), shipped) << property;
+        gui.set(property, gui.property_get_revert(property));
+        EXPECT_EQ(gui.get(property), shipped) << property;
+    }
+    // A font made in the scene file itself is read afresh: an equal one.
+    const Variant font = gui.property_get_revert("font");
+    const Variant shipped_font = gui.get("font");
+    ASSERT_NE(font.get_validated_object(), nullptr);
+    EXPECT_EQ(font.get_validated_object()->get("font_names"),
+              shipped_font.get_validated_object()->get("font_names"));
+
+    for (const char* other : {"size", "octave_bar_colors_11", "no_such_property"}) {
+        EXPECT_FALSE(gui.property_can_revert(other)) << other;
+        EXPECT_EQ(gui.property_get_revert(other), Variant()) << other;
+    }
+
+    MyGui* unplaced = memnew(MyGui);
+    EXPECT_FALSE(unplaced->property_can_revert("color_button_background"));
+    memdelete(unplaced);
+}
+
 // The engine's documentation and a script's completion show each argument by its bound name.
 TEST_F(Project, NamesEveryArgumentOfEveryMethodAndSignalOfBothExtensions) {
     const std::vector<String> classes = host::extension_classes();

@@ -53,6 +53,9 @@ public:
     bool is_ancestor_of(Node* node) const;
     void set_owner(Node* owner);
     Node* get_owner() const;
+    /// The scene file that this node is the root of, if it was built from one.
+    void set_scene_file_path(const String& path) { scene_file_path_ = path; }
+    String get_scene_file_path() const { return scene_file_path_; }
 
     Node* get_node_or_null(const NodePath& path) const;
     /// Reports a path that leads nowhere.
@@ -104,6 +107,7 @@ private:
     friend class host::Tree;
 
     String name_;
+    String scene_file_path_;
     Node* parent_ = nullptr;
     uint64_t owner_id_ = 0;
     SceneTree* tree_ = nullptr;

@@ -47,6 +47,11 @@ public:
     void set(const StringName& property, const Variant& value);
     Variant get(const StringName& property) const;
 
+    /// What the inspector's revert arrow asks: the answers of the class's own `_property_can_revert` and
+    /// `_property_get_revert`, or of its nearest base that has them. Without them nothing reverts, to null.
+    bool property_can_revert(const StringName& property) const;
+    Variant property_get_revert(const StringName& property) const;
+
     bool has_method(const StringName& method) const;
     /// A call that cannot be made is reported and gives null.
     template <typename... Args>
@@ -82,11 +87,15 @@ public:
 protected:
     static void _bind_methods() {}
     void _notification(int /*what*/) {}
+    bool _property_can_revert(const StringName& /*property*/) const { return false; }
+    bool _property_get_revert(const StringName& /*property*/, Variant& /*value*/) const { return false; }
 
     static internal::BindStep _bind_step() { return &_bind_methods; }
     virtual const internal::ClassRecord& _instance_record() const { return _class_record(); }
     virtual void _register_engine_base() const { _register_engine_class(); }
     virtual void _notify(int /*what*/, bool /*reversed*/) {}
+    /// With a value to fill, `_property_get_revert`; without, `_property_can_revert`.
+    virtual bool _revert(const StringName& /*property*/, Variant* /*value*/) const { return false; }
 
 private:
     friend class ClassDB;

@@ -3,6 +3,7 @@
 
 #include <godot_cpp/classes/ref.hpp>
 #include <godot_cpp/classes/resource.hpp>
+#include <godot_cpp/classes/scene_state.hpp>
 #include <godot_cpp/core/class_db.hpp>
 
 #include <memory>
@@ -24,6 +25,7 @@ public:
 
     /// The caller owns the new tree. Null, and an error, when it can't be built.
     Node* instantiate(GenEditState edit_state = GEN_EDIT_STATE_DISABLED) const;
+    Ref<SceneState> get_state() const;
 
 private:
     friend class host::Resources;

@@ -69,6 +69,14 @@ protected:                                                                      
         if (reversed) {                                                                                      \
             m_inherits::_notify(what, reversed);                                                             \
         }                                                                                                    \
+    }                                                                                                        \
+    bool _revert(const ::godot::StringName& property, ::godot::Variant* value) const override {              \
+        using CanRevert = bool (m_class::*)(const ::godot::StringName&) const;                               \
+        if (!std::is_same_v<decltype(&m_class::_property_can_revert), CanRevert>) {                          \
+            return m_inherits::_revert(property, value);                                                     \
+        }                                                                                                    \
+        return value ? m_class::_property_get_revert(property, *value)                                       \
+                     : m_class::_property_can_revert(property);                                              \
     }
 
 #define GDCLASS(m_class, m_inherits)                                                                         \
