@@ -13,6 +13,7 @@
 #include <godot_cpp/classes/input_event.hpp>
 #include <godot_cpp/classes/resource.hpp>
 #include <godot_cpp/core/class_db.hpp>
+#include <godot_cpp/variant/dictionary.hpp>
 #include <godot_cpp/variant/packed_string_array.hpp>
 #include <godot_cpp/variant/vector2i.hpp>
 
@@ -211,6 +212,9 @@ private:
     std::optional<int32_t> follow_pitch_class_on_stage();
 
     Theme theme_properties;
+    /// What the scene file that holds the window sets its theme properties to, by name; read when first
+    /// asked.
+    mutable std::optional<godot::Dictionary> theme_in_scene_file;
     /// Theme resources that were replaced since the last build, whose tree may still point to them.
     std::vector<godot::Ref<godot::Resource>> replaced_resources;
     Stage stage;

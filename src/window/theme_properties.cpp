@@ -84,17 +84,16 @@ String path_in_scene(const Node& node, const Node& root) {
     return "." + below;
 }
 
-/// What the scene file that `node` was loaded from sets `property` to, if it sets it.
-std::optional<Variant> value_in_scene_file(const Node& node, const StringName& property) {
+/// The theme properties that the scene file `node` was loaded from sets for it, by name.
+Dictionary theme_set_by_scene_file(const Node& node) {
+    Dictionary values;
     const Node& root = node.get_owner() ? *node.get_owner() : node;
     const String scene_path = root.get_scene_file_path();
-    if (scene_path.is_empty()) {
-        return std::nullopt;
-    }
-    const Ref<PackedScene> scene = ResourceLoader::get_singleton()->load(scene_path);
+    const Ref<PackedScene> scene =
+        scene_path.is_empty() ? Ref<Resource>() : ResourceLoader::get_singleton()->load(scene_path);
     const Ref<SceneState> state = scene.is_valid() ? scene->get_state() : Ref<SceneState>();
     if (state.is_null()) {
-        return std::nullopt;
+        return values;
     }
     const String own_path = path_in_scene(node, root);
     for (int32_t index = 0; index < state->get_node_count(); ++index) {
@@ -102,27 +101,31 @@ std::optional<Variant> value_in_scene_file(const Node& node, const StringName& p
             continue;
         }
         for (int32_t set = 0; set < state->get_node_property_count(index); ++set) {
-            if (state->get_node_property_name(index, set) == property) {
-                return state->get_node_property_value(index, set);
+            const StringName name = state->get_node_property_name(index, set);
+            if (is_theme_property(name)) {
+                values[name] = state->get_node_property_value(index, set);
             }
         }
     }
-    return std::nullopt;
+    return values;
 }
 
 } // namespace
 
+// Read once: the engine's inspector asks about every property each time it shows the window.
 bool MyGui::_property_can_revert(const StringName& property) const {
-    return is_theme_property(property) && value_in_scene_file(*this, property).has_value();
+    if (!theme_in_scene_file) {
+        theme_in_scene_file = theme_set_by_scene_file(*this);
+    }
+    return theme_in_scene_file->has(property);
 }
 
 bool MyGui::_property_get_revert(const StringName& property, Variant& value) const {
-    const std::optional<Variant> shipped =
-        is_theme_property(property) ? value_in_scene_file(*this, property) : std::nullopt;
-    if (shipped) {
-        value = *shipped;
+    if (!_property_can_revert(property)) {
+        return false;
     }
-    return shipped.has_value();
+    value = (*theme_in_scene_file)[property];
+    return true;
 }
 
 template <class T, T Theme::*member>
