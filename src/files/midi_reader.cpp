@@ -162,9 +162,10 @@ private:
     /// as one, and end together.
     void play_keys() {
         std::ranges::stable_sort(key_events_, {}, &KeyEvent::time);
-        std::map<std::pair<uint8_t, uint8_t>, std::vector<KeyEvent>> sounding;
+        // For each channel and key, the strikes that sound there.
+        std::vector<std::vector<KeyEvent>> sounding(message_channel_count * midi_key_count);
         for (const KeyEvent& event : key_events_) {
-            std::vector<KeyEvent>& strikes = sounding[{event.channel, event.key}];
+            std::vector<KeyEvent>& strikes = sounding[event.channel * midi_key_count + event.key];
             if (event.voice == nullptr || (!strikes.empty() && strikes.front().time != event.time)) {
                 for (const KeyEvent& strike : strikes) {
                     strike.voice->data.notes[strike.note].length = event.time - strike.time;
