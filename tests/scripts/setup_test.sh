@@ -74,9 +74,10 @@ for ((i = 0; i < ${#cases[@]}; i += 6)); do
     list=${cases[i]} want_installed=${cases[i + 4]} want_refusal=${cases[i + 5]}
     tr ';' '\n' <<<"$list" >"$work/scripts/packages.txt"
     : >"$work/log"
+    read -r -a arguments <<<"${cases[i + 3]}"
     status=0
     said=$(PATH="$work/bin:$PATH" INSTALLED=${cases[i + 1]} CONFLICTS=${cases[i + 2]} UNKNOWN=libnew-dev \
-        LOG="$work/log" "$work/scripts/setup" ${cases[i + 3]} 2>&1) || status=$?
+        LOG="$work/log" "$work/scripts/setup" "${arguments[@]}" 2>&1) || status=$?
     installed=$(cat "$work/log")
     refused=
     ((status == 0)) || refused=$(tail -n 1 <<<"$said")
