@@ -36,6 +36,7 @@ struct Metre {
     int64_t start = 0;
     int64_t num = 0;
     int64_t denom = 0;
+    int64_t first_bar = 0; ///< the index of the bar at `start`
 
     int64_t bar_ticks() const { return usable_count(num) * usable_ticks_per_beat(); }
     int64_t ticks_into_bar(int64_t song_pos) const {
@@ -45,6 +46,16 @@ struct Metre {
     int64_t bar_line_at_or_after(int64_t song_pos) const {
         const int64_t into_bar = ticks_into_bar(song_pos);
         return into_bar == 0 ? song_pos : saturating_add(song_pos, bar_ticks() - into_bar);
+    }
+
+    int64_t bar_index_at(int64_t song_pos) const {
+        return saturating_add(first_bar, floor_div(saturating_sub(song_pos, start), bar_ticks()));
+    }
+
+    /// The metre that follows this one from its first bar line at or after `song_pos`.
+    Metre changed_at(int64_t song_pos, int64_t new_num, int64_t new_denom) const {
+        const int64_t bar_line = bar_line_at_or_after(song_pos);
+        return {bar_line, new_num, new_denom, bar_index_at(bar_line)};
     }
 };
 
@@ -58,7 +69,7 @@ Metre metre_at(int64_t song_pos, const ModelList<TimeSignatureChange>& changes, 
         if (waiting && waiting->start <= change.song_pos) {
             running = *waiting;
         }
-        waiting = Metre{running.bar_line_at_or_after(change.song_pos), change.num, change.denom};
+        waiting = running.changed_at(change.song_pos, change.num, change.denom);
     }
     return waiting && waiting->start <= song_pos ? *waiting : running;
 }
@@ -132,7 +143,7 @@ BarBeat bar_beat_at(int64_t song_pos, EntityId page) {
     return {.num = usable_count(metre.num),
             .denom = metre.denom,
             .bar_start = saturating_sub(song_pos, into_bar),
-            .bar_index = floor_div(song_pos, global.bar_ticks()),
+            .bar_index = metre.bar_index_at(song_pos),
             .beat = into_bar / usable_ticks_per_beat()};
 }
 

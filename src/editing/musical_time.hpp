@@ -33,7 +33,7 @@ struct BarBeat {
     int64_t num = 0;       ///< beats in the bar, in [1, 2^31)
     int64_t denom = 0;     ///< only shown: a beat is `ticks_per_beat` long whatever it is
     int64_t bar_start = 0; ///< the bar line at or below the position
-    int64_t bar_index = 0; ///< from 0, counted in bars of the global time signature
+    int64_t bar_index = 0; ///< from 0 at position 0, counted through the page's changes of time signature
     int64_t beat = 0;      ///< from 0, within the bar
 
     bool operator==(const BarBeat&) const = default;

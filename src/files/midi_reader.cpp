@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <climits>
-#include <deque>
 #include <list>
 #include <map>
 #include <utility>
@@ -67,13 +66,15 @@ private:
 /// One channel and program, while it is being gathered.
 struct Voice {
     AddInstrumentData data;
-    /// For each key, the indexes in `data.notes` of the notes that wait for their note-off, oldest first.
-    std::map<uint8_t, std::deque<size_t>> open_notes;
+};
 
-    AddNoteData* oldest_open_note(uint8_t key) {
-        const auto open = open_notes.find(key);
-        return open == open_notes.end() || open->second.empty() ? nullptr : &data.notes[open->second.front()];
-    }
+/// A key struck or released on a channel, kept until every track is read.
+struct KeyEvent {
+    int32_t time = 0;
+    uint8_t channel = 0;
+    uint8_t key = 0;
+    Voice* voice = nullptr; ///< that a strike made its note in; none for a release
+    size_t note = 0;        ///< the index of a strike's note in its voice
 };
 
 /// Sorts channel events into voices.
@@ -89,18 +90,11 @@ public:
 
     void note_on(uint8_t channel, int32_t time, uint8_t key, uint8_t velocity) {
         Voice& playing = voice(channel);
-        playing.open_notes[key].push_back(playing.data.notes.size());
+        key_events_.push_back({time, channel, key, &playing, playing.data.notes.size()});
         playing.data.notes.push_back({.song_pos = time, .pitch = key, .velocity = velocity});
     }
 
-    void note_off(uint8_t channel, int32_t time, uint8_t key) {
-        if (Voice* holder = voice_holding(channel, key)) {
-            AddNoteData& note = *holder->oldest_open_note(key);
-            // A note that an earlier track left open can begin after this track's note-off.
-            note.length = std::max(time - note.song_pos, 0);
-            holder->open_notes[key].pop_front();
-        }
-    }
+    void note_off(uint8_t channel, int32_t time, uint8_t key) { key_events_.push_back({time, channel, key}); }
 
     void controller(uint8_t channel, int32_t time, uint8_t number, uint8_t value) {
         AddInstrumentData& data = voice(channel).data;
@@ -130,6 +124,7 @@ public:
     }
 
     std::vector<AddInstrumentData> take_instruments() {
+        play_keys();
         std::vector<AddInstrumentData> instruments;
         for (Voice& gathered : voices_) {
             instruments.push_back(std::move(gathered.data));
@@ -162,24 +157,30 @@ private:
         voices.push_back(*current);
     }
 
-    /// The current voice if it holds the key; else the one that has held it longest across a program change.
-    Voice* voice_holding(uint8_t channel, uint8_t key) {
-        if (voice(channel).oldest_open_note(key) != nullptr) {
-            return &voice(channel);
-        }
-        Voice* holder = nullptr;
-        for (const VoiceRef other : channels_[channel].voices) {
-            const AddNoteData* note = other->oldest_open_note(key);
-            if (note != nullptr &&
-                (holder == nullptr || note->song_pos < holder->oldest_open_note(key)->song_pos)) {
-                holder = &*other;
+    /// Gives the notes their lengths as a synthesizer plays the tracks together: a key sounds once on a
+    /// channel, whatever the program, from a strike to its next strike or release. Strikes at one tick sound
+    /// as one, and end together.
+    void play_keys() {
+        std::ranges::stable_sort(key_events_, {}, &KeyEvent::time);
+        // For each channel and key, the strikes that sound there.
+        std::vector<std::vector<KeyEvent>> sounding(message_channel_count * midi_key_count);
+        for (const KeyEvent& event : key_events_) {
+            std::vector<KeyEvent>& strikes = sounding[event.channel * midi_key_count + event.key];
+            if (event.voice == nullptr || (!strikes.empty() && strikes.front().time != event.time)) {
+                for (const KeyEvent& strike : strikes) {
+                    strike.voice->data.notes[strike.note].length = event.time - strike.time;
+                }
+                strikes.clear();
+            }
+            if (event.voice != nullptr) {
+                strikes.push_back(event);
             }
         }
-        return holder;
     }
 
     std::list<Voice> voices_;
     std::array<Channel, message_channel_count> channels_;
+    std::vector<KeyEvent> key_events_; ///< track after track, in the order read
 };
 
 /// Walks the track chunks that follow the header.

@@ -16,7 +16,7 @@ using MIDIController = uint64_t;
 
 struct AddNoteData {
     int32_t song_pos = 0;
-    int32_t length = 0; ///< Stays 0 if no note-off came.
+    int32_t length = 0; ///< Stays 0 if the key was neither released nor struck again.
     uint8_t pitch = 0;
     uint8_t velocity = 0;
 };

@@ -9,9 +9,6 @@
 namespace wh {
 namespace {
 
-/// A hand that shakes during a click must not change the new note's length.
-constexpr int64_t motions_before_drag = 3;
-
 constexpr int64_t new_time_signature_num = 4;
 constexpr int64_t new_time_signature_denom = 4;
 
@@ -119,7 +116,8 @@ void press_create(const Gesture& gesture) {
 
 void drag_create(const Gesture& gesture) {
     const Stage& stage = gesture.stage;
-    if (stage.motion_count < motions_before_drag) {
+    // A hand that shakes on a click must not change the new note's length.
+    if (!stage.left_press_point) {
         return;
     }
     if (stage.created_note == 0) {

@@ -14,6 +14,8 @@ using Mode = StageInteractionMode;
 
 constexpr float zoom_levels_per_magnification = 5;
 constexpr float pixels_per_pan_unit = 20;
+/// How far a hand that shakes on a click moves the pointer, in pixels.
+constexpr float click_shake_radius = 5;
 
 void move_playhead(const Gesture& gesture) {
     Player_playhead_start_ticks_set(full_range_of(gesture.page).clamp(gesture.song_pos));
@@ -135,6 +137,8 @@ struct InputHandler {
     void begin_press() const {
         stage.pressing = true;
         stage.motion_count = 0;
+        stage.press_pointer = pointer;
+        stage.left_press_point = false;
         stage.press_hover = stage;
     }
 
@@ -147,6 +151,8 @@ struct InputHandler {
     void motion() const {
         stage.zoom_focus = pointer;
         if (stage.pressing) {
+            stage.left_press_point |=
+                pointer.distance_squared_to(stage.press_pointer) > click_shake_radius * click_shake_radius;
             hit_test();
             run(drag_step);
             ++stage.motion_count;

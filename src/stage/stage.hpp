@@ -52,6 +52,10 @@ struct Stage : StageHover {
     StageInteractionMode interaction_mode = StageInteractionMode::None;
     int64_t motion_count = 0; ///< since the press
     int64_t snap_offset = 0;  ///< ticks from the grabbed item to the grid
+    /// Where the press was, in stage-local pixels.
+    godot::Vector2 press_pointer;
+    /// The pointer has gone further from the press than a hand that shakes on a click takes it.
+    bool left_press_point = false;
     /// The selection that the origins lists were filled for. A drag rests while the selection differs.
     std::vector<EntityId> dragged_ids;
 

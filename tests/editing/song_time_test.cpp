@@ -157,9 +157,21 @@ TEST_F(MusicalTime, ATimeSignatureWaitsForTheNextBarLine) {
     EXPECT_EQ(bar_beat_at(1536, page), (BarBeat{3, 4, 1536, 2, 0}));
 
     Page_time_signature_changes_create_construct(page, 1200, 2, 8);
-    EXPECT_EQ(bar_beat_at(2000, page), (BarBeat{2, 8, 1920, 2, 0}));
+    EXPECT_EQ(bar_beat_at(2000, page), (BarBeat{2, 8, 1920, 3, 0}));
     Page_time_signature_changes_create_construct(page, 1920, 5, 4);
     EXPECT_EQ(bar_beat_at(2879, page), (BarBeat{5, 4, 1920, 3, 4}));
+}
+
+TEST_F(MusicalTime, BarsAreCountedInTheTimeSignatureOfEach) {
+    Page_time_signature_changes_create_construct(page, 768, 3, 4);
+    Page_time_signature_changes_create_construct(page, 2600, 2, 4);
+    // The bars start at 0, 768, 1344, 1920, 2496, then 2 beats long at 3072.
+    const std::pair<int64_t, int64_t> cases[] = {{-1, -1},  {767, 0},  {768, 1}, {2880, 4},
+                                                 {3071, 4}, {3072, 5}, {3456, 6}};
+    for (const auto& [song_pos, bar_index] : cases) {
+        EXPECT_EQ(bar_beat_at(song_pos, page).bar_index, bar_index) << song_pos;
+    }
+    EXPECT_EQ(bar_beat_at(2880, page).beat, 2);
 }
 
 TEST_F(MusicalTime, ReportsAMissingPage) {

@@ -1,6 +1,5 @@
 #include "midi_fixture.hpp"
 
-#include <deque>
 #include <map>
 #include <set>
 
@@ -112,14 +111,18 @@ TEST_F(Midi, MakesAnInstrumentForEachChannelAndProgram) {
     EXPECT_EQ(song.ticks_per_beat, 96);
 }
 
-TEST_F(Midi, ANoteOffClosesTheOldestNoteAlsoAcrossAProgramChange) {
+TEST_F(Midi, ANoteEndsWhereItsKeyIsStruckAgainOrReleasedAlsoAcrossAProgramChange) {
     import(midi_file({
-        "00 C0 01  00 90 3C 40  10 3C 40  10 3C 00  00 C0 02  00 90 3C 40  10 80 3C 00  10 3C 00  10 90 3E "
-        "40",
-        "08 80 3E 00",
+        "00 C0 01  00 90 3C 40  00 3E 40  10 3C 40  10 C0 02  00 90 3C 40  10 80 3E 00  00 3C 00  10 3C 00  "
+        "00 90 40 40",
+        "08 80 40 00",
     }));
-    EXPECT_THAT(played(0), ElementsAre(Played{0, 60, 0x20}, Played{0x10, 60, 0x30}));
-    EXPECT_THAT(played(1), ElementsAre(Played{0x20, 60, 0x10}, Played{0x50, 62, 0}));
+    EXPECT_THAT(played(0), ElementsAre(Played{0, 62, 0x30}, Played{0, 60, 0x10}, Played{0x10, 60, 0x10}));
+    EXPECT_THAT(played(1), ElementsAre(Played{0x20, 60, 0x10}, Played{0x40, 64, 0}));
+
+    // The tracks play together, and two strikes at one tick end together.
+    import(midi_file({"00 90 3C 40  60 80 3C 00", "30 90 3C 50  00 3C 60  60 80 3C 00"}));
+    EXPECT_THAT(played(0), ElementsAre(Played{0, 60, 0x30}, Played{0x30, 60, 0x30}, Played{0x30, 60, 0x30}));
 }
 
 TEST_F(Midi, ImportsThePedalAndTheWheelInTheirOrderAndTheLastTempoAtATick) {
@@ -327,33 +330,40 @@ TEST_F(Midi, TheExportKeepsEveryNumberWithinTheFormat) {
     EXPECT_EQ(exported("Note_on_c"), (Rows{{0x7FFF, 0, 60, 100}}));
 }
 
-/// For each key, the sorted times at which it goes down, each with its velocity, and at which it comes up.
+/// The notes of a file as a synthesizer plays its tracks together: a key of a channel sounds from a strike to
+/// its next strike or release there, and strikes at one tick sound as one. A key that is never released ends
+/// where it was struck, as an import makes it.
 struct KeyTimes {
     explicit KeyTimes(const fs::path& file) {
-        std::map<std::pair<int64_t, int64_t>, std::deque<int64_t>> held;
-        for (const auto& [track, time, kind, numbers] : midicsv(file)) {
-            if (kind != "Note_on_c" && kind != "Note_off_c") {
-                continue;
+        std::vector<CsvEvent> events = midicsv(file);
+        std::erase_if(events, [](const CsvEvent& event) {
+            return event.kind != "Note_on_c" && event.kind != "Note_off_c";
+        });
+        std::ranges::stable_sort(events, {}, &CsvEvent::time);
+        std::map<std::pair<int64_t, int64_t>, std::vector<int64_t>> struck;
+        for (const auto& [track, time, kind, numbers] : events) {
+            const auto [channel, key, velocity] = std::array{numbers[0], numbers[1], numbers[2]};
+            std::vector<int64_t>& starts = struck[{channel, key}];
+            const bool strike = kind == "Note_on_c" && velocity > 0;
+            if (!strike || (!starts.empty() && starts.front() != time)) {
+                for (const int64_t start : std::exchange(starts, {})) {
+                    sounding.insert({key, start, time});
+                }
             }
-            const int64_t key = numbers[1];
-            std::deque<int64_t>& starts = held[{numbers[0], key}];
-            if (kind == "Note_on_c" && numbers[2] > 0) {
-                downs.insert({key, time, numbers[2]});
+            if (strike) {
                 starts.push_back(time);
-            } else if (!starts.empty()) {
-                ups.insert({key, std::max(time, starts.front())});
-                starts.pop_front();
+                downs.insert({key, time, velocity});
             }
         }
-        for (const auto& [channel_and_key, starts] : held) {
+        for (const auto& [channel_and_key, starts] : struck) {
             for (const int64_t start : starts) {
-                ups.insert({channel_and_key.second, start});
+                sounding.insert({channel_and_key.second, start, start});
             }
         }
     }
 
-    std::multiset<std::array<int64_t, 3>> downs;
-    std::multiset<std::array<int64_t, 2>> ups;
+    std::multiset<std::array<int64_t, 3>> downs;    ///< key, time and velocity
+    std::multiset<std::array<int64_t, 3>> sounding; ///< key, start and end
 };
 
 const fs::path real_files = "/usr/share/games/openttd/baseset/openmsx";
@@ -430,7 +440,7 @@ TEST_F(Midi, RealFilesKeepTheirNotesThroughImportAndExport) {
         const KeyTimes copy(engine.temp_dir() / "out.mid");
         EXPECT_FALSE(source.downs.empty());
         EXPECT_TRUE(copy.downs == source.downs);
-        EXPECT_TRUE(copy.ups == source.ups);
+        EXPECT_TRUE(copy.sounding == source.sounding);
     }
     EXPECT_GT(file_count, 20);
 }

@@ -25,14 +25,23 @@ TEST_F(DrawTool, ADragSetsTheLengthOfThisNoteAndTheNext) {
     EXPECT_EQ(notes()[2], (NoteShape{1200, 64, 48}));
 }
 
-TEST_F(DrawTool, TheFirstThreeMotionsLeaveTheNoteAlone) {
-    move(at(400, 60));
-    press();
-    for (const int64_t song_pos : {500, 600, 700}) {
-        move(at(song_pos, 60));
-    }
-    release();
-    EXPECT_THAT(notes(), ElementsAre(NoteShape{384, 60, 48}));
+TEST_F(DrawTool, AShakingHandLeavesTheNoteAloneAndAQuickStrokeKeepsItsStart) {
+    const auto stroke = [&](Vector2 from, std::initializer_list<Vector2> path) {
+        move(from);
+        press();
+        for (const Vector2 to : path) {
+            move(to);
+        }
+        release();
+    };
+    const Vector2 shaken = at(400, 60);
+    stroke(shaken, {shaken + Vector2{3, 2}, shaken + Vector2{-4, 2}, shaken + Vector2{4, -2}, shaken});
+    stroke(at(1200, 60), {at(1500, 60), at(1800, 60)});
+    EXPECT_THAT(notes(), ElementsAre(NoteShape{384, 60, 48}, NoteShape{1200, 60, 576}));
+
+    const EntityId lane = add_controller_lane(instrument, 1);
+    stroke(in_lane(390, 10), {in_lane(580, 30), in_lane(770, 50)});
+    EXPECT_THAT(positions(lane_row(lane).changes), ElementsAre(384, 576, 768));
 }
 
 TEST_F(DrawTool, AVerticalDragSetsThePitchWithinTheGroup) {
@@ -47,9 +56,9 @@ TEST_F(DrawTool, PaintsPointsInPlaceOfThoseThatWereThere) {
     const EntityId lane = add_controller_lane(instrument, 1);
     const EntityId replaced = add_change(lane, 768, 120);
     drag_as_one_step(in_lane(390, 10), in_lane(770, 50));
-    EXPECT_THAT(positions(lane_row(lane).changes), ElementsAre(384, 768));
+    EXPECT_THAT(positions(lane_row(lane).changes), ElementsAre(384, 480, 576, 672, 768));
     EXPECT_EQ(lane_row(lane).changes[0].value, 10);
-    EXPECT_EQ(lane_row(lane).changes[1].value, 50);
+    EXPECT_EQ(lane_row(lane).changes[4].value, 50);
     EXPECT_EQ(try_find<ControlChange>(replaced), nullptr);
 }
 

@@ -27,6 +27,12 @@ TEST_F(TopBar, ShowsThePlayheadInBarsAndOnTheClock) {
         EXPECT_TRUE(shows(each.position)) << each.position;
         EXPECT_TRUE(shows(each.clock)) << each.clock;
     }
+
+    // In 3/4 from the second bar, the third beat of the fifth.
+    Page_time_signature_changes_create_construct(model_state().editing_page, 768, 3, 4);
+    Player_playhead_start_ticks_set(2880);
+    frames();
+    EXPECT_TRUE(shows("5:3"));
 }
 
 TEST_F(TopBar, ASettingsMenuStaysOpenUntilEscapeOrAClickElsewhere) {
