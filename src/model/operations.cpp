@@ -6,10 +6,9 @@ namespace wh {
 namespace {
 
 void report(const Attempt& attempt, const std::string& problem) {
-    std::string line = attempt.accessor.empty()
-                           ? std::string(attempt.stem).append("_").append(attempt.operation)
-                           : std::string(attempt.accessor);
-    report_error(line.append(": ").append(problem));
+    std::string line = attempt.accessor.empty() ? std::string() : std::string(attempt.accessor).append(": ");
+    line.append(problem).append(" (trying to ").append(attempt.operation).append(" ").append(attempt.field);
+    report_error(line.append(")"));
 }
 
 } // namespace
@@ -18,12 +17,8 @@ void Attempt::report_not_ready() const {
     report(*this, "the song model is not initialised");
 }
 
-void Attempt::report_missing_owner(RecordKey key, bool is_pair) const {
-    std::string owner_key = std::to_string(key.id);
-    if (is_pair) {
-        owner_key.append(" on page ").append(std::to_string(key.page_id));
-    }
-    report(*this, std::string("there is no ").append(owner).append(" ").append(owner_key));
+void Attempt::report_missing_owner() const {
+    report(*this, std::string("cannot find ").append(owner));
 }
 
 void Attempt::report_missing_element() const {

@@ -10,17 +10,16 @@
 
 namespace wh {
 
-/// Reports a failed accessor in one line that opens with its name, as scripts call it (`Note_pitch_get`): the
-/// accessor's own if it is known, else the row's stem and the operation.
+/// Reports a failed accessor in one line, which opens with the accessor's name as scripts call it where that
+/// is known: "Note_pitch_get: cannot find Note (trying to get pitch)".
 struct Attempt {
     std::string_view owner;
     std::string_view accessor;
-    std::string_view stem;
     std::string_view operation;
+    std::string_view field;
 
     void report_not_ready() const;
-    /// A contents row's key is a pair, the others' an id.
-    void report_missing_owner(RecordKey key, bool is_pair) const;
+    void report_missing_owner() const;
     void report_missing_element() const;
     void report_bad_index(uint64_t index) const;
 };
@@ -35,7 +34,7 @@ protected:
     static constexpr bool is_direct = Row::path == WritePath::Direct;
 
     Attempt attempt(std::string_view operation) const {
-        return {Row::owner_name, accessor_, Row::stem_name, operation};
+        return {Row::owner_name, accessor_, operation, Row::name};
     }
 
     /// Null, and reported, if there is no such owner.
@@ -45,7 +44,7 @@ protected:
         if (!is_ready) {
             attempt(operation).report_not_ready();
         } else if (!owner) {
-            attempt(operation).report_missing_owner(owner_, IsContentsRow<typename Row::Owner>);
+            attempt(operation).report_missing_owner();
         }
         return owner ? &(owner->*Row::member) : nullptr;
     }
@@ -133,17 +132,17 @@ public:
     }
 
     Handle at(uint64_t index) const {
-        const List* list = find_with_indexes("at", {index});
+        const List* list = find_with_indexes(IsRecord<T> ? "at" : "at_value", {index});
         return list ? static_cast<Handle>(key_of((*list)[index]).id) : 0;
     }
 
     bool contains(Handle element, EntityId page_id = 0) const {
-        const List* list = find_member("contains");
+        const List* list = find_member(IsRecord<T> ? "contains" : "contains_value");
         return list && index_of_key(*list, element_key(element, page_id)) < list->size();
     }
 
     uint64_t index_of(Handle element, EntityId page_id = 0) const {
-        const List* list = find_member("index_of");
+        const List* list = find_member(IsRecord<T> ? "index_of" : "index_of_value");
         return list ? index_of_key(*list, element_key(element, page_id)) : 0;
     }
 

@@ -27,7 +27,6 @@ using Song = ModelState;
         using Type = FieldType;                                                                              \
         static constexpr auto member = &Owner::field;                                                        \
         static constexpr std::string_view owner_name = #OwnerName;                                           \
-        static constexpr std::string_view stem_name = #stem;                                                 \
         static constexpr std::string_view name = #field;                                                     \
         static constexpr WritePath path = WritePath::Path;                                                   \
         static constexpr EditTag tag = EditTag{first_tag};                                                   \

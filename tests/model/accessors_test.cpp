@@ -63,11 +63,13 @@ TEST_F(Accessors, AMissingOwnerIsReportedOnceUnderTheAccessorsNameAndTakesNoId) 
     EXPECT_EQ(InstrumentContents_selected_notes_index_of(instrument, 99, 1), 0);
     EXPECT_THAT(
         take_errors(),
-        ElementsAre("Note_pitch_get: there is no Note 99",
-                    "StageGroup_y_midi_note_end_set_unwrapped_needs_commit: there is no StageGroup 99",
-                    "Page_tempo_changes_create: there is no Page 99",
-                    "InstrumentContents_selected_notes_index_of: there is no InstrumentContents " +
-                        std::to_string(instrument) + " on page 99"));
+        ElementsAre(
+            "Note_pitch_get: cannot find Note (trying to get pitch)",
+            "StageGroup_y_midi_note_end_set_unwrapped_needs_commit: cannot find StageGroup (trying to "
+            "set_needs_commit y_midi_note_end)",
+            "Page_tempo_changes_create: cannot find Page (trying to create tempo_changes)",
+            "InstrumentContents_selected_notes_index_of: cannot find InstrumentContents (trying to "
+            "index_of_value selected_notes)"));
     EXPECT_EQ(edit_context().id_gen, counter);
 }
 

@@ -171,7 +171,7 @@ TEST_F(Listener, CannotFreeARowThatItsCauseIsWalking) {
     EXPECT_THAT(walked, ElementsAre(instrument, 0, 0, 0));
     EXPECT_THAT(take_errors(),
                 testing::AllOf(testing::SizeIs(3),
-                               testing::Each(testing::HasSubstr("no InstrumentContents 0 on page"))));
+                               testing::Each(testing::HasSubstr("cannot find InstrumentContents"))));
 }
 
 } // namespace

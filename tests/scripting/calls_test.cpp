@@ -75,8 +75,9 @@ TEST_F(Script, AMissIsOneLineOfTheErrorStreamThatNamesTheCall) {
     data("init");
     data("Note_pitch_get", 5);
     data("instruments_at", 3);
-    EXPECT_THAT(log.errors(), ElementsAre("ERROR: Note_pitch_get: there is no Note 5",
-                                          "ERROR: instruments_at: index 3 is outside the list"));
+    EXPECT_THAT(log.errors(), ElementsAre("ERROR: Note_pitch_get: cannot find Note (trying to get pitch)",
+                                          "ERROR: instruments_at: index 3 is outside the list (trying to at "
+                                          "instruments)"));
 }
 
 TEST_F(Script, HearsEachEditWithItsKeysAndThenAnyEdit) {
