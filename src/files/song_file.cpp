@@ -532,10 +532,10 @@ private:
             return give_up();
         }
         const uint32_t count = bytes_.take_word() & stored::count_mask;
-        // A damaged count must not reserve more than the file could hold.
-        constexpr uint64_t smallest_record = 2 * stored::word_size;
+        // A damaged count must not make room for more than the rest of the file, whose bytes each record
+        // then takes up as it is read.
         list = {};
-        list.reserve(static_cast<size_t>(std::min<uint64_t>(count, bytes_.remaining() / smallest_record)));
+        list.reserve(static_cast<size_t>(std::min<uint64_t>(count, bytes_.remaining() / sizeof(Record))));
         for (uint32_t index = 0; index < count && !stopped(); ++index) {
             read_record(bytes_.take_word(), list.push_back({}));
         }
