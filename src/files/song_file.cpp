@@ -233,10 +233,9 @@ public:
 
     /// Takes the next bytes if they are these.
     bool take_if(std::string_view expected) {
-        if (end_ - start_ < expected.size() && !(expected.size() <= remaining() && refill(expected.size()))) {
-            return false;
-        }
-        if (std::memcmp(buffer_.data() + start_, expected.data(), expected.size()) != 0) {
+        const bool at_hand =
+            end_ - start_ >= expected.size() || (expected.size() <= remaining() && refill(expected.size()));
+        if (!at_hand || std::memcmp(buffer_.data() + start_, expected.data(), expected.size()) != 0) {
             return false;
         }
         start_ += expected.size();
@@ -269,7 +268,8 @@ private:
             failed_ = true;
             return false;
         }
-        std::memmove(buffer_.data(), buffer_.data() + start_, end_ - start_);
+        std::copy(buffer_.begin() + static_cast<ptrdiff_t>(start_),
+                  buffer_.begin() + static_cast<ptrdiff_t>(end_), buffer_.begin());
         end_ -= start_;
         start_ = 0;
         buffer_.resize(std::max({buffer_.size(), needed, chunk_size}));
@@ -299,6 +299,7 @@ constexpr int deepest_passed_over = 64;
 /// The key names of a record, in the order in which `song_keys` visits its fields, and which of the fields
 /// are lists.
 struct FieldKeys {
+    /// A record with more fields stops the program at the first file that it reads.
     static constexpr size_t most = 8;
 
     std::array<std::string_view, most> names;
@@ -559,9 +560,11 @@ private:
                 pass_over(bytes_.take_word(), 1, nullptr);
                 continue;
             }
-            read_field(bytes_.take_word(), keys.is_list[index], fields[index]);
+            const uint32_t header = bytes_.take_word();
             if (keys.is_list[index]) {
-                song_keys(FieldAt{index, [&](auto& field) { read_list_field(field); }}, record);
+                song_keys(FieldAt{index, [&](auto& field) { read_list_field(header, field); }}, record);
+            } else {
+                read_field(header, fields[index]);
             }
             expected = index + 1;
         }
@@ -581,13 +584,8 @@ private:
     }
 
     /// A later value under the same key takes the place of an earlier one, as in the engine's dictionary.
-    /// A list leaves its header for read_list_field.
-    void read_field(uint32_t header, bool is_list, StoredField& field) {
+    void read_field(uint32_t header, StoredField& field) {
         field = {.present = true};
-        list_header_ = header;
-        if (is_list) {
-            return;
-        }
         if (header == stored::header(Variant::INT) ||
             header == stored::header(Variant::INT, stored::wide_flag)) {
             field.whole = bytes_.take_whole(header);
@@ -599,9 +597,9 @@ private:
         }
     }
 
-    void read_list_field(auto& field) {
+    void read_list_field(uint32_t header, auto& field) {
         if constexpr (is_model_list<std::remove_cvref_t<decltype(field)>>) {
-            read_list(list_header_, field);
+            read_list(header, field);
         }
     }
 
@@ -625,7 +623,6 @@ private:
 
     FileBytes& bytes_;
     std::vector<uint8_t> rest_; ///< The song dictionary without the contents rows.
-    uint32_t list_header_ = 0;
     bool given_up_ = false;
 };
 
