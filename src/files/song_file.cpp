@@ -57,12 +57,21 @@ public:
     }
 
     void put(const void* data, size_t size) {
-        if (size <= chunk_size - used_) {
+        if (size <= chunk_size - used_) [[likely]] {
             std::memcpy(free_ + used_, data, size);
             used_ += size;
-            return;
+        } else {
+            put_across_chunks(static_cast<const uint8_t*>(data), size);
         }
-        const auto* bytes = static_cast<const uint8_t*>(data);
+    }
+
+    void finish() {
+        chunk_.resize(static_cast<int64_t>(used_));
+        file_.store_buffer(chunk_);
+    }
+
+private:
+    void put_across_chunks(const uint8_t* bytes, size_t size) {
         while (size > 0) {
             if (used_ == chunk_size) {
                 file_.store_buffer(chunk_);
@@ -77,12 +86,6 @@ public:
         }
     }
 
-    void finish() {
-        chunk_.resize(static_cast<int64_t>(used_));
-        file_.store_buffer(chunk_);
-    }
-
-private:
     FileAccess& file_;
     PackedByteArray chunk_;
     uint8_t* free_ = nullptr;
@@ -139,32 +142,46 @@ private:
 
     void put_word(uint32_t word) const { sink_.put(&word, sizeof word); }
 
+    /// The header and the content in one piece, which is quicker for small values.
+    template <class Content>
+    void put_plain(uint32_t header, Content content) const {
+        std::array<uint8_t, sizeof header + sizeof content> piece;
+        std::memcpy(piece.data(), &header, sizeof header);
+        std::memcpy(piece.data() + sizeof header, &content, sizeof content);
+        sink_.put(piece.data(), piece.size());
+    }
+
     void put_whole(int64_t number) const {
         const auto narrow = static_cast<int32_t>(number);
         if (narrow == number) {
-            put_word(stored::header(Variant::INT));
-            sink_.put(&narrow, sizeof narrow);
+            put_plain(stored::header(Variant::INT), narrow);
         } else {
-            put_word(stored::header(Variant::INT, stored::wide_flag));
-            sink_.put(&number, sizeof number);
+            put_plain(stored::header(Variant::INT, stored::wide_flag), number);
         }
     }
 
     void put_real(double number) const {
         const auto narrow = static_cast<float>(number);
         if (narrow == number) {
-            put_word(stored::header(Variant::FLOAT));
-            sink_.put(&narrow, sizeof narrow);
+            put_plain(stored::header(Variant::FLOAT), narrow);
         } else {
-            put_word(stored::header(Variant::FLOAT, stored::wide_flag));
-            sink_.put(&number, sizeof number);
+            put_plain(stored::header(Variant::FLOAT, stored::wide_flag), number);
         }
     }
 
     void put_text(std::string_view utf8) const {
-        put_word(stored::header(Variant::STRING));
-        put_word(static_cast<uint32_t>(utf8.size()));
-        put_bytes(utf8.data(), utf8.size());
+        const uint32_t header[] = {stored::header(Variant::STRING), static_cast<uint32_t>(utf8.size())};
+        // Keys, most of what is written, go in one piece.
+        constexpr size_t short_text = 48;
+        if (utf8.size() > short_text) {
+            sink_.put(header, sizeof header);
+            put_bytes(utf8.data(), utf8.size());
+            return;
+        }
+        std::array<uint8_t, sizeof header + short_text + stored::word_size> piece{};
+        std::memcpy(piece.data(), header, sizeof header);
+        std::memcpy(piece.data() + sizeof header, utf8.data(), utf8.size());
+        sink_.put(piece.data(), sizeof header + utf8.size() + stored::padding_after(utf8.size()));
     }
     void put_engine_text(const String& text) const {
         const CharString utf8 = text.utf8();
@@ -181,14 +198,11 @@ private:
     void put(const Relaxed<uint64_t>& number) const { put_whole(static_cast<int64_t>(number.get())); }
     void put(const Relaxed<float>& number) const { put_real(number.get()); }
     void put(const Relaxed<bool>& flag) const {
-        put_word(stored::header(Variant::BOOL));
-        put_word(flag.get() ? 1 : 0);
+        put_plain(stored::header(Variant::BOOL), uint32_t{flag.get() ? 1u : 0u});
     }
     void put(const Relaxed<Vec2>& pair) const {
-        put_word(stored::header(Variant::VECTOR2));
         const Vec2 value = pair.get();
-        sink_.put(&value.x, sizeof value.x);
-        sink_.put(&value.y, sizeof value.y);
+        put_plain(stored::header(Variant::VECTOR2), std::array{value.x, value.y});
     }
 
     template <class Element>
