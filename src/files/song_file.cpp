@@ -258,7 +258,10 @@ public:
 
     uint32_t take_word() {
         uint32_t word = 0;
-        if (const auto bytes = take(sizeof word); !failed_) {
+        if (end_ - start_ >= sizeof word) [[likely]] {
+            std::memcpy(&word, buffer_.data() + start_, sizeof word);
+            start_ += sizeof word;
+        } else if (const auto bytes = take(sizeof word); !failed_) {
             std::memcpy(&word, bytes.data(), sizeof word);
         }
         return word;
