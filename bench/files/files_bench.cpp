@@ -9,6 +9,9 @@
 
 #include <malloc.h>
 
+#include <fstream>
+#include <string>
+
 namespace wh::bench {
 namespace {
 
@@ -48,7 +51,9 @@ struct LargeSong : test::FileRig {
 
 using Operation = bool (*)(LargeSong&);
 
-void measure(benchmark::State& state, Operation operation, const char* limit) {
+constexpr int64_t largest_song = 10 * target_note_count;
+
+void measure(benchmark::State& state, Operation operation, const std::string& target) {
     LargeSong song(state.range(0), state.range(1));
     for (auto _ : state) {
         if (!operation(song)) {
@@ -60,7 +65,54 @@ void measure(benchmark::State& state, Operation operation, const char* limit) {
         malloc_trim(0);
         state.ResumeTiming();
     }
-    set_target(state, state.range(0) == target_note_count ? limit : "at most 15 times the row above");
+    set_target(state, target);
+}
+
+void measure_at_target(benchmark::State& state, Operation operation, const char* limit) {
+    measure(state, operation, state.range(0) == target_note_count ? limit : "at most 15 times the row above");
+}
+
+/// Saving and loading have their limit at the largest song, and grow in proportion to it.
+void measure_song_file(benchmark::State& state, Operation operation) {
+    measure(state, operation, state.range(0) == largest_song ? "at most 500 ms" : "a tenth of the row below");
+}
+
+/// A field of /proc/self/status, in bytes.
+double process_status(const std::string& field) {
+    constexpr double bytes_per_kib = 1024;
+    std::ifstream status("/proc/self/status");
+    for (std::string name; status >> name;) {
+        double kib = 0;
+        if (name == field + ":" && status >> kib) {
+            return kib * bytes_per_kib;
+        }
+    }
+    return 0;
+}
+
+/// What an open of the song takes at its peak, beyond what the empty song before it held, against what the
+/// song keeps once it is open: bytes per note, as the process's resident memory shows them.
+void open_memory(benchmark::State& state) {
+    LargeSong song(state.range(0), 0);
+    double peak = 0;
+    double kept = 0;
+    for (auto _ : state) {
+        song.files->new_song();
+        malloc_trim(0);
+        const double start = process_status("VmRSS");
+        std::ofstream("/proc/self/clear_refs") << "5"; // Sets the peak back to what is resident now.
+        if (!song.files->load_song(song.path("song.wh"), false)) {
+            state.SkipWithError("the operation failed");
+        }
+        peak = process_status("VmHWM") - start;
+        malloc_trim(0);
+        kept = process_status("VmRSS") - start;
+    }
+    const auto notes = static_cast<double>(state.range(0));
+    state.counters["peak_per_note"] = peak / notes;
+    state.counters["kept_per_note"] = kept / notes;
+    state.counters["peak_to_kept"] = peak / kept;
+    set_target(state, "peak_to_kept below 2");
 }
 
 /// The number of notes, and of changes of tempo.
@@ -71,37 +123,42 @@ void sizes(benchmark::internal::Benchmark* benchmark) {
         ->Unit(benchmark::kMillisecond);
 }
 
+/// From ten thousand notes to a million.
+void song_file_sizes(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Args({target_note_count / 10, 0});
+    sizes(benchmark);
+}
+
 void sizes_and_tempo_changes(benchmark::internal::Benchmark* benchmark) {
     sizes(benchmark);
     benchmark->Args({target_note_count, tempo_change_count});
 }
 
 void save(benchmark::State& state) {
-    measure(
-        state, [](LargeSong& song) { return song.files->save_song(song.path("song.wh"), false); },
-        "at most 1 s");
+    measure_song_file(state,
+                      [](LargeSong& song) { return song.files->save_song(song.path("song.wh"), false); });
 }
 
 void load(benchmark::State& state) {
-    measure(
-        state, [](LargeSong& song) { return song.files->load_song(song.path("song.wh"), false); },
-        "at most 1 s");
+    measure_song_file(state,
+                      [](LargeSong& song) { return song.files->load_song(song.path("song.wh"), false); });
 }
 
 void import_midi(benchmark::State& state) {
-    measure(
+    measure_at_target(
         state, [](LargeSong& song) { return song.files->import_midi(song.path("song.mid")); },
         "at most 250 ms");
 }
 
 void export_midi(benchmark::State& state) {
-    measure(
+    measure_at_target(
         state, [](LargeSong& song) { return song.files->export_midi(song.path("song.mid")); },
         "at most 250 ms");
 }
 
-BENCHMARK(save)->Apply(sizes);
-BENCHMARK(load)->Apply(sizes);
+BENCHMARK(save)->Apply(song_file_sizes);
+BENCHMARK(load)->Apply(song_file_sizes);
+BENCHMARK(open_memory)->Apply(song_file_sizes)->Iterations(1);
 BENCHMARK(import_midi)->Apply(sizes_and_tempo_changes);
 BENCHMARK(export_midi)->Apply(sizes_and_tempo_changes);
 

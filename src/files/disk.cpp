@@ -1,5 +1,7 @@
 #include "files/disk.hpp"
 
+#include "files/stored_value.hpp"
+
 #include <godot_cpp/classes/file_access.hpp>
 #include <godot_cpp/classes/ref.hpp>
 #include <godot_cpp/variant/utility_functions.hpp>
@@ -13,9 +15,6 @@ using namespace godot;
 
 namespace wh {
 namespace {
-
-/// A stored value begins with its length, in this many bytes, the lowest first.
-constexpr int64_t length_prefix_size = 4;
 
 String open_failure() {
     return UtilityFunctions::error_string(FileAccess::get_open_error());
@@ -50,15 +49,25 @@ Failure read_file(const String& path, PackedByteArray& bytes) {
     return {};
 }
 
-Failure read_dictionary_file(const String& path, Dictionary& dictionary) {
-    const Ref<FileAccess> file = FileAccess::open(path, FileAccess::READ);
+Failure open_stored_value(const String& path, Ref<FileAccess>& file, int64_t& length) {
+    file = FileAccess::open(path, FileAccess::READ);
     if (file.is_null()) {
         return open_failure();
     }
     // The engine would allocate whatever the prefix asks for.
-    const int64_t available = static_cast<int64_t>(file->get_length()) - length_prefix_size;
-    if (available <= 0 || file->get_32() > available) {
+    const int64_t available = static_cast<int64_t>(file->get_length() - stored::length_prefix_size);
+    length = available > 0 ? file->get_32() : 0;
+    if (available <= 0 || length > available) {
         return "The file is cut short, or of another kind";
+    }
+    return {};
+}
+
+Failure read_dictionary_file(const String& path, Dictionary& dictionary) {
+    Ref<FileAccess> file;
+    int64_t length = 0;
+    if (Failure failure = open_stored_value(path, file, length)) {
+        return failure;
     }
     file->seek(0);
     const Variant value = file->get_var(false);
@@ -80,7 +89,7 @@ Failure write_dictionary_file(const String& path, const Dictionary& dictionary) 
         return "The engine could not encode it";
     }
     PackedByteArray prefix;
-    for (int64_t i = 0; i < length_prefix_size; ++i) {
+    for (size_t i = 0; i < stored::length_prefix_size; ++i) {
         prefix.push_back(static_cast<uint8_t>(value.size() >> i * CHAR_BIT));
     }
     return write_pieces(path, {prefix, value});

@@ -6,7 +6,7 @@
 #include "files/midi_import.hpp"
 #include "files/midi_reader.hpp"
 #include "files/song_dictionary.hpp"
-#include "files/song_keys.hpp"
+#include "files/song_file.hpp"
 #include "model/model.hpp"
 #include "playback/engine_text.hpp"
 #include "playback/midi_out_player.hpp"
@@ -70,15 +70,15 @@ EntityId add_first_page() {
     return page;
 }
 
-Failure read_song_file(const String& path, Dictionary& song) {
-    const Failure failure = read_dictionary_file(path, song);
-    return failure ? failure : check_song_dictionary(song);
+Failure read_checked_song(const String& path, StoredSong& song) {
+    const Failure failure = read_song_file(path, song);
+    return failure ? failure : check_song_dictionary(song.dictionary);
 }
 
 /// A song that would not load again must not take the place of one that does.
-Failure write_song_file(const String& path, const Dictionary& song) {
-    const Failure failure = check_song_dictionary(song);
-    return failure ? failure : write_dictionary_file(path, song);
+Failure write_checked_song(const String& path, const String* song_path) {
+    const Failure failure = check_open_song();
+    return failure ? failure : write_song_file(path, song_path);
 }
 
 Failure read_midi_file(const String& path, MIDIFileContent& content) {
@@ -130,13 +130,14 @@ void FileIO::new_song() {
 bool FileIO::load_song(const String& path, bool is_auto) {
     midi_out_player->stop();
     const uint64_t start = Time::get_singleton()->get_ticks_usec();
-    Dictionary song;
-    if (report(read_song_file(path, song), "load", path)) {
+    StoredSong song;
+    if (report(read_checked_song(path, song), "load", path)) {
         return false;
     }
 
-    const bool is_legacy = is_legacy_song_dictionary(song);
-    replace_song([&] { is_legacy ? read_song_dictionary_legacy(song) : read_song_dictionary(song); });
+    const bool is_legacy = is_legacy_song_dictionary(song.dictionary);
+    replace_song(
+        [&] { is_legacy ? read_song_dictionary_legacy(song.dictionary) : read_song_dictionary(song); });
     load_song_soundfont(is_legacy);
     if (!is_auto) {
         current_song_path_set(string_to_c_string(path));
@@ -153,12 +154,7 @@ bool FileIO::load_song(const String& path, bool is_auto) {
 
 bool FileIO::save_song(const String& path, bool is_auto) {
     const String target = path.get_extension() == "wh" ? path : path + String(".wh");
-    Dictionary song;
-    write_song_dictionary(song);
-    if (!is_auto) {
-        song[song_path_key] = target;
-    }
-    if (report(write_song_file(target, song), "save", target)) {
+    if (report(write_checked_song(target, is_auto ? nullptr : &target), "save", target)) {
         return false;
     }
 

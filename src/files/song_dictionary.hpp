@@ -5,14 +5,15 @@
 // thread only.
 #pragma once
 
+#include "files/song_file.hpp"
 #include "playback/file_replacement.hpp"
 
 #include <godot_cpp/variant/dictionary.hpp>
 
 namespace wh {
 
-/// Fills an empty dictionary with the open song.
-void write_song_dictionary(godot::Dictionary& dictionary);
+/// What check_song_dictionary would say of the open song once it is saved.
+[[nodiscard]] Failure check_open_song();
 
 /// Refuses what holds no usable song: an unknown version, no page, or ticks per beat that are not positive.
 [[nodiscard]] Failure check_song_dictionary(const godot::Dictionary& dictionary);
@@ -20,8 +21,8 @@ void write_song_dictionary(godot::Dictionary& dictionary);
 /// Older files have no version.
 bool is_legacy_song_dictionary(const godot::Dictionary& dictionary);
 
-/// Keeps the file's ids and id counter.
-void read_song_dictionary(const godot::Dictionary& dictionary);
+/// Keeps the file's ids and id counter. Takes the rows that were read straight from the file.
+void read_song_dictionary(StoredSong& song);
 
 /// Gives every record a new id, and rescales notes and controller changes to the song's ticks per beat.
 void read_song_dictionary_legacy(const godot::Dictionary& dictionary);

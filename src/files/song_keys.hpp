@@ -12,10 +12,14 @@
 
 namespace wh {
 
+constexpr const char* current_file_version = "11/12/25";
+
 // The keys that are also looked at outside the tables below.
 constexpr const char* file_version_key = "file version";
 constexpr const char* id_counter_key = "context.id_gen";
 constexpr const char* pages_key = "pages";
+constexpr const char* instrument_contents_key = "instrument_contents";
+constexpr const char* control_change_graph_contents_key = "control_change_graph_contents";
 constexpr const char* song_path_key = "current_song_path";
 constexpr const char* ticks_per_beat_key = "ticks_per_beat";
 
@@ -170,8 +174,8 @@ void song_keys(const auto& key, ModelState& song) {
     key("viewing_page_entry", song.viewing_page_entry);
     key("viewing_archived_page", song.viewing_archived_page);
     key("stage_groups", song.stage_groups);
-    key("instrument_contents", song.instrument_contents);
-    key("control_change_graph_contents", song.control_change_graph_contents);
+    key(instrument_contents_key, song.instrument_contents);
+    key(control_change_graph_contents_key, song.control_change_graph_contents);
     key(song_path_key, song.current_song_path);
     key("soundfont_path", song.soundfont_path);
     key(ticks_per_beat_key, song.ticks_per_beat, limits::count);

@@ -1,0 +1,32 @@
+// A song file, read and written straight between the model and its bytes.
+//
+// The file holds the song dictionary in the engine's encoding, and most of it, for a song of many notes, is
+// the contents rows: those go between the bytes and the model's lists without a dictionary for each note. The
+// rest of the song is small, and is read as the engine decodes it. The bytes are exactly those that
+// `store_var` gives for the song dictionary. Main thread only.
+#pragma once
+
+#include "model/model.hpp"
+#include "playback/file_replacement.hpp"
+
+#include <godot_cpp/variant/dictionary.hpp>
+#include <godot_cpp/variant/string.hpp>
+
+namespace wh {
+
+/// What a song file holds, before it takes the place of the open song.
+struct StoredSong {
+    /// Without the keys of the rows below when they were read straight from the bytes.
+    godot::Dictionary dictionary;
+    ModelList<InstrumentContents> instrument_contents;
+    ModelList<ControlChangeGraphContents> control_change_graph_contents;
+};
+
+/// Reads each part that the file holds in a layout of its own, such as damage gives, as the engine would.
+/// Holds no more than a small part of the bytes at once.
+[[nodiscard]] Failure read_song_file(const godot::String& path, StoredSong& song);
+
+/// Writes the open song, with `song_path` in the place of its own path when it is given.
+[[nodiscard]] Failure write_song_file(const godot::String& path, const godot::String* song_path);
+
+} // namespace wh
