@@ -2,8 +2,7 @@
 
 #include "editing/event_track.hpp"
 #include "editing/instruments.hpp"
-
-#include <unordered_map>
+#include "model/id_hash.hpp"
 
 namespace wh {
 namespace {
@@ -27,7 +26,7 @@ void for_each_track_of_song(auto visit) {
 template <class Event>
 void delete_selected(EventTrack<Event> track) {
     const IdList ids = track.selected();
-    std::unordered_map<EntityId, size_t> occurrences;
+    IdHashMap<size_t> occurrences;
     for (const EntityId id : ids) {
         ++occurrences[id];
     }
