@@ -75,10 +75,11 @@ void clear_velocity_edit_selection() {
 
 void prune_selection() {
     ModelState& song = model_state();
+    const SelectableInstruments selectable;
     for (Page& page : song.pages) {
         const bool editing = page.id == song.editing_page;
         for (const Instrument& instrument : song.instruments) {
-            if (!editing || !instrument_is_selectable(instrument)) {
+            if (!editing || !selectable.contains(instrument)) {
                 for_each_instrument_track(instrument, page.id, deselect_all);
             }
         }
@@ -125,6 +126,20 @@ bool instrument_is_selectable(const Instrument& instrument) {
     return std::ranges::any_of(song.stage_groups, [&](const StageGroup& group) {
         return group.editing_instrument == instrument.id;
     });
+}
+
+SelectableInstruments::SelectableInstruments() : all_selectable_(model_state().all_selectable) {
+    if (all_selectable_) {
+        any_soloed_ = any_instrument_is_soloed();
+        return;
+    }
+    for (const StageGroup& group : model_state().stage_groups) {
+        edited_.insert(group.editing_instrument);
+    }
+}
+
+bool SelectableInstruments::contains(const Instrument& instrument) const {
+    return all_selectable_ ? instrument_is_heard(instrument, any_soloed_) : edited_.contains(instrument.id);
 }
 
 void snapshot_selection_for_box_select() {

@@ -4,6 +4,7 @@
 // An operation opens an undo group only where it says so.
 #pragma once
 
+#include "model/id_hash.hpp"
 #include "model/model.hpp"
 
 namespace wh {
@@ -28,6 +29,21 @@ bool editing_page_has_selection();
 
 /// With `all_selectable`, whether the instrument is audible; without, whether a group edits it.
 bool instrument_is_selectable(const Instrument& instrument);
+
+/// Answers `instrument_is_selectable` for many instruments, one lookup each, where a single call reads every
+/// group. It holds what it read of the song, so it is made afresh after each edit of the groups, of solo
+/// and mute, and of `all_selectable`.
+class SelectableInstruments {
+public:
+    SelectableInstruments();
+
+    bool contains(const Instrument& instrument) const;
+
+private:
+    bool all_selectable_ = false;
+    bool any_soloed_ = false;
+    IdHashSet edited_; ///< The groups' editing instruments; empty with `all_selectable`.
+};
 
 /// Fill and empty the `_keep_when_box_selecting` lists of the editing page: what a box adds to.
 void snapshot_selection_for_box_select();
