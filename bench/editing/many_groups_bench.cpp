@@ -14,20 +14,26 @@ constexpr int64_t instrument_count = 40'000;
 /// the run.
 struct ManyGroups : test::Song {
     explicit ManyGroups(bool group_each) {
-        const WriteLock lock;
-        ModelState& song = model_state();
-        for (int64_t i = 1; i < instrument_count; ++i) {
-            const EntityId added = song.instruments.push_back(new_record<Instrument>()).id;
-            song.instrument_contents.push_back({added, page});
-            if (group_each) {
-                StageGroup& own = song.stage_groups.push_back(new_record<StageGroup>());
-                own.editing_instrument = added;
-                own.instruments.push_back(added);
-            } else {
-                song.stage_groups.front().instruments.push_back(added);
+        {
+            const WriteLock lock;
+            ModelState& song = model_state();
+            for (int64_t i = 1; i < instrument_count; ++i) {
+                const EntityId added = song.instruments.push_back(new_record<Instrument>()).id;
+                song.instrument_contents.push_back({added, page});
+                if (group_each) {
+                    StageGroup& own = song.stage_groups.push_back(new_record<StageGroup>());
+                    own.editing_instrument = added;
+                    own.y_midi_note_begin = song.stage_groups.front().y_midi_note_begin.get();
+                    own.y_midi_note_end = song.stage_groups.front().y_midi_note_end.get();
+                    own.instruments.push_back(added);
+                } else {
+                    song.stage_groups.front().instruments.push_back(added);
+                }
             }
+            reindex_contents_rows();
         }
-        reindex_contents_rows();
+        const SuppressRecording quietly;
+        layout_stage_groups_from(0);
     }
 };
 

@@ -4,6 +4,8 @@
 #include "editing/instruments.hpp"
 #include "model/id_hash.hpp"
 
+#include <bit>
+
 namespace wh {
 namespace {
 
@@ -133,13 +135,29 @@ SelectableInstruments::SelectableInstruments() : all_selectable_(model_state().a
         any_soloed_ = any_instrument_is_soloed();
         return;
     }
-    for (const StageGroup& group : model_state().stage_groups) {
-        edited_.insert(group.editing_instrument);
+    const ModelList<StageGroup>& groups = model_state().stage_groups;
+    edited_.assign(std::bit_ceil(2 * groups.size() + 1), 0); // at most half full
+    for (const StageGroup& group : groups) {
+        if (const EntityId id = group.editing_instrument; id != 0) {
+            edited_[slot_of(id)] = id;
+        }
     }
 }
 
 bool SelectableInstruments::contains(const Instrument& instrument) const {
-    return all_selectable_ ? instrument_is_heard(instrument, any_soloed_) : edited_.contains(instrument.id);
+    if (all_selectable_) {
+        return instrument_is_heard(instrument, any_soloed_);
+    }
+    return instrument.id != 0 && edited_[slot_of(instrument.id)] == instrument.id;
+}
+
+size_t SelectableInstruments::slot_of(EntityId id) const {
+    const size_t mask = edited_.size() - 1;
+    size_t slot = static_cast<size_t>(keyed_id_hash(id)) & mask;
+    while (edited_[slot] != 0 && edited_[slot] != id) {
+        slot = (slot + 1) & mask;
+    }
+    return slot;
 }
 
 void snapshot_selection_for_box_select() {

@@ -55,7 +55,7 @@ std::vector<MemberLayout> lay_out_members(const GroupLayout& group, const Select
         if (!instrument) {
             continue;
         }
-        const bool is_selectable = selectable.contains(*instrument);
+        const bool is_selectable = selectable.contains(*instrument, *group.group);
         members.push_back({
             .instrument = instrument,
             .contents = or_empty(try_find_instrument_contents(instrument->id, model_state().editing_page)),
@@ -167,6 +167,7 @@ std::optional<StageLayout> StageLayout::current() {
         .full_x = {view.x_of(full.first), view.x_of(full.last)},
     };
     const SelectableInstruments selectable;
+    layout.groups.reserve(song.stage_groups.size());
     for (const StageGroup& group : song.stage_groups) {
         layout.groups.push_back(lay_out_group(group, view, selectable));
     }

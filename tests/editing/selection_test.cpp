@@ -140,6 +140,12 @@ TEST_F(Selection, TheLookupOfSelectableInstrumentsAnswersAsEachCallDoes) {
                 << answers.size();
             each.push_back(selectable.contains(instrument));
         }
+        for (const StageGroup& holder : model_state().stage_groups) {
+            for (const EntityId member : holder.instruments) {
+                const Instrument& instrument = *find_instrument(member);
+                EXPECT_EQ(selectable.contains(instrument, holder), instrument_is_selectable(instrument));
+            }
+        }
         answers.push_back(each);
     }
     using Row = std::vector<bool>;
