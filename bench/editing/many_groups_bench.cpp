@@ -1,4 +1,5 @@
-// Adding an instrument to a song of many instruments: each in a group of its own, against all in one group.
+// Adding an instrument to a song of many instruments: each in a group of its own, against all in one group,
+// with only the groups' editing instruments selectable and with all of them.
 
 #include "support/song.hpp"
 #include "target.hpp"
@@ -13,7 +14,7 @@ constexpr int64_t instrument_count = 40'000;
 /// The instruments are added as a file reader adds them, since adding them one by one would take most of
 /// the run.
 struct ManyGroups : test::Song {
-    explicit ManyGroups(bool group_each) {
+    ManyGroups(bool group_each, bool all_selectable) {
         {
             const WriteLock lock;
             ModelState& song = model_state();
@@ -33,6 +34,7 @@ struct ManyGroups : test::Song {
             reindex_contents_rows();
         }
         const SuppressRecording quietly;
+        all_selectable_set_unwrapped(all_selectable);
         layout_stage_groups_from(0);
     }
 };
@@ -42,7 +44,7 @@ void add_instrument_to_40000(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         song.reset();
-        song.emplace(state.range(0) != 0);
+        song.emplace(state.range(0) != 0, state.range(1) != 0);
         state.ResumeTiming();
         add_instrument(true); // as the instruments panel adds one
     }
@@ -50,9 +52,11 @@ void add_instrument_to_40000(benchmark::State& state) {
 }
 
 BENCHMARK(add_instrument_to_40000)
-    ->ArgName("group_each")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"group_each", "all_selectable"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -1,4 +1,5 @@
-// The stage's frame over a song of many instruments: each in a group of its own, against all in one group.
+// The stage's frame over a song of many instruments: each in a group of its own, against all in one group,
+// with only the groups' editing instruments selectable and with all of them.
 #include "support/stage_rig.hpp"
 #include "target.hpp"
 
@@ -10,7 +11,7 @@ constexpr int64_t instrument_count = 10'000;
 /// The instruments are added as a file reader adds them, since adding them one by one would take most of
 /// the run.
 struct ManyGroups : StageRig {
-    explicit ManyGroups(bool group_each) {
+    ManyGroups(bool group_each, bool all_selectable) {
         {
             const WriteLock lock;
             ModelState& song = model_state();
@@ -30,12 +31,13 @@ struct ManyGroups : StageRig {
             reindex_contents_rows();
         }
         const SuppressRecording quietly;
+        all_selectable_set_unwrapped(all_selectable);
         layout_stage_groups_from(0);
     }
 };
 
 void frame_of_10000_instruments(benchmark::State& state) {
-    ManyGroups song(state.range(0) != 0);
+    ManyGroups song(state.range(0) != 0, state.range(1) != 0);
     float wobble = 1;
     for (auto _ : state) {
         song.move({900 + (wobble = -wobble), 500});
@@ -46,9 +48,11 @@ void frame_of_10000_instruments(benchmark::State& state) {
 }
 
 BENCHMARK(frame_of_10000_instruments)
-    ->ArgName("group_each")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"group_each", "all_selectable"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

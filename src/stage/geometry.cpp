@@ -69,7 +69,7 @@ std::vector<MemberLayout> lay_out_members(const GroupLayout& group, const Select
 }
 
 GroupLayout lay_out_group(const StageGroup& group, const StageView& view,
-                          const SelectableInstruments& selectable) {
+                          const SelectableInstruments& selectable, bool any_soloed) {
     const float row_height = model_state().grid.cell_world_height * view.scale;
     GroupLayout layout{
         .group = &group,
@@ -78,7 +78,7 @@ GroupLayout lay_out_group(const StageGroup& group, const StageView& view,
         .high_pitch = tame_row(group.y_midi_note_end),
         .row_height = row_height,
         .lane_height = rows_per_lane * row_height,
-        .lane_count = stage_group_graph_rows(group),
+        .lane_count = stage_group_graph_rows(group, any_soloed),
     };
     layout.low_pitch = std::min(layout.low_pitch, layout.high_pitch + 1); // an inverted range has no rows
     const float top = view.translation.y + static_cast<float>(layout.first_row) * row_height;
@@ -167,9 +167,10 @@ std::optional<StageLayout> StageLayout::current() {
         .full_x = {view.x_of(full.first), view.x_of(full.last)},
     };
     const SelectableInstruments selectable;
+    const bool any_soloed = any_instrument_is_soloed();
     layout.groups.reserve(song.stage_groups.size());
     for (const StageGroup& group : song.stage_groups) {
-        layout.groups.push_back(lay_out_group(group, view, selectable));
+        layout.groups.push_back(lay_out_group(group, view, selectable, any_soloed));
     }
     return layout;
 }
