@@ -3,7 +3,9 @@
 
 #include <godot_cpp/variant/variant.hpp>
 
+#include <array>
 #include <list>
+#include <span>
 #include <vector>
 
 namespace host {
@@ -28,7 +30,18 @@ uint32_t text_hash(const godot::internal::Shared& text);
 bool is_same_text(const godot::internal::Shared& a, const godot::internal::Shared& b);
 
 bool is_text(const godot::Variant& value);
-/// Equality as containers see it: a String matches a StringName, and NaN matches NaN.
+/// Equality as containers see it: a String matches a StringName, and NaN matches NaN, also within a
+/// vector, a rectangle, a transform or a colour.
 bool matches(const godot::Variant& a, const godot::Variant& b);
+
+/// The numbers of a Vector2, Rect2, Transform2D or Color, in order; none for a value of any other type.
+struct FloatComponents {
+    std::array<double, 6> values{};
+    size_t count = 0;
+
+    std::span<const double> numbers() const { return std::span(values).first(count); }
+};
+
+FloatComponents float_components(const godot::Variant& value);
 
 } // namespace host

@@ -5,6 +5,7 @@
 
 #include "core/access.hpp"
 #include "core/containers.hpp"
+#include "core/packed_types.hpp"
 #include "core/text.hpp"
 
 #include <array>
@@ -88,10 +89,23 @@ uint32_t text_key_hash(const String& text) {
 }
 
 /// The same for every NaN, since NaN matches NaN, and for both zeros, which are equal.
-uint32_t float_key_hash(double value) {
+uint64_t float_key_bits(double value) {
     constexpr uint64_t nan_bits = 0x7ff8000000000000;
-    const uint64_t bits = std::isnan(value) ? nan_bits : std::bit_cast<uint64_t>(value == 0 ? 0.0 : value);
-    return KeyHasher().add(Variant::FLOAT).add(bits).finish();
+    return std::isnan(value) ? nan_bits : std::bit_cast<uint64_t>(value == 0 ? 0.0 : value);
+}
+
+uint32_t float_key_hash(double value) {
+    return KeyHasher().add(Variant::FLOAT).add(float_key_bits(value)).finish();
+}
+
+/// Vectors, rectangles, transforms and colours match number by number, as floats do.
+uint32_t components_key_hash(Variant::Type type, const host::FloatComponents& components) {
+    KeyHasher hasher;
+    hasher.add(type);
+    for (const double number : components.numbers()) {
+        hasher.add(float_key_bits(number));
+    }
+    return hasher.finish();
 }
 
 /// Equal dictionaries may hold their entries in different orders, so the entries' hashes are summed.
@@ -103,9 +117,10 @@ uint32_t dictionary_key_hash(const Dictionary& dictionary) {
     return KeyHasher().add(Variant::DICTIONARY).add(sum).add(dictionary.size()).finish();
 }
 
-uint32_t array_key_hash(const Array& array) {
+/// Also for a packed array, whose elements match as the same values in an Array do.
+uint32_t array_key_hash(Variant::Type type, const Array& array) {
     KeyHasher hasher;
-    hasher.add(Variant::ARRAY);
+    hasher.add(type);
     for (const Variant& element : host::elements(array)) {
         hasher.add(host::key_hash(element));
     }
@@ -130,9 +145,15 @@ uint32_t key_hash(const Variant& value) {
         return float_key_hash(value);
     case Variant::DICTIONARY:
         return dictionary_key_hash(value);
-    case Variant::ARRAY:
-        return array_key_hash(value);
+    case Variant::VECTOR2:
+    case Variant::RECT2:
+    case Variant::TRANSFORM2D:
+    case Variant::COLOR:
+        return components_key_hash(value.get_type(), host::float_components(value));
     default:
+        if (host::is_list(value.get_type())) {
+            return array_key_hash(value.get_type(), value.operator Array());
+        }
         return KeyHasher().add(value.get_type()).add(text_key_hash(value.stringify())).finish();
     }
 }

@@ -104,10 +104,42 @@ bool matches(const Variant& a, const Variant& b) {
     if (is_text(a) && is_text(b)) {
         return is_same_text(Access::data(a), Access::data(b));
     }
-    const auto is_nan = [](const Variant& value) {
-        return value.get_type() == Variant::FLOAT && std::isnan(value.operator double());
-    };
-    return a == b || (is_nan(a) && is_nan(b));
+    if (a.get_type() != b.get_type()) {
+        return false;
+    }
+    const auto same_number = [](double x, double y) { return x == y || (std::isnan(x) && std::isnan(y)); };
+    if (a.get_type() == Variant::FLOAT) {
+        return same_number(a, b);
+    }
+    const FloatComponents of_a = float_components(a);
+    if (of_a.count > 0) {
+        return std::ranges::equal(of_a.numbers(), float_components(b).numbers(), same_number);
+    }
+    return a == b;
+}
+
+FloatComponents float_components(const Variant& value) {
+    switch (value.get_type()) {
+    case Variant::VECTOR2: {
+        const Vector2 vector = value;
+        return {{vector.x, vector.y}, 2};
+    }
+    case Variant::RECT2: {
+        const Rect2 rect = value;
+        return {{rect.position.x, rect.position.y, rect.size.x, rect.size.y}, 4};
+    }
+    case Variant::TRANSFORM2D: {
+        const Transform2D transform = value;
+        const auto& [x, y, origin] = transform.columns;
+        return {{x.x, x.y, y.x, y.y, origin.x, origin.y}, 6};
+    }
+    case Variant::COLOR: {
+        const Color color = value;
+        return {{color.r, color.g, color.b, color.a}, 4};
+    }
+    default:
+        return {};
+    }
 }
 
 } // namespace host

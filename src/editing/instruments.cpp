@@ -82,19 +82,21 @@ void destroy_lane_rows(EntityId lane) {
     }
 }
 
-int64_t group_height(const StageGroup& group) {
+int64_t group_height(const StageGroup& group, bool any_soloed) {
     const int64_t key_span = saturating_sub(group.y_midi_note_end, group.y_midi_note_begin);
-    const int64_t lane_rows = int64_t{stage_group_graph_rows(group)} * rows_per_lane;
+    const int64_t lane_rows = int64_t{stage_group_graph_rows(group, any_soloed)} * rows_per_lane;
     return saturating_add(key_span, 1 + lane_rows + rows_between_groups);
 }
 
 /// The first row of each group once those after `first` are stacked under it. A stack that would run past
 /// the rows that a song file holds moves as a whole until it fits, and only one taller than them all is cut.
 std::vector<int64_t> stacked_tops(const ModelList<StageGroup>& groups, size_t first) {
+    const bool any_soloed = any_instrument_is_soloed();
     std::vector<int64_t> tops;
     for (size_t index = 0; index < groups.size(); ++index) {
-        tops.push_back(index <= first ? groups[index].y_pos.get()
-                                      : saturating_add(tops.back(), group_height(groups[index - 1])));
+        tops.push_back(index <= first
+                           ? groups[index].y_pos.get()
+                           : saturating_add(tops.back(), group_height(groups[index - 1], any_soloed)));
     }
     // Rows count downwards.
     const auto [top_row, bottom_row] = std::ranges::minmax(tops);
@@ -269,15 +271,18 @@ bool instrument_is_heard(const Instrument& instrument, bool any_soloed) {
 }
 
 int32_t stage_group_graph_rows(const StageGroup& group) {
+    return stage_group_graph_rows(group, model_state().all_selectable && any_instrument_is_soloed());
+}
+
+int32_t stage_group_graph_rows(const StageGroup& group, bool any_soloed) {
     if (!model_state().all_selectable) {
         const EntityId editing = group.editing_instrument;
         return editing != 0 ? saturating_cast<int32_t>(Instrument_control_change_graphs_count(editing)) : 0;
     }
-    const bool any_solo = any_instrument_is_soloed();
     size_t lanes = 0;
     for (const EntityId id : group.instruments) {
         const Instrument* member = find_instrument(id);
-        if (member && instrument_is_heard(*member, any_solo)) {
+        if (member && instrument_is_heard(*member, any_soloed)) {
             lanes += member->control_change_graphs.size();
         }
     }

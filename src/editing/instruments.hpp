@@ -74,6 +74,8 @@ bool instrument_is_heard(const Instrument& instrument, bool any_soloed);
 /// The number of controller lanes that the group shows: those of its editing instrument, or with
 /// `all_selectable` those of each member that is heard.
 int32_t stage_group_graph_rows(const StageGroup& group);
+/// The same, for a caller that asks of many groups and reads `any_instrument_is_soloed` once for them all.
+int32_t stage_group_graph_rows(const StageGroup& group, bool any_soloed);
 
 /// The group of the first instrument on the channel, or null. Any thread that holds the reader side.
 StageGroup* stage_group_of_midi_channel(int64_t channel);

@@ -3,8 +3,9 @@
 #include "editing/arithmetic.hpp"
 #include "editing/event_track.hpp"
 #include "editing/musical_time.hpp"
+#include "model/id_hash.hpp"
 
-#include <unordered_set>
+#include <set>
 #include <vector>
 
 namespace wh {
@@ -146,7 +147,7 @@ void place_after_viewed_entry(EntityId page) {
                                std::min(page_arrangement_index_of(viewed) + 1, page_arrangement_count()));
 }
 
-void deselect_among(const std::unordered_set<EntityId>& ids, const IdList& selection, auto remove_at) {
+void deselect_among(const IdHashSet& ids, const IdList& selection, auto remove_at) {
     for (size_t index = selection.size(); index-- > 0;) {
         if (index < selection.size() && ids.contains(selection[index])) {
             remove_at(index);
@@ -157,7 +158,7 @@ void deselect_among(const std::unordered_set<EntityId>& ids, const IdList& selec
 template <class Event>
 void move_tail(EventTrack<Event> source, int64_t from, EventTrack<Event> target, int64_t shift) {
     const std::vector<Event> tail = events_of(source, from);
-    std::unordered_set<EntityId> moved;
+    IdHashSet moved;
     // Last to first, which keeps the order of events at one position.
     for (auto event = tail.rbegin(); event != tail.rend(); ++event) {
         source.destroy(event->id);
@@ -197,7 +198,8 @@ void create_page_contents(EntityId page) {
 }
 
 std::string new_page_name() {
-    std::unordered_set<std::string_view> taken;
+    // Ordered: the names come from the song file, which could choose ones that share a hash.
+    std::set<std::string_view> taken;
     for (const Page& page : model_state().pages) {
         if (page.name) {
             taken.insert(*page.name);

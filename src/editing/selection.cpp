@@ -2,8 +2,9 @@
 
 #include "editing/event_track.hpp"
 #include "editing/instruments.hpp"
+#include "model/id_hash.hpp"
 
-#include <unordered_map>
+#include <bit>
 
 namespace wh {
 namespace {
@@ -27,7 +28,7 @@ void for_each_track_of_song(auto visit) {
 template <class Event>
 void delete_selected(EventTrack<Event> track) {
     const IdList ids = track.selected();
-    std::unordered_map<EntityId, size_t> occurrences;
+    IdHashMap<size_t> occurrences;
     for (const EntityId id : ids) {
         ++occurrences[id];
     }
@@ -76,10 +77,11 @@ void clear_velocity_edit_selection() {
 
 void prune_selection() {
     ModelState& song = model_state();
+    const SelectableInstruments selectable;
     for (Page& page : song.pages) {
         const bool editing = page.id == song.editing_page;
         for (const Instrument& instrument : song.instruments) {
-            if (!editing || !instrument_is_selectable(instrument)) {
+            if (!editing || !selectable.contains(instrument)) {
                 for_each_instrument_track(instrument, page.id, deselect_all);
             }
         }
@@ -126,6 +128,36 @@ bool instrument_is_selectable(const Instrument& instrument) {
     return std::ranges::any_of(song.stage_groups, [&](const StageGroup& group) {
         return group.editing_instrument == instrument.id;
     });
+}
+
+SelectableInstruments::SelectableInstruments() : all_selectable_(model_state().all_selectable) {
+    if (all_selectable_) {
+        any_soloed_ = any_instrument_is_soloed();
+        return;
+    }
+    const ModelList<StageGroup>& groups = model_state().stage_groups;
+    edited_.assign(std::bit_ceil(2 * groups.size() + 1), 0); // at most half full
+    for (const StageGroup& group : groups) {
+        if (const EntityId id = group.editing_instrument; id != 0) {
+            edited_[slot_of(id)] = id;
+        }
+    }
+}
+
+bool SelectableInstruments::contains(const Instrument& instrument) const {
+    if (all_selectable_) {
+        return instrument_is_heard(instrument, any_soloed_);
+    }
+    return instrument.id != 0 && edited_[slot_of(instrument.id)] == instrument.id;
+}
+
+size_t SelectableInstruments::slot_of(EntityId id) const {
+    const size_t mask = edited_.size() - 1;
+    size_t slot = static_cast<size_t>(keyed_id_hash(id)) & mask;
+    while (edited_[slot] != 0 && edited_[slot] != id) {
+        slot = (slot + 1) & mask;
+    }
+    return slot;
 }
 
 void snapshot_selection_for_box_select() {

@@ -6,6 +6,8 @@
 
 #include "model/model.hpp"
 
+#include <vector>
+
 namespace wh {
 
 /// Deselects everything on every page as one undo step, and puts the velocity tool away.
@@ -28,6 +30,30 @@ bool editing_page_has_selection();
 
 /// With `all_selectable`, whether the instrument is audible; without, whether a group edits it.
 bool instrument_is_selectable(const Instrument& instrument);
+
+/// Answers `instrument_is_selectable` for many instruments, one lookup each, where a single call reads every
+/// group. It holds what it read of the song, so it is made afresh after each edit of the groups, of solo
+/// and mute, and of `all_selectable`.
+class SelectableInstruments {
+public:
+    SelectableInstruments();
+
+    bool contains(const Instrument& instrument) const;
+    /// The same, sooner for an instrument that the group holding it edits.
+    bool contains(const Instrument& instrument, const StageGroup& holder) const {
+        return (!all_selectable_ && holder.editing_instrument == instrument.id) || contains(instrument);
+    }
+
+private:
+    /// Where `id` is in `edited_`, or the free slot where it would go.
+    size_t slot_of(EntityId id) const;
+
+    bool all_selectable_ = false;
+    bool any_soloed_ = false;
+    /// The groups' editing instruments, by their keyed hash and probed in turn; 0 in a free slot. Empty with
+    /// `all_selectable`. Open addressing, as the stage makes one of these for each layout of a frame.
+    std::vector<EntityId> edited_;
+};
 
 /// Fill and empty the `_keep_when_box_selecting` lists of the editing page: what a box adds to.
 void snapshot_selection_for_box_select();

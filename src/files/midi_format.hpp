@@ -12,6 +12,9 @@ namespace wh::midi {
 constexpr std::string_view header_tag = "MThd";
 constexpr std::string_view track_tag = "MTrk";
 
+/// Every chunk opens with four letters that name its kind, then its length in four bytes.
+constexpr size_t chunk_kind_size = 4;
+
 /// Marks a status byte, or in a quantity that another byte follows.
 constexpr uint8_t high_bit = 0x80;
 

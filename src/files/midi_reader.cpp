@@ -11,6 +11,8 @@
 #include <climits>
 #include <list>
 #include <map>
+#include <optional>
+#include <string>
 #include <utility>
 
 using namespace godot;
@@ -56,6 +58,17 @@ public:
 
     bool tag(std::string_view expected) {
         return std::ranges::all_of(expected, [this](char letter) { return byte() == letter; });
+    }
+
+    /// The four letters that name a chunk's kind, or nothing where the bytes are no such name.
+    std::optional<std::string> chunk_kind() {
+        std::string kind;
+        for (size_t i = 0; i < midi::chunk_kind_size; ++i) {
+            kind += static_cast<char>(byte());
+        }
+        const bool is_name =
+            std::ranges::all_of(kind, [](char letter) { return letter >= ' ' && letter <= '~'; });
+        return is_name && !overrun() ? std::optional(kind) : std::nullopt;
     }
 
 private:
@@ -188,9 +201,18 @@ class TrackReader {
 public:
     TrackReader(ByteReader& bytes, MIDIFileContent& content) : bytes_(bytes), content_(content) {}
 
-    /// From just after the first track's tag.
-    void read_tracks() {
-        while (read_track() && bytes_.tag(midi::track_tag)) {
+    /// From just after the header. A chunk of another kind is passed over, as the format asks; bytes that
+    /// name no kind of chunk end the reading.
+    void read_chunks() {
+        while (const std::optional<std::string> kind = bytes_.chunk_kind()) {
+            if (*kind == midi::track_tag) {
+                ++track_count_;
+                if (!read_track()) {
+                    break;
+                }
+            } else if (!pass_over_chunk(*kind)) {
+                break;
+            }
         }
         content_.instruments = gatherer_.take_instruments();
         content_.tempo_changes = one_tempo_at_each_tick(std::move(tempo_events_));
@@ -200,7 +222,19 @@ public:
         }
     }
 
+    int64_t track_count() const { return track_count_; }
+
 private:
+    bool pass_over_chunk(const std::string& kind) {
+        const uint32_t length = bytes_.big_endian(sizeof(uint32_t));
+        if (bytes_.overrun()) {
+            return false;
+        }
+        UtilityFunctions::print("skipping chunk of kind ", kind.c_str(), " and ", int64_t{length}, " bytes");
+        bytes_.seek(bytes_.position() + length);
+        return true;
+    }
+
     /// These two return false when the rest of the file can't be read.
     bool read_track() {
         const uint32_t length = bytes_.big_endian(sizeof(uint32_t));
@@ -349,13 +383,15 @@ private:
     Gatherer gatherer_;
     std::vector<AddTempoChangeData> tempo_events_; ///< In the order read.
     int64_t zero_tempo_count_ = 0;
+    int64_t track_count_ = 0;
     uint64_t track_end_ = 0;
     int32_t time_ = 0;
     uint8_t running_status_ = 0;
 };
 
 Failure read_header(ByteReader& bytes, MIDIFileContent& content) {
-    bytes.big_endian(sizeof(uint32_t)); // The header's length, which is always the same.
+    const uint32_t length = bytes.big_endian(sizeof(uint32_t));
+    const uint64_t end = bytes.position() + length;
     const int64_t format = bytes.big_endian(sizeof(uint16_t));
     const int64_t track_count = bytes.big_endian(sizeof(uint16_t));
     const int64_t division = bytes.big_endian(sizeof(uint16_t));
@@ -371,6 +407,8 @@ Failure read_header(ByteReader& bytes, MIDIFileContent& content) {
         return "The file is timed in SMPTE frames, not in beats";
     }
     content.ticks_per_beat = division;
+    // A longer header ends in fields that a later version of the format may add.
+    bytes.seek(std::max(bytes.position(), end));
     return {};
 }
 
@@ -387,11 +425,9 @@ Failure midi_file_read(std::span<const uint8_t> bytes, MIDIFileContent& content)
     if (Failure failure = read_header(reader, content)) {
         return failure;
     }
-    if (!reader.tag(midi::track_tag)) {
-        return "The file holds no track";
-    }
-    TrackReader(reader, content).read_tracks();
-    return {};
+    TrackReader tracks(reader, content);
+    tracks.read_chunks();
+    return tracks.track_count() > 0 ? Failure() : "The file holds no track";
 }
 
 } // namespace wh

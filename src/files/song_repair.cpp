@@ -1,11 +1,10 @@
 #include "files/song_repair.hpp"
 
 #include "editing/editing.hpp"
+#include "model/id_hash.hpp"
 
 #include <map>
 #include <set>
-#include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 namespace wh {
@@ -49,7 +48,7 @@ public:
     }
 
 private:
-    std::unordered_map<EntityId, EntityId> ids_;
+    IdHashMap<EntityId> ids_;
 };
 
 struct Renamings {
@@ -91,7 +90,7 @@ Renamings make_ids_unique(ModelState& song) {
         }
     });
 
-    std::unordered_set<EntityId> taken(record_count);
+    IdHashSet taken(record_count);
     for_each_record(song, renamings, [&](auto& record, Renaming* renaming) {
         const EntityId stored = record.id;
         if (!is_storable_id(stored) || !taken.insert(stored).second) {
@@ -166,7 +165,7 @@ void repair_arrangement(ModelState& song, const Renamings& renamings) {
 }
 
 void repair_groups(ModelState& song, const Renaming& instruments) {
-    std::unordered_set<EntityId> grouped;
+    IdHashSet grouped;
     const size_t stored_count = song.stage_groups.size();
     keep_if(song.stage_groups, [&](StageGroup& group) {
         keep_if(group.instruments, [&](EntityId& member) {
@@ -188,7 +187,7 @@ void repair_groups(ModelState& song, const Renaming& instruments) {
 
 /// True if it grouped any.
 bool group_stray_instruments(ModelState& song, const IdList& instruments) {
-    std::unordered_set<EntityId> grouped;
+    IdHashSet grouped;
     for (const StageGroup& group : song.stage_groups) {
         grouped.insert(group.instruments.begin(), group.instruments.end());
     }

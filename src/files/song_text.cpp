@@ -4,12 +4,12 @@
 #include "files/limits.hpp"
 #include "files/song_repair.hpp"
 #include "files/text_grammar.hpp"
+#include "model/id_hash.hpp"
 #include "model/model.hpp"
 
 #include <godot_cpp/variant/packed_byte_array.hpp>
 
 #include <algorithm>
-#include <unordered_set>
 #include <vector>
 
 using namespace godot;
@@ -89,7 +89,7 @@ void settle_ids(ModelList<Instrument>& instruments, uint64_t stored_counter) {
     const int64_t start = is_storable_id(stored_counter) ? static_cast<int64_t>(stored_counter) : 0;
     counter = std::max(counter, start + std::ssize(ids));
 
-    std::unordered_set<EntityId> taken;
+    IdHashSet taken;
     std::vector<EntityId*> clashing;
     for (EntityId* id : ids) {
         if (is_storable_id(*id) && static_cast<int64_t>(*id) > last_given && taken.insert(*id).second) {

@@ -1,9 +1,9 @@
 // The start values of dragged fields, kept until `commit` turns the drag into one undo step.
 #include "model/edit_log.hpp"
 #include "model/history.hpp"
+#include "model/id_hash.hpp"
 
 #include <map>
-#include <unordered_set>
 #include <vector>
 
 namespace wh {
@@ -12,7 +12,7 @@ namespace {
 struct PendingField {
     FieldReader read = nullptr;
     std::vector<std::pair<EntityId, FieldValue>> start_values;
-    std::unordered_set<EntityId> owners;
+    IdHashSet owners;
 };
 
 /// Ordered, as fields are committed in the order of their tags.

@@ -1,11 +1,10 @@
 // Selecting with a box drawn by the right button: the notes and events inside it, or the velocity handles,
 // become the selection, added to what was selected before when the box began with Shift.
 #include "editing/editing.hpp"
+#include "model/id_hash.hpp"
 #include "stage/geometry.hpp"
 #include "stage/gesture.hpp"
 #include "stage/tag_rows.hpp"
-
-#include <unordered_set>
 
 using namespace godot;
 
@@ -32,7 +31,7 @@ private:
 template <class Event>
 Ids boxed_or_kept(const ModelList<Event>& events, const IdList& keep, auto is_in_box) {
     const IdSet kept(keep);
-    std::unordered_set<EntityId> still_to_keep;
+    IdHashSet still_to_keep;
     Ids ids;
     for (const Event& event : events) {
         if (kept.contains(event.id)) {

@@ -6,6 +6,9 @@ using namespace godot;
 namespace wh {
 namespace {
 
+/// How far past its rows a group's drawing may reach: its edges are lines of 2 pixels.
+constexpr float group_overhang = 2;
+
 void draw_background(const StagePainter& paint, const Theme& theme) {
     paint.gradient(paint.all_x(), paint.all_y(),
                    {theme.background_ul_color, theme.background_ur_color, theme.background_lr_color,
@@ -19,7 +22,9 @@ void draw_layers(const StageFrame& frame, const RID& parent_item) {
     stage_draw_inner_loop(frame);
     stage_draw_pitch_rows(frame);
     for (const GroupLayout& group : frame.layout.groups) {
-        stage_beat_lines(frame, frame.paint.all_x(), group.rows_and_lanes());
+        if (frame.shows(group)) {
+            stage_beat_lines(frame, frame.paint.all_x(), group.rows_and_lanes());
+        }
     }
     frame.paint.flush(parent_item);
 
@@ -45,6 +50,10 @@ void draw_layers(const StageFrame& frame, const RID& parent_item) {
 }
 
 } // namespace
+
+bool StageFrame::shows(const GroupLayout& group) const {
+    return paint.shows(paint.all_x(), group.rows_and_lanes().inset(-group_overhang));
+}
 
 float StageFrame::opened(Stage::AnimId id) const {
     const auto anim = stage.anims.find(id);

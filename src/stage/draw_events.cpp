@@ -295,6 +295,9 @@ Color stage_member_color(size_t index, size_t member_count) {
 
 void stage_draw_events(const StageFrame& frame) {
     for (const GroupLayout& group : frame.layout.groups) {
+        if (!frame.shows(group)) {
+            continue;
+        }
         for (const MemberLayout& member : group.members) {
             if (!member.editing) {
                 stage_draw_instrument_notes(frame, group, member);

@@ -59,6 +59,9 @@ void stage_pitch_rows(const StageFrame& frame, int64_t guide, Extent x) {
     }
     const LineColors colors = line_colors(frame);
     for (const GroupLayout& group : frame.layout.groups) {
+        if (!frame.shows(group)) {
+            continue;
+        }
         const bool percussion = is_percussion(group);
         for (int32_t pitch = group.lowest_key(); pitch <= group.highest_key(); ++pitch) {
             const Extent row = group.row_of(pitch);

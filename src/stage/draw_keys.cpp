@@ -161,7 +161,9 @@ private:
 
 void stage_draw_key_columns(const StageFrame& frame) {
     for (const GroupLayout& group : frame.layout.groups) {
-        KeyColumn(frame, group).draw();
+        if (frame.shows(group)) {
+            KeyColumn(frame, group).draw();
+        }
     }
 }
 

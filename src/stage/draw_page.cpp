@@ -92,6 +92,9 @@ void stage_draw_page_region(const StageFrame& frame) {
 void stage_draw_group_areas(const StageFrame& frame) {
     const StageLayout& layout = frame.layout;
     for (const GroupLayout& group : layout.groups) {
+        if (!frame.shows(group)) {
+            continue;
+        }
         frame.paint.quad(layout.full_x, group.rows, frame.theme.grid_color);
         frame.paint.quad({layout.full_x.from, layout.page_x.from}, group.rows, frame.theme.grid_intro_color);
         frame.paint.quad({layout.page_x.to, layout.full_x.to}, group.rows, frame.theme.grid_outro_color);
@@ -116,6 +119,9 @@ void stage_draw_inner_loop(const StageFrame& frame) {
 
 void stage_draw_edges(const StageFrame& frame) {
     for (const GroupLayout& group : frame.layout.groups) {
+        if (!frame.shows(group)) {
+            continue;
+        }
         const bool aimed_at = frame.stage.press_hover.hit_id == group.group->id;
         const HiddenNotes hidden = hidden_notes_of(group);
         draw_group_edge(frame, group.rows.from, aimed_at && frame.in_mode(Mode::GroupTopEdge), hidden.above);

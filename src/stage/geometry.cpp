@@ -46,7 +46,7 @@ std::vector<LaneLayout> lay_out_lanes(const Instrument& instrument, const GroupL
     return lanes;
 }
 
-std::vector<MemberLayout> lay_out_members(const GroupLayout& group) {
+std::vector<MemberLayout> lay_out_members(const GroupLayout& group, const SelectableInstruments& selectable) {
     const IdList& ids = group.group->instruments;
     std::vector<MemberLayout> members;
     float lane_top = group.rows.to;
@@ -55,20 +55,21 @@ std::vector<MemberLayout> lay_out_members(const GroupLayout& group) {
         if (!instrument) {
             continue;
         }
-        const bool selectable = instrument_is_selectable(*instrument);
+        const bool is_selectable = selectable.contains(*instrument, *group.group);
         members.push_back({
             .instrument = instrument,
             .contents = or_empty(try_find_instrument_contents(instrument->id, model_state().editing_page)),
             .editing = instrument->id == group.group->editing_instrument,
-            .selectable = selectable,
+            .selectable = is_selectable,
             .hue = hue_of_member(index, ids.size()),
-            .lanes = selectable ? lay_out_lanes(*instrument, group, lane_top) : std::vector<LaneLayout>(),
+            .lanes = is_selectable ? lay_out_lanes(*instrument, group, lane_top) : std::vector<LaneLayout>(),
         });
     }
     return members;
 }
 
-GroupLayout lay_out_group(const StageGroup& group, const StageView& view) {
+GroupLayout lay_out_group(const StageGroup& group, const StageView& view,
+                          const SelectableInstruments& selectable, bool any_soloed) {
     const float row_height = model_state().grid.cell_world_height * view.scale;
     GroupLayout layout{
         .group = &group,
@@ -77,12 +78,12 @@ GroupLayout lay_out_group(const StageGroup& group, const StageView& view) {
         .high_pitch = tame_row(group.y_midi_note_end),
         .row_height = row_height,
         .lane_height = rows_per_lane * row_height,
-        .lane_count = stage_group_graph_rows(group),
+        .lane_count = stage_group_graph_rows(group, any_soloed),
     };
     layout.low_pitch = std::min(layout.low_pitch, layout.high_pitch + 1); // an inverted range has no rows
     const float top = view.translation.y + static_cast<float>(layout.first_row) * row_height;
     layout.rows = {top, top + static_cast<float>(layout.row_count()) * row_height};
-    layout.members = lay_out_members(layout);
+    layout.members = lay_out_members(layout, selectable);
     return layout;
 }
 
@@ -165,8 +166,11 @@ std::optional<StageLayout> StageLayout::current() {
         .page_x = {view.x_of(0), view.x_of(page->length)},
         .full_x = {view.x_of(full.first), view.x_of(full.last)},
     };
+    const SelectableInstruments selectable;
+    const bool any_soloed = any_instrument_is_soloed();
+    layout.groups.reserve(song.stage_groups.size());
     for (const StageGroup& group : song.stage_groups) {
-        layout.groups.push_back(lay_out_group(group, view));
+        layout.groups.push_back(lay_out_group(group, view, selectable, any_soloed));
     }
     return layout;
 }

@@ -6,6 +6,7 @@
 // 18 ms against 35 to 48).
 #pragma once
 
+#include "model/id_hash.hpp"
 #include "model/model.hpp"
 
 #include <algorithm>
@@ -53,10 +54,10 @@ private:
 
     /// The slot that holds the word of `id`, or the free one where it belongs.
     size_t slot_of(EntityId id) const {
-        constexpr uint64_t golden_ratio = 0x9e3779b97f4a7c15;
         const uint64_t word = id / ids_per_word;
         const size_t mask = slots_.size() - 1;
-        size_t slot = static_cast<size_t>((word * golden_ratio) >> 32) & mask;
+        // Keyed, as a song file chooses the ids of its selection.
+        size_t slot = static_cast<size_t>(keyed_id_hash(word)) & mask;
         while (slots_[slot].bits != 0 && slots_[slot].word != word) {
             slot = (slot + 1) & mask;
         }

@@ -42,6 +42,10 @@ struct StageFrame {
         return !hot ? idle : stage.pressing ? dragging : hovered;
     }
 
+    /// Whether the group's rows, lanes or edges lie in view. The passes that draw one group at a time pass
+    /// over the rest, so that a song of thousands of groups draws in the time of the few in view.
+    bool shows(const GroupLayout& group) const;
+
     /// How far an opening has come, eased, from 0 to 1; 1 when it does not run.
     float opened(Stage::AnimId id) const;
 };

@@ -38,13 +38,14 @@ bool step_keys(StageGroup& group, float seconds) {
     return changed;
 }
 
-bool step_notes(EntityId instrument_id, float seconds) {
+bool step_notes(const StageGroup& group, EntityId instrument_id, const SelectableInstruments& selectable,
+                float seconds) {
     const Instrument* instrument = try_find<Instrument>(instrument_id);
     InstrumentContents* row = try_find_instrument_contents(instrument_id, model_state().editing_page);
     if (!instrument || !row) {
         return false;
     }
-    const bool lights_up = instrument_is_selectable(*instrument);
+    const bool lights_up = selectable.contains(*instrument, group);
     bool changed = false;
     for (Note& note : row->notes) {
         if (lights_up) {
@@ -79,10 +80,11 @@ void stage_process(Stage& stage, StageWindow& window, double delta) {
     bool changed = model_state().player.playing;
     stage_step_zoom(stage, window);
     stage_follow_playhead();
+    const SelectableInstruments selectable;
     for (StageGroup& group : model_state().stage_groups) {
         changed |= step_keys(group, seconds);
         for (const EntityId instrument : group.instruments) {
-            changed |= step_notes(instrument, seconds);
+            changed |= step_notes(group, instrument, selectable, seconds);
         }
     }
     changed |= step_anims(stage, seconds);

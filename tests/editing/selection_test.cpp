@@ -116,6 +116,44 @@ TEST_F(Selection, LastsWhileTheInstrumentIsSelectable) {
     }
 }
 
+TEST_F(Selection, TheLookupOfSelectableInstrumentsAnswersAsEachCallDoes) {
+    const EntityId second = add_instrument(false);
+    const EntityId own = add_instrument_to_group(add_stage_group(), true);
+    const EntityId lone = add_instrument(false);
+    StageGroup_instruments_remove_at(group, StageGroup_instruments_count(group) - 1);
+    const EntityId pointing = add_stage_group();
+    const std::function<void()> cases[] = {
+        [] {},
+        [&] { StageGroup_editing_instrument_set_unwrapped(pointing, second); }, // a member of another group
+        [&] { StageGroup_editing_instrument_set_unwrapped(pointing, lone); },   // in no group
+        [&] { all_selectable_set_unwrapped(true); },
+        [&] { Instrument_mute_set_unwrapped(second, true); },
+        [&] { Instrument_solo_set_unwrapped(own, true); },
+    };
+    std::vector<std::vector<bool>> answers;
+    for (const auto& change : cases) {
+        change();
+        const SelectableInstruments selectable;
+        std::vector<bool> each;
+        for (const Instrument& instrument : model_state().instruments) {
+            EXPECT_EQ(selectable.contains(instrument), instrument_is_selectable(instrument))
+                << answers.size();
+            each.push_back(selectable.contains(instrument));
+        }
+        for (const StageGroup& holder : model_state().stage_groups) {
+            for (const EntityId member : holder.instruments) {
+                const Instrument& instrument = *find_instrument(member);
+                EXPECT_EQ(selectable.contains(instrument, holder), instrument_is_selectable(instrument));
+            }
+        }
+        answers.push_back(each);
+    }
+    using Row = std::vector<bool>;
+    EXPECT_THAT(answers, ElementsAre(Row{true, false, true, false}, Row{true, true, true, false},
+                                     Row{true, false, true, true}, Row{true, true, true, true},
+                                     Row{true, false, true, true}, Row{false, false, true, false}));
+}
+
 TEST_F(Selection, TheVelocityToolNeedsSelectedNotes) {
     mouse_tool_set_wrapped(WH_MouseToolType_EditVelocity);
     EXPECT_EQ(mouse_tool_get(), WH_MouseToolType_Draw);

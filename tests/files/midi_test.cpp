@@ -267,6 +267,28 @@ TEST_F(Midi, KeepsWhatComesBeforeDamage) {
     }
 }
 
+TEST_F(Midi, PassesOverChunksOfOtherKinds) {
+    const std::string one_track = midi_file({"00 C0 00  00 90 3C 40"});
+    const std::string header = one_track.substr(0, 14);
+    const std::string track = one_track.substr(14);
+    const std::string other = "XFIH" + hex("00000003 010203");
+    const std::string longer_header = "MThd" + hex("00000008 0001 0001 0060 ABCD");
+    const std::tuple<std::string, size_t, const char*> cases[] = {
+        {header + track + other + track, 2, "skipping chunk of kind XFIH and 3 bytes"},
+        {header + other + track, 1, "skipping chunk of kind XFIH and 3 bytes"},
+        {header + track + "XFIH" + hex("00000000"), 1, "skipping chunk of kind XFIH and 0 bytes"},
+        {longer_header + track + track, 2, "format: 1 num_tracks: 1 ticks_per_quarter: 96"},
+    };
+    for (const auto& [bytes, note_count, message] : cases) {
+        engine.log.clear();
+        import(bytes);
+        EXPECT_THAT(notes(), SizeIs(note_count)) << message;
+        EXPECT_THAT(engine.log.printed(), Contains(message));
+    }
+    EXPECT_FALSE(files->import_midi(put("in.mid", header + other)));
+    EXPECT_THAT(take_errors(), ElementsAre(HasSubstr("no track")));
+}
+
 TEST_F(Midi, WhatIsNoMidiFileLeavesTheOpenSongAlone) {
     add_note(0);
     const std::string before = open_song();

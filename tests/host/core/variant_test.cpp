@@ -1,5 +1,9 @@
+#include "core/containers.hpp"
 #include "host/core/core_test.hpp"
 
+#include <godot_cpp/variant/packed_float32_array.hpp>
+#include <godot_cpp/variant/packed_vector2_array.hpp>
+#include <godot_cpp/variant/transform2d.hpp>
 #include <godot_cpp/variant/typed_array.hpp>
 #include <godot_cpp/variant/utility_functions.hpp>
 
@@ -83,6 +87,41 @@ TEST_F(Values, DictionaryKeysAreTextsOrValuesOfOneType) {
               R"({ "b": 2, 1: 3, 1.0: 4, "missing": <null>, 0.0: 6, nan: 8, { "x": 1, "y": &"z" }: 10 })");
     std::as_const(dictionary)["other"];
     expect_error("no key other");
+}
+
+TEST_F(Values, KeysThatMatchAreOneKeyAlsoWithinVectors) {
+    const auto floats = [](float first, float second) {
+        PackedFloat32Array numbers;
+        numbers.push_back(first);
+        numbers.push_back(second);
+        return numbers;
+    };
+    const auto points = [](const Vector2& point) {
+        PackedVector2Array list;
+        list.push_back(point);
+        return list;
+    };
+    const std::tuple<Variant, Variant, bool> cases[] = {
+        {Vector2(0, 1), Vector2(-0.0f, 1), true},
+        {Vector2(NAN, 1), Vector2(-NAN, 1), true},
+        {Rect2(0, 1, 0, 3), Rect2(0, 1, -0.0f, 3), true},
+        {Transform2D(1, 0, 0, 1, 0, 0), Transform2D(1, -0.0f, 0, 1, 0, -0.0f), true},
+        {Color(0, 0, 0), Color(-0.0f, 0, 0), true},
+        {floats(0, NAN), floats(-0.0f, NAN), true},
+        {points({0, 1}), points({-0.0f, 1}), true},
+        {Array::make(Vector2(0, NAN)), Array::make(Vector2(-0.0f, NAN)), true},
+        {Vector2(0, 1), Vector2(1, 0), false},
+        {Vector2(0, 1), Vector2i(0, 1), false},
+        {floats(0, 1), Array::make(0.0, 1.0), false},
+    };
+    for (size_t index = 0; index < std::size(cases); ++index) {
+        const auto& [first, second, is_one_key] = cases[index];
+        Dictionary dictionary;
+        dictionary[first] = 1;
+        dictionary[second] = 2;
+        EXPECT_EQ(dictionary.size(), is_one_key ? 1 : 2) << index;
+        EXPECT_EQ(host::key_hash(first) == host::key_hash(second), is_one_key) << index;
+    }
 }
 
 TEST_F(Values, LargeDictionariesKeepTheirOrderAndTheirReferences) {

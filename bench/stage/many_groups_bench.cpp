@@ -1,0 +1,60 @@
+// The stage's frame over a song of many instruments: each in a group of its own, against all in one group,
+// with only the groups' editing instruments selectable and with all of them.
+#include "support/stage_rig.hpp"
+#include "target.hpp"
+
+namespace wh::test {
+namespace {
+
+constexpr int64_t instrument_count = 10'000;
+
+/// The instruments are added as a file reader adds them, since adding them one by one would take most of
+/// the run.
+struct ManyGroups : StageRig {
+    ManyGroups(bool group_each, bool all_selectable) {
+        {
+            const WriteLock lock;
+            ModelState& song = model_state();
+            for (int64_t i = 1; i < instrument_count; ++i) {
+                const EntityId added = song.instruments.push_back(new_record<Instrument>()).id;
+                song.instrument_contents.push_back({added, page});
+                if (group_each) {
+                    StageGroup& own = song.stage_groups.push_back(new_record<StageGroup>());
+                    own.editing_instrument = added;
+                    own.y_midi_note_begin = song.stage_groups.front().y_midi_note_begin.get();
+                    own.y_midi_note_end = song.stage_groups.front().y_midi_note_end.get();
+                    own.instruments.push_back(added);
+                } else {
+                    song.stage_groups.front().instruments.push_back(added);
+                }
+            }
+            reindex_contents_rows();
+        }
+        const SuppressRecording quietly;
+        all_selectable_set_unwrapped(all_selectable);
+        layout_stage_groups_from(0);
+    }
+};
+
+void frame_of_10000_instruments(benchmark::State& state) {
+    ManyGroups song(state.range(0) != 0, state.range(1) != 0);
+    float wobble = 1;
+    for (auto _ : state) {
+        song.move({900 + (wobble = -wobble), 500});
+        stage_process(song.stage, song.window, 0.016);
+        song.draw();
+    }
+    state.SetLabel(state.range(0) ? "at most 1.5 times the row above" : "all in one group");
+}
+
+BENCHMARK(frame_of_10000_instruments)
+    ->ArgNames({"group_each", "all_selectable"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace wh::test
