@@ -81,6 +81,18 @@ struct Stage : StageHover {
     EntityId time_signature_row_pin = 0;
     EntityId pitch_guide_row_pin = 0;
 
+    /// A note of the editing page whose lights still change.
+    struct LitNote {
+        Note* note;
+        bool lights_up; ///< of a selectable instrument
+    };
+
+    // Once the song has stopped, only these notes are faded. They point into the song, which holds them
+    // for as long as the song's change count stays what it was when they were gathered.
+    std::vector<LitNote> lit_notes;
+    uint64_t lit_notes_change_count = 0;
+    bool lights_walked_playing = false; ///< the last step found the song playing
+
     /// Set by the window while its paste button is dragged over the stage.
     bool drag_paste_preview = false;
     std::map<AnimId, AnimData> anims;

@@ -148,5 +148,19 @@ TEST_F(Frames, LightsFadeAndThenTheWindowRests) {
     EXPECT_EQ(window.redraws, 4);
 }
 
+TEST_F(Frames, ANoteKeepsFadingWhenAnEditMovesItInTheSong) {
+    const EntityId lit = add_note(384);
+    find_note(lit)->playing = true;
+    stage_process(stage, window, 0.03125);
+    find_note(lit)->playing = false;
+    stage_process(stage, window, 0.03125);
+
+    // Goes before it in the row, and moves it to another place in the row's storage.
+    const EntityId earlier = add_note(0);
+    stage_process(stage, window, 0.03125);
+    EXPECT_EQ(std::tuple(find_note(earlier)->play_fade.get(), find_note(lit)->play_fade.get()),
+              std::tuple(0, 0.5f));
+}
+
 } // namespace
 } // namespace wh::test
