@@ -1,5 +1,6 @@
 #include "editing/editing.hpp"
 #include "stage/layers.hpp"
+#include "stage/row_bounds.hpp"
 
 using namespace godot;
 
@@ -64,26 +65,45 @@ NoteBox box_of(const StageView& view, const GroupLayout& group, const Note& note
             group.row_of(note.pitch).inset(-growth)};
 }
 
-/// The member's notes and those being recorded, in song order, as far as they are in view.
-void for_each_visible_note(const StageFrame& frame, const GroupLayout& group, const MemberLayout& member,
-                           auto visit) {
+/// The member's notes and those being recorded, in song order, as far as they are in view. Gathered once a
+/// draw pass, for the normal drawing and both emphases.
+const std::vector<const Note*>& visible_notes(const StageFrame& frame, const GroupLayout& group,
+                                              const MemberLayout& member) {
+    std::optional<std::vector<const Note*>>& found = member.visible_notes_;
+    if (found) {
+        return *found;
+    }
+    found.emplace();
     const TickRange view = frame.layout.view.ticks_in(frame.paint.all_x());
-    const auto visit_if_visible = [&](const Note& note) {
+    const auto take_if_visible = [&](const Note& note) {
         if (end_of(note) >= view.first && note.song_pos <= view.last && group.shows(note.pitch)) {
-            visit(note);
-            frame.paint.flush_layer_if_large();
+            found->push_back(&note);
         }
     };
-    std::vector<Note> take(member.contents->recording_notes.begin(), member.contents->recording_notes.end());
-    std::ranges::stable_sort(take, {}, [](const Note& note) { return note.song_pos.get(); });
-    auto recorded = take.cbegin();
-    for (const Note& note : events_in(member.contents->notes, {lowest_int64, view.last})) {
-        for (; recorded != take.cend() && recorded->song_pos <= note.song_pos; ++recorded) {
-            visit_if_visible(*recorded);
-        }
-        visit_if_visible(note);
+    std::vector<const Note*> take;
+    for (const Note& note : member.contents->recording_notes) {
+        take.push_back(&note);
     }
-    std::for_each(recorded, take.cend(), visit_if_visible);
+    std::ranges::stable_sort(take, {}, [](const Note* note) { return note->song_pos.get(); });
+    auto recorded = take.cbegin();
+    // No note that starts before this reaches into the view.
+    const int64_t earliest = saturating_sub(view.first, note_row_bounds(*member.contents).longest);
+    for (const Note& note : events_in(member.contents->notes, {earliest, view.last})) {
+        for (; recorded != take.cend() && (*recorded)->song_pos <= note.song_pos; ++recorded) {
+            take_if_visible(**recorded);
+        }
+        take_if_visible(note);
+    }
+    std::for_each(recorded, take.cend(), [&](const Note* note) { take_if_visible(*note); });
+    return *found;
+}
+
+void for_each_visible_note(const StageFrame& frame, const GroupLayout& group, const MemberLayout& member,
+                           auto visit) {
+    for (const Note* note : visible_notes(frame, group, member)) {
+        visit(*note);
+        frame.paint.flush_layer_if_large();
+    }
 }
 
 /// The pitch of the group's piano key under the pointer.

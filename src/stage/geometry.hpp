@@ -163,6 +163,8 @@ struct MemberLayout {
     }
 
     mutable std::optional<IdSet> selected_notes_ = {};
+    /// Those that the draw pass shows, once it has gathered them.
+    mutable std::optional<std::vector<const Note*>> visible_notes_ = {};
 };
 
 struct GroupLayout {

@@ -177,10 +177,12 @@ TEST_F(Picture, WhatStartsOutsideTheViewAndReachesInIsDrawn) {
     const EntityId lane = add_controller_lane(instrument, 1);
     add_change(lane, -9000, 64);
     add_change(lane, 9000, 20);
-    add_note(-9000, 60, 10000, 127);
+    const EntityId long_note = add_note(-9000, 60, 100, 127);
     add_note(-8000, 62);
     instrument_contents_create_recording_note(row(), 8000, 64, 192, 127);
     instrument_contents_create_recording_note(row(), 384, 64, 192, 127);
+    EXPECT_EQ(cell_color(400, 60), theme.grid_color);
+    Note_length_set(long_note, 10000);
     EXPECT_THAT(cell_color(400, 60), HasHsv(0, 0.51f, 0.95f));
     EXPECT_THAT(cell_color(400, 64), HasHsv(0, 0.51f, 0.95f));
     EXPECT_EQ(color_at(in_lane(400, 64)), theme.cc_row_connecting_line_color);
@@ -191,10 +193,12 @@ TEST_F(Picture, AGroupsEdgeWarnsOfNotesBeyondIt) {
     EXPECT_EQ(color_at(top), theme.grid_color);
     move(top);
     EXPECT_EQ(color_at(top), theme.boundary_highlight_color);
-    add_note(0, 91);
+    const EntityId high = add_note(0, 91);
     EXPECT_EQ(color_at(top), theme.boundary_highlight_error_color);
     move({});
     EXPECT_EQ(color_at(top), theme.boundary_error_color);
+    Note_pitch_set(high, 90);
+    EXPECT_EQ(color_at(top), theme.grid_color);
 }
 
 TEST_F(Picture, PreviewsShowWhatAPressOrAPasteWouldMake) {
