@@ -75,9 +75,11 @@ TEST_F(View, FitsTheContentBesideTheKeys) {
     EXPECT_NEAR(stage_view_scale(), 0.5f, 1e-5);
     EXPECT_THAT(world_at({540, 1000}), IsAt(600, 568));
 
+    // Too long for the stage even at the least scale: the intro's start lies where it would in a fit.
     Page_length_set(page, 1'000'000);
     stage_zoom_to_fit(rect);
     EXPECT_NEAR(stage_view_scale(), 0.2f, 1e-5);
+    EXPECT_NEAR(StageView::current().x_of(-192), 200, 0.01);
 }
 
 TEST_F(View, ContentAndOverlayMayLieWhollyAtNegativePlaces) {
