@@ -115,7 +115,7 @@ void stage_on_tool_changed(Stage& stage);
 /// Once a frame: smooth zoom, following the playhead, fades and animations. `delta` is in seconds.
 void stage_process(Stage& stage, StageWindow& window, double delta);
 
-/// Paints into `parent_item`, which has to clip to the stage rect, and into pooled items under it.
+/// Paints into pooled items under `parent_item`, which clip whatever they hold to the stage rect.
 void stage_draw(Stage& stage, const StageWindow& window, const godot::Rect2& stage_rect, DrawBatch& batch,
                 const godot::RID& parent_item);
 

@@ -188,6 +188,19 @@ TEST_F(Picture, WhatStartsOutsideTheViewAndReachesInIsDrawn) {
     EXPECT_EQ(color_at(in_lane(400, 64)), theme.cc_row_connecting_line_color);
 }
 
+TEST_F(Picture, NothingReachesBeyondTheStage) {
+    const EntityId lane = add_controller_lane(instrument, 1);
+    add_change(lane, 4080, 64);
+    add_note(4000, 60, 192);
+    add_note(4000, 62, 192, 100, add_instrument(false));
+    gui_batch_begin_pass(batch);
+    stage_draw(stage, window, rect, batch, engine.canvas().root());
+    for (const host::Canvas::Layer& layer : engine.canvas().layers()) {
+        ASSERT_TRUE(layer.clip);
+        EXPECT_EQ(layer.clip->intersection(rect), *layer.clip);
+    }
+}
+
 TEST_F(Picture, AGroupsEdgeWarnsOfNotesBeyondIt) {
     const Vector2 top(610, rows_top);
     EXPECT_EQ(color_at(top), theme.grid_color);
