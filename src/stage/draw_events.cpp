@@ -118,25 +118,172 @@ EntityId hovered_note(const StageFrame& frame) {
     return takes_notes && !frame.stage.pressing && is_note(frame.stage.hit_kind) ? frame.stage.hit_note : 0;
 }
 
-void draw_note(const StageFrame& frame, const NoteBox& box, const Note& note, const Palette& palette) {
+const Color& color_of(const StageFrame& frame, const Note& note, const Palette& palette, Color& lit_color) {
     const Color& own = palette[note.velocity];
     const float lit = note.play_fade;
+    if (lit <= 0) {
+        return own;
+    }
+    lit_color = own.lerp(frame.theme.play_fade_color, std::min(lit, 1.0f));
+    return lit_color;
+}
+
+void draw_note(const StageFrame& frame, const NoteBox& box, const Note& note, const Palette& palette) {
+    Color lit;
     frame.paint.quad({box.x.from, box.x.to + 1}, {box.y.from, box.y.to + 1}, gui_black);
     frame.paint.quad({box.x.from + 1, box.x.to}, {box.y.from + 1, box.y.to},
-                     lit > 0 ? own.lerp(frame.theme.play_fade_color, std::min(lit, 1.0f)) : own);
+                     color_of(frame, note, palette, lit));
 }
+
+/// A stretch of a row of notes that looks the same throughout: a note's black rim or its colour inside the
+/// rim, under an overlap mark or not. Its ends are pixel edges.
+struct RowPiece {
+    Extent x;
+    Color color;
+    bool marked;
+
+    bool looks_like(const RowPiece& other) const { return color == other.color && marked == other.marked; }
+};
+
+/// The notes of one row, as the pixels that they leave to be seen. A later note covers the earlier ones
+/// wherever it lies, and starts no further left than they do, so what lies left of its start is final. Runs
+/// of pixels that look alike become one piece: where many notes share a pixel, the quads are bounded by the
+/// pixels and not by the notes.
+class NoteRow {
+public:
+    explicit NoteRow(Extent y) : y_(y) {}
+
+    Extent y() const { return y_; }
+
+    void add(const StagePainter& paint, const NoteBox& box, const Color& color, Extent mark) {
+        const auto edges = [&](Extent x) {
+            x = x.within(paint.all_x());
+            return Extent{paint.pixel_edge(x.from), paint.pixel_edge(x.to)};
+        };
+        const Extent rim = edges({box.x.from, box.x.to + 1});
+        if (rim.from >= rim.to) {
+            return;
+        }
+        settle_before(paint, rim.from);
+        std::erase_if(pending_, [&](RowPiece& piece) {
+            piece.x.from = std::max(piece.x.from, rim.to);
+            return piece.x.from >= piece.x.to;
+        });
+        // The inside of a note narrower than a pixel runs backwards, from its end to a pixel past its start.
+        const Extent inside = edges(Extent{box.x.from + 1, box.x.to}.ordered()).within(rim);
+        const Extent marked = edges(mark).within(rim);
+        std::array<float, 6> cuts{rim.from, inside.from, inside.to, marked.from, marked.to, rim.to};
+        std::ranges::sort(cuts);
+        std::array<RowPiece, cuts.size() - 1> pieces;
+        size_t count = 0;
+        for (size_t cut = 1; cut < cuts.size(); ++cut) {
+            const Extent x{std::max(cuts[cut - 1], rim.from), std::min(cuts[cut], rim.to)};
+            if (x.from < x.to) {
+                const float middle = x.centre();
+                RowPiece& piece = pieces[count++];
+                piece.x = x;
+                piece.color = inside.holds(middle) ? color : gui_black;
+                piece.marked = marked.holds(middle);
+            }
+        }
+        pending_.insert(pending_.begin(), pieces.begin(), pieces.begin() + static_cast<ptrdiff_t>(count));
+    }
+
+    /// Draws all that is left.
+    void finish(const StagePainter& paint) {
+        settle_before(paint, std::numeric_limits<float>::infinity());
+        if (open_) {
+            draw(paint, *std::exchange(open_, std::nullopt));
+        }
+    }
+
+private:
+    /// Whatever lies left of `x` can no longer be drawn over.
+    void settle_before(const StagePainter& paint, float x) {
+        size_t settled = 0;
+        for (; settled < pending_.size() && pending_[settled].x.from < x; ++settled) {
+            RowPiece piece = pending_[settled];
+            piece.x.to = std::min(piece.x.to, x);
+            settle(paint, piece);
+            if (pending_[settled].x.to > x) {
+                pending_[settled].x.from = x;
+                break;
+            }
+        }
+        pending_.erase(pending_.begin(), pending_.begin() + static_cast<ptrdiff_t>(settled));
+    }
+
+    void settle(const StagePainter& paint, const RowPiece& piece) {
+        if (open_ && open_->x.to == piece.x.from && open_->looks_like(piece)) {
+            open_->x.to = piece.x.to;
+            return;
+        }
+        if (open_) {
+            draw(paint, *open_);
+        }
+        open_ = piece;
+    }
+
+    void draw(const StagePainter& paint, const RowPiece& piece) const {
+        paint.quad(piece.x, {y_.from, y_.to + 1}, gui_black);
+        if (piece.color != gui_black) {
+            paint.quad(piece.x, {y_.from + 1, y_.to}, piece.color);
+        }
+        if (piece.marked) {
+            paint.quad(piece.x, y_, overlap_color);
+        }
+        paint.flush_layer_if_large();
+    }
+
+    Extent y_;
+    std::vector<RowPiece> pending_; ///< in order, apart
+    std::optional<RowPiece> open_;  ///< settled, and may yet grow to the right
+};
+
+/// More rows than any group of MIDI keys; a group of more is drawn a note at a time.
+constexpr int64_t most_merged_rows = 1024;
 
 void draw_selectable_notes(const StageFrame& frame, const GroupLayout& group, const MemberLayout& member) {
     const StageView& view = frame.layout.view;
     const Palette palette(member, Emphasis::Normal);
     OverlapFinder overlaps;
-    for_each_visible_note(frame, group, member, [&](const Note& note) {
-        const NoteBox box = box_of(view, group, note);
-        draw_note(frame, box, note, palette);
-        if (const int64_t ticks = overlaps.add(note); ticks > 0) {
-            frame.paint.quad(Extent::starting(box.x.from, view.width_of(ticks)), box.y, overlap_color);
+    std::vector<std::optional<NoteRow>> rows;
+    const bool merges = group.row_count() <= most_merged_rows;
+    if (merges) {
+        rows.resize(static_cast<size_t>(group.row_count()));
+    }
+    const auto finish_rows = [&] {
+        for (std::optional<NoteRow>& row : rows) {
+            if (row) {
+                row->finish(frame.paint);
+            }
         }
-    });
+    };
+    for (const Note* each : visible_notes(frame, group, member)) {
+        const Note& note = *each;
+        const NoteBox box = box_of(view, group, note);
+        const int64_t ticks = overlaps.add(note);
+        const Extent mark = Extent::starting(box.x.from, view.width_of(ticks));
+        std::optional<NoteRow>* row =
+            merges ? &rows[static_cast<size_t>(note.pitch - group.low_pitch)] : nullptr;
+        // A growing note reaches over its neighbours, and a backward one has no rim to speak of.
+        const bool plain = note.grow_fade <= 0 && box.x.from <= box.x.to && std::isfinite(box.x.size());
+        if (row && plain) {
+            if (!*row) {
+                row->emplace(box.y);
+            }
+            Color lit;
+            (*row)->add(frame.paint, box, color_of(frame, note, palette, lit), ticks > 0 ? mark : Extent{});
+            continue;
+        }
+        finish_rows();
+        draw_note(frame, box, note, palette);
+        if (ticks > 0) {
+            frame.paint.quad(mark, box.y, overlap_color);
+        }
+        frame.paint.flush_layer_if_large();
+    }
+    finish_rows();
 }
 
 void draw_other_notes(const StageFrame& frame, const GroupLayout& group, const MemberLayout& member) {

@@ -161,6 +161,22 @@ TEST_F(Picture, ANoteShowsItsVelocityItsStateAndItsOverlaps) {
     EXPECT_TRUE(color_at(at(384, 60) - Vector2(5, 0)).is_equal_approx(theme.play_fade_color));
 }
 
+TEST_F(Picture, ALaterNoteCoversAnEarlierOneOnlyWhereItLies) {
+    add_note(384, 60, 192, 127);
+    add_note(480, 60, 48, 0);
+    const Color first = Color::from_hsv(0, 0.51f, 0.95f);
+    std::string row;
+    for (float x = 359; x <= 441; ++x) {
+        const Color color = color_at({x, at(0, 60).y});
+        row += color == black                   ? 'k'
+               : color == Color(1, 0, 1, 0.75f) ? 'm'
+               : color.is_equal_approx(first)   ? 'a'
+                                                : '.';
+    }
+    // Rim, colour, the later note under its overlap mark, its rim, the earlier note's rest, its rim.
+    EXPECT_EQ(row, ".k" + std::string(39, 'a') + std::string(20, 'm') + "k" + std::string(19, 'a') + "k.");
+}
+
 TEST_F(Picture, OtherInstrumentsAreMutedUntilAllAreSelectable) {
     add_note(384, 60, 192, 100, add_instrument(false));
     EXPECT_EQ(color_at(at(550, 60) - Vector2(0, 6)), theme.other_track_begin_color);
