@@ -141,14 +141,12 @@ struct RowPiece {
     Extent x;
     Color color;
     bool marked;
-
-    bool looks_like(const RowPiece& other) const { return color == other.color && marked == other.marked; }
 };
 
 /// The notes of one row, as the pixels that they leave to be seen. A later note covers the earlier ones
-/// wherever it lies, and starts no further left than they do, so what lies left of its start is final. Runs
-/// of pixels that look alike become one piece: where many notes share a pixel, the quads are bounded by the
-/// pixels and not by the notes.
+/// wherever it lies, and starts no further left than they do, so what lies left of its start is final. What
+/// is final is drawn as long stretches of rim, of one colour and of overlap mark: where many notes share a
+/// pixel, the quads are bounded by the pixels and not by the notes.
 class NoteRow {
 public:
     explicit NoteRow(Extent y) : y_(y) {}
@@ -165,79 +163,106 @@ public:
             return;
         }
         settle_before(paint, rim.from);
-        std::erase_if(pending_, [&](RowPiece& piece) {
-            piece.x.from = std::max(piece.x.from, rim.to);
-            return piece.x.from >= piece.x.to;
-        });
+        // What the note covers of the earlier notes is gone.
+        while (!pending_.empty() && pending_.back().x.from < rim.to) {
+            if (pending_.back().x.to > rim.to) {
+                pending_.back().x.from = rim.to;
+                break;
+            }
+            pending_.pop_back();
+        }
         // The inside of a note narrower than a pixel runs backwards, from its end to a pixel past its start.
         const Extent inside = edges(Extent{box.x.from + 1, box.x.to}.ordered()).within(rim);
         const Extent marked = edges(mark).within(rim);
-        std::array<float, 6> cuts{rim.from, inside.from, inside.to, marked.from, marked.to, rim.to};
-        std::ranges::sort(cuts);
-        std::array<RowPiece, cuts.size() - 1> pieces;
-        size_t count = 0;
-        for (size_t cut = 1; cut < cuts.size(); ++cut) {
-            const Extent x{std::max(cuts[cut - 1], rim.from), std::min(cuts[cut], rim.to)};
-            if (x.from < x.to) {
-                const float middle = x.centre();
-                RowPiece& piece = pieces[count++];
-                piece.x = x;
-                piece.color = inside.holds(middle) ? color : gui_black;
-                piece.marked = marked.holds(middle);
-            }
+        // From right to left, as the pending pieces are kept.
+        const std::array<Extent, 3> bands{
+            {{inside.to, rim.to}, {inside.from, inside.to}, {rim.from, inside.from}}};
+        for (size_t band = 0; band < bands.size(); ++band) {
+            const Extent x = bands[band];
+            const Color& band_color = band == 1 ? color : gui_black;
+            const float mark_from = std::clamp(marked.from, x.from, x.to);
+            const float mark_to = std::clamp(marked.to, mark_from, x.to);
+            keep({{mark_to, x.to}, band_color, false});
+            keep({{mark_from, mark_to}, band_color, true});
+            keep({{x.from, mark_from}, band_color, false});
         }
-        pending_.insert(pending_.begin(), pieces.begin(), pieces.begin() + static_cast<ptrdiff_t>(count));
     }
 
     /// Draws all that is left.
     void finish(const StagePainter& paint) {
         settle_before(paint, std::numeric_limits<float>::infinity());
-        if (open_) {
-            draw(paint, *std::exchange(open_, std::nullopt));
-        }
+        draw_settled(paint);
     }
 
 private:
+    void keep(const RowPiece& piece) {
+        if (piece.x.from < piece.x.to) {
+            pending_.push_back(piece);
+        }
+    }
+
     /// Whatever lies left of `x` can no longer be drawn over.
     void settle_before(const StagePainter& paint, float x) {
-        size_t settled = 0;
-        for (; settled < pending_.size() && pending_[settled].x.from < x; ++settled) {
-            RowPiece piece = pending_[settled];
-            piece.x.to = std::min(piece.x.to, x);
+        while (!pending_.empty() && pending_.back().x.from < x) {
+            RowPiece& piece = pending_.back();
+            if (piece.x.to > x) {
+                settle(paint, {{piece.x.from, x}, piece.color, piece.marked});
+                piece.x.from = x;
+                return;
+            }
             settle(paint, piece);
-            if (pending_[settled].x.to > x) {
-                pending_[settled].x.from = x;
-                break;
+            pending_.pop_back();
+        }
+    }
+
+    /// The rim lies under the colour and the colour under the mark, in every piece alike, so each of the
+    /// three is gathered into stretches of its own until the rim comes to a gap.
+    void settle(const StagePainter& paint, const RowPiece& piece) {
+        if (rim_.to != piece.x.from) {
+            draw_settled(paint);
+            rim_.from = piece.x.from;
+        }
+        rim_.to = piece.x.to;
+        if (piece.color != gui_black) {
+            if (colors_.empty() || colors_.back().x.to != piece.x.from ||
+                colors_.back().color != piece.color) {
+                colors_.push_back({piece.x, piece.color, false});
+            } else {
+                colors_.back().x.to = piece.x.to;
             }
         }
-        pending_.erase(pending_.begin(), pending_.begin() + static_cast<ptrdiff_t>(settled));
-    }
-
-    void settle(const StagePainter& paint, const RowPiece& piece) {
-        if (open_ && open_->x.to == piece.x.from && open_->looks_like(piece)) {
-            open_->x.to = piece.x.to;
-            return;
-        }
-        if (open_) {
-            draw(paint, *open_);
-        }
-        open_ = piece;
-    }
-
-    void draw(const StagePainter& paint, const RowPiece& piece) const {
-        paint.quad(piece.x, {y_.from, y_.to + 1}, gui_black);
-        if (piece.color != gui_black) {
-            paint.quad(piece.x, {y_.from + 1, y_.to}, piece.color);
-        }
         if (piece.marked) {
-            paint.quad(piece.x, y_, overlap_color);
+            if (marks_.empty() || marks_.back().to != piece.x.from) {
+                marks_.push_back(piece.x);
+            } else {
+                marks_.back().to = piece.x.to;
+            }
         }
+    }
+
+    void draw_settled(const StagePainter& paint) {
+        if (rim_.from < rim_.to) {
+            paint.quad(rim_, {y_.from, y_.to + 1}, gui_black);
+        }
+        for (const RowPiece& inside : colors_) {
+            paint.quad(inside.x, {y_.from + 1, y_.to}, inside.color);
+        }
+        for (const Extent& mark : marks_) {
+            paint.quad(mark, y_, overlap_color);
+        }
+        rim_ = {};
+        colors_.clear();
+        marks_.clear();
         paint.flush_layer_if_large();
     }
 
     Extent y_;
-    std::vector<RowPiece> pending_; ///< in order, apart
-    std::optional<RowPiece> open_;  ///< settled, and may yet grow to the right
+    std::vector<RowPiece> pending_; ///< apart, from right to left
+
+    // Settled, and still growing to the right.
+    Extent rim_;
+    std::vector<RowPiece> colors_;
+    std::vector<Extent> marks_;
 };
 
 /// More rows than any group of MIDI keys; a group of more is drawn a note at a time.
