@@ -25,7 +25,9 @@ void append_vertices(Canvas::Item& item, const PackedVector2Array& points, const
     const Vector2* point = points.ptr();
     const auto count = static_cast<size_t>(points.size());
     for (size_t index = 0; index < count; ++index) {
-        item.vertices.push_back({point[index], color[index * color_step]});
+        host::Vertex& vertex = item.vertices.emplace_back();
+        vertex.position = point[index];
+        vertex.color = color[index * color_step];
     }
 }
 
