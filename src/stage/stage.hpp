@@ -137,6 +137,9 @@ void stage_zoom_to_fit(const godot::Rect2& stage_rect);
 /// no change that the user would have to save.
 void stage_frame_new_song(const godot::Rect2& stage_rect);
 
+/// Pans sideways, when the song position lies outside the stage, to where a fitted view starts its page.
+void stage_bring_into_view(int64_t song_pos, godot::Vector2 stage_size);
+
 /// Keeps the centre of the view, and zooms by the change of the smaller side.
 void stage_on_viewport_resized(godot::Vector2 new_size);
 

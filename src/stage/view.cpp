@@ -173,6 +173,16 @@ void stage_zoom_to_fit(const Rect2& stage_rect) {
     }
 }
 
+void stage_bring_into_view(int64_t song_pos, Vector2 stage_size) {
+    const StageView view = StageView::current();
+    const float x = view.x_of(song_pos);
+    if (key_column_width <= x && x < stage_size.x) {
+        return;
+    }
+    const float start = (key_column_width + fit_margin_x) / 2;
+    stage_clamp_pan({view.translation.x + start - x, view.translation.y});
+}
+
 void stage_frame_new_song(const Rect2& stage_rect) {
     const std::optional<FittedView> fitted = fitted_view(stage_rect);
     if (fitted && is_finite(fitted->translation)) {

@@ -82,6 +82,17 @@ TEST_F(View, FitsTheContentBesideTheKeys) {
     EXPECT_NEAR(StageView::current().x_of(-192), 200, 0.01);
 }
 
+TEST_F(View, APlaceOffTheStageIsBroughtToWhereAFitStartsThePage) {
+    Page_length_set(page, 1'000'000);
+    stage_bring_into_view(0, rect.size);
+    EXPECT_THAT(translation(), IsAt(tick_zero_x, rows_top));
+    PanZoom_view_matrix_translation_set({-100'000, rows_top});
+    stage_bring_into_view(0, rect.size);
+    EXPECT_THAT(translation(), IsAt(200, rows_top));
+    stage_bring_into_view(960'000, rect.size);
+    EXPECT_NEAR(StageView::current().x_of(960'000), 200, 0.5f);
+}
+
 TEST_F(View, ContentAndOverlayMayLieWhollyAtNegativePlaces) {
     StageGroup_y_pos_set(group, -100);
     add_selected_note(-384, 90, 192);
