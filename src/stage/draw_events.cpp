@@ -140,7 +140,7 @@ void draw_note(const StageFrame& frame, const NoteBox& box, const Note& note, co
 struct RowPiece {
     Extent x;
     Color color;
-    bool marked;
+    bool marked = false;
 };
 
 /// The notes of one row, as the pixels that they leave to be seen. A later note covers the earlier ones
@@ -182,9 +182,9 @@ public:
             const Color& band_color = band == 1 ? color : gui_black;
             const float mark_from = std::clamp(marked.from, x.from, x.to);
             const float mark_to = std::clamp(marked.to, mark_from, x.to);
-            keep({{mark_to, x.to}, band_color, false});
-            keep({{mark_from, mark_to}, band_color, true});
-            keep({{x.from, mark_from}, band_color, false});
+            keep({mark_to, x.to}, band_color, false);
+            keep({mark_from, mark_to}, band_color, true);
+            keep({x.from, mark_from}, band_color, false);
         }
     }
 
@@ -195,9 +195,13 @@ public:
     }
 
 private:
-    void keep(const RowPiece& piece) {
-        if (piece.x.from < piece.x.to) {
-            pending_.push_back(piece);
+    // The pieces are written in place: one built aside and copied stalls the store on every note.
+    void keep(Extent x, const Color& color, bool marked) {
+        if (x.from < x.to) {
+            RowPiece& piece = pending_.emplace_back();
+            piece.x = x;
+            piece.color = color;
+            piece.marked = marked;
         }
     }
 
@@ -206,36 +210,38 @@ private:
         while (!pending_.empty() && pending_.back().x.from < x) {
             RowPiece& piece = pending_.back();
             if (piece.x.to > x) {
-                settle(paint, {{piece.x.from, x}, piece.color, piece.marked});
+                settle(paint, {piece.x.from, x}, piece);
                 piece.x.from = x;
                 return;
             }
-            settle(paint, piece);
+            settle(paint, piece.x, piece);
             pending_.pop_back();
         }
     }
 
     /// The rim lies under the colour and the colour under the mark, in every piece alike, so each of the
     /// three is gathered into stretches of its own until the rim comes to a gap.
-    void settle(const StagePainter& paint, const RowPiece& piece) {
-        if (rim_.to != piece.x.from) {
+    /// `x` of the piece, which gives the look.
+    void settle(const StagePainter& paint, Extent x, const RowPiece& piece) {
+        if (rim_.to != x.from) {
             draw_settled(paint);
-            rim_.from = piece.x.from;
+            rim_.from = x.from;
         }
-        rim_.to = piece.x.to;
+        rim_.to = x.to;
         if (piece.color != gui_black) {
-            if (colors_.empty() || colors_.back().x.to != piece.x.from ||
-                colors_.back().color != piece.color) {
-                colors_.push_back({piece.x, piece.color, false});
+            if (colors_.empty() || colors_.back().x.to != x.from || colors_.back().color != piece.color) {
+                RowPiece& inside = colors_.emplace_back();
+                inside.x = x;
+                inside.color = piece.color;
             } else {
-                colors_.back().x.to = piece.x.to;
+                colors_.back().x.to = x.to;
             }
         }
         if (piece.marked) {
-            if (marks_.empty() || marks_.back().to != piece.x.from) {
-                marks_.push_back(piece.x);
+            if (marks_.empty() || marks_.back().to != x.from) {
+                marks_.push_back(x);
             } else {
-                marks_.back().to = piece.x.to;
+                marks_.back().to = x.to;
             }
         }
     }
