@@ -170,6 +170,7 @@ void init() {
 void deinit() {
     is_ready = false;
     free_song_and_history();
+    count_song_change();
 }
 
 bool model_is_ready() {
