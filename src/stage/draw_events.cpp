@@ -2,6 +2,9 @@
 #include "stage/layers.hpp"
 #include "stage/row_bounds.hpp"
 
+#include <array>
+#include <limits>
+
 using namespace godot;
 
 namespace wh {
