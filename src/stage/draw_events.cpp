@@ -154,8 +154,6 @@ class NoteRow {
 public:
     explicit NoteRow(Extent y) : y_(y) {}
 
-    Extent y() const { return y_; }
-
     void add(const StagePainter& paint, const NoteBox& box, const Color& color, Extent mark) {
         const auto edges = [&](Extent x) {
             x = x.within(paint.all_x());
@@ -222,9 +220,9 @@ private:
         }
     }
 
-    /// The rim lies under the colour and the colour under the mark, in every piece alike, so each of the
-    /// three is gathered into stretches of its own until the rim comes to a gap.
-    /// `x` of the piece, which gives the look.
+    /// Takes the stretch `x` of the piece as final. The rim lies under the colour and the colour under the
+    /// mark, in every piece alike, so each of the three is gathered into stretches of its own until the rim
+    /// comes to a gap.
     void settle(const StagePainter& paint, Extent x, const RowPiece& piece) {
         if (rim_.to != x.from) {
             draw_settled(paint);
