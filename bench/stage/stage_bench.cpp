@@ -1,4 +1,5 @@
-// The stage on a page of 100,000 notes. The times include the stand-in engine's copy of the triangles.
+// The stage on a page of many notes, 100,000 unless a row says otherwise. The times include the stand-in
+// engine's copy of the triangles.
 #include "support/stage_rig.hpp"
 #include "target.hpp"
 
@@ -6,6 +7,11 @@ namespace wh::test {
 namespace {
 
 constexpr int64_t note_count = 100'000;
+
+/// For the rows that show how a cost grows with the song.
+void with_song_sizes(benchmark::internal::Benchmark* row) {
+    row->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+}
 constexpr int64_t pitch_count = 61;
 
 /// How the notes are spread over the page.
@@ -20,15 +26,16 @@ constexpr Spread all_in_view{16, 100}; ///< once fitted
 constexpr Spread one_instrument_all_in_view{1, 100};
 
 struct FullPage : StageRig {
-    explicit FullPage(Spread spread) : length(spread.beats * default_ticks_per_beat) {
+    explicit FullPage(Spread spread, int64_t notes = note_count)
+        : length(spread.beats * default_ticks_per_beat) {
         rect.size.y = 1080;
         const SuppressRecording quietly;
         while (std::ssize(model_state().instruments) < spread.instruments) {
             add_instrument(false);
         }
         Page_length_set(page, length);
-        for (int64_t index = 0; index < note_count; ++index) {
-            add_note(index * length / note_count, 30 + index * 7 % pitch_count, 48, index % 128,
+        for (int64_t index = 0; index < notes; ++index) {
+            add_note(index * length / notes, 30 + index * 7 % pitch_count, 48, index % 128,
                      instruments_at(index % spread.instruments));
         }
         // The worst place for the view: every scan has the whole page behind it.
@@ -61,8 +68,10 @@ struct FullPage : StageRig {
     int64_t length;
 };
 
+/// The page grows with the song, and the view shows as many notes whatever its size.
 void frame_at_zoom_0(benchmark::State& state, Spread spread, size_t selected) {
-    FullPage page(spread);
+    const int64_t notes = state.range(0);
+    FullPage page({spread.instruments, spread.beats * notes / note_count}, notes);
     page.select(selected);
     page.run_frames(state);
     bench::set_target(state, "at most 4 ms");
@@ -77,11 +86,27 @@ void frame_with_velocity_tool(benchmark::State& state, Spread spread, size_t sel
 }
 
 void frame_fitted(benchmark::State& state, Spread spread, size_t selected) {
-    FullPage page(spread);
+    FullPage page(spread, state.range(0));
     page.select(selected);
     stage_zoom_to_fit(page.rect);
     page.run_frames(state);
     bench::set_target(state, "at most 16 ms");
+}
+
+/// The per-frame step of a window that nobody touches, as a share of a core at 60 frames a second.
+void idle_step(benchmark::State& state) {
+    FullPage page(one_instrument, state.range(0));
+    page.move({900, 500});
+    for (auto _ : state) {
+        stage_process(page.stage, page.window, 0.016);
+    }
+    constexpr double frames_per_second = 60;
+    constexpr double percent = 100;
+    // Seconds for each frame, times frames a second.
+    state.counters["core %"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) / (frames_per_second * percent),
+        benchmark::Counter::Flags(benchmark::Counter::kIsRate | benchmark::Counter::kInvert));
+    bench::set_target(state, "at most twice the empty song's share");
 }
 
 void drag_motion_of_1000_notes(benchmark::State& state, Spread spread) {
@@ -101,21 +126,27 @@ void drag_motion_of_1000_notes(benchmark::State& state, Spread spread) {
     bench::set_target(state, "at most 8 ms");
 }
 
-BENCHMARK_CAPTURE(frame_at_zoom_0, sixteen_instruments, sixteen_instruments, 1000)
+BENCHMARK(idle_step)->Arg(0)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(frame_at_zoom_0, sixteen_instruments, sixteen_instruments, 1000)->Apply(with_song_sizes);
+BENCHMARK_CAPTURE(frame_at_zoom_0, one_instrument, one_instrument, 1000)->Apply(with_song_sizes);
+BENCHMARK_CAPTURE(frame_at_zoom_0, all_selected, one_instrument, note_count)
+    ->Arg(note_count)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(frame_at_zoom_0, one_instrument, one_instrument, 1000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(frame_at_zoom_0, all_selected, one_instrument, note_count)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(frame_with_velocity_tool, one_instrument, one_instrument, 1000)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(frame_with_velocity_tool, all_selected, one_instrument, note_count)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(frame_fitted, sixteen_instruments, sixteen_instruments, 1000)
+    ->Arg(note_count)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(frame_fitted, all_selected, one_instrument, note_count)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(frame_fitted, all_in_view, all_in_view, 1000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(frame_fitted, all_selected, one_instrument, note_count)
+    ->Arg(note_count)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(frame_fitted, all_in_view, all_in_view, 1000)->Apply(with_song_sizes);
 BENCHMARK_CAPTURE(frame_fitted, one_instrument_all_in_view, one_instrument_all_in_view, 1000)
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(with_song_sizes);
 BENCHMARK_CAPTURE(frame_at_zoom_0, one_instrument_all_in_view, one_instrument_all_in_view, 1000)
+    ->Arg(note_count)
     ->Unit(benchmark::kMillisecond);
 // Each motion adds thousands of edits to the history, so a drag of a real length is measured.
 BENCHMARK_CAPTURE(drag_motion_of_1000_notes, sixteen_instruments, sixteen_instruments)

@@ -24,10 +24,10 @@ void append_vertices(Canvas::Item& item, const PackedVector2Array& points, const
     const size_t color_step = colors.size() > 1 ? 1 : 0;
     const Vector2* point = points.ptr();
     const auto count = static_cast<size_t>(points.size());
-    item.vertices.resize(item.vertices.size() + count);
-    host::Vertex* vertex = item.vertices.data() + item.vertices.size() - count;
     for (size_t index = 0; index < count; ++index) {
-        vertex[index] = {point[index], color[index * color_step]};
+        host::Vertex& vertex = item.vertices.emplace_back();
+        vertex.position = point[index];
+        vertex.color = color[index * color_step];
     }
 }
 

@@ -1,9 +1,6 @@
 #include "gui/draw_batch.hpp"
 
 #include <godot_cpp/classes/rendering_server.hpp>
-#include <godot_cpp/variant/packed_color_array.hpp>
-#include <godot_cpp/variant/packed_int32_array.hpp>
-#include <godot_cpp/variant/packed_vector2_array.hpp>
 #include <godot_cpp/variant/transform2d.hpp>
 
 #include <algorithm>
@@ -15,9 +12,10 @@ using namespace godot;
 namespace wh {
 namespace {
 
-template <class Packed, class T>
-Packed pack(std::span<T> values) {
-    Packed packed;
+/// Copies the values into the kept array of their size class. Not for an empty span.
+template <class Packed, class T, size_t classes>
+const Packed& pack(std::span<T> values, std::array<Packed, classes>& by_size) {
+    Packed& packed = by_size[std::bit_width(values.size() - 1)];
     packed.resize(static_cast<int64_t>(values.size()));
     std::ranges::copy(values, packed.ptrw());
     return packed;
@@ -76,9 +74,9 @@ RID gui_canvas_item_acquire_clipped(DrawBatch& batch, const RID& parent, const R
 
 void gui_batch_flush(DrawBatch& batch, const RID& item) {
     if (!batch.indices().empty()) {
-        batch.rs->canvas_item_add_triangle_array(item, pack<PackedInt32Array>(batch.indices()),
-                                                 pack<PackedVector2Array>(batch.vertices()),
-                                                 pack<PackedColorArray>(batch.colors()));
+        batch.rs->canvas_item_add_triangle_array(item, pack(batch.indices(), batch.packed_indices_),
+                                                 pack(batch.vertices(), batch.packed_vertices_),
+                                                 pack(batch.colors(), batch.packed_colors_));
     }
     batch.clear();
 }

@@ -5,10 +5,14 @@
 #include "gui/style.hpp"
 
 #include <godot_cpp/variant/color.hpp>
+#include <godot_cpp/variant/packed_color_array.hpp>
+#include <godot_cpp/variant/packed_int32_array.hpp>
+#include <godot_cpp/variant/packed_vector2_array.hpp>
 #include <godot_cpp/variant/rect2.hpp>
 #include <godot_cpp/variant/rid.hpp>
 #include <godot_cpp/variant/vector2.hpp>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -28,7 +32,8 @@ struct DrawSpace {
     int32_t base;         ///< The index of `vertices[0]`.
 };
 
-/// Geometry stays in plain memory, whose capacity is kept, and crosses into the engine once, at the flush.
+/// Geometry stays in plain memory, whose capacity is kept, and crosses into the engine once, at the flush,
+/// through packed arrays that are kept too.
 class DrawBatch {
 public:
     DrawBatch() = default;
@@ -60,6 +65,14 @@ public:
     godot::RenderingServer* rs = nullptr;
 
 private:
+    friend void gui_batch_flush(DrawBatch& batch, const godot::RID& item);
+
+    /// The engine keeps a packed array's memory while its length stays within one power of two, so an
+    /// array of each such size class is kept for the lengths that fall into it.
+    static constexpr size_t size_classes = 65;
+    template <class Packed>
+    using BySize = std::array<Packed, size_classes>;
+
     void grow(size_t vertex_count, size_t index_count);
 
     std::vector<godot::Vector2> vertices_;
@@ -69,6 +82,9 @@ private:
     size_t index_count_ = 0;
     size_t vertex_capacity_ = 0;
     size_t index_capacity_ = 0;
+    BySize<godot::PackedVector2Array> packed_vertices_;
+    BySize<godot::PackedColorArray> packed_colors_;
+    BySize<godot::PackedInt32Array> packed_indices_;
 };
 
 /// Starts a draw pass: empties the batch and every pooled item, and makes the whole pool available again.

@@ -10,6 +10,9 @@ namespace wh {
 /// The first half of `apply_edit`: writes the change. False, and reported, if it does not fit the song.
 bool write_edit(const EditRecord& edit);
 
+/// For a change that comes by no edit, such as a new song.
+void count_song_change();
+
 /// The second half of `apply_edit`: everything that follows the write. Listeners may change the song.
 void announce_edit(const EditRecord& edit);
 

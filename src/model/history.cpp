@@ -159,6 +159,7 @@ EntityId new_entity_id() {
 
 void init() {
     free_song_and_history();
+    count_song_change();
     context.id_gen = 0;
     context.recording_suppressed = false;
     context.has_unsaved_changes = false;
@@ -169,6 +170,7 @@ void init() {
 void deinit() {
     is_ready = false;
     free_song_and_history();
+    count_song_change();
 }
 
 bool model_is_ready() {

@@ -2,6 +2,7 @@
 // from the list of its last hit. Contents rows come from the index of their table instead.
 #include "model/lookup.hpp"
 
+#include "model/edit_log.hpp"
 #include "model/hooks.hpp"
 #include "model/rows.hpp"
 
@@ -215,6 +216,7 @@ template RowIndex<InstrumentContents>& contents_index();
 template RowIndex<ControlChangeGraphContents>& contents_index();
 
 void reindex_contents_rows() {
+    count_song_change();
     contents_index<InstrumentContents>().rebuild(model_state().instrument_contents);
     contents_index<ControlChangeGraphContents>().rebuild(model_state().control_change_graph_contents);
 }

@@ -191,10 +191,21 @@ constexpr Writer writers[edit_tag_count] = {
 #include "model/edit_tags.def"
 };
 
+uint64_t change_count = 0;
+
 } // namespace
 
 bool write_edit(const EditRecord& edit) {
+    ++change_count;
     return edit.tag < 0 || edit.tag >= edit_tag_count || writers[edit.tag](edit);
+}
+
+uint64_t song_change_count() {
+    return change_count;
+}
+
+void count_song_change() {
+    ++change_count;
 }
 
 void abandon_short_groups() {

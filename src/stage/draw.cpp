@@ -64,12 +64,15 @@ float StageFrame::opened(Stage::AnimId id) const {
 void stage_draw(Stage& stage, const StageWindow& window, const Rect2& stage_rect, DrawBatch& batch,
                 const RID& parent_item) {
     const Theme& theme = window.theme();
-    const StagePainter paint(batch, parent_item, stage_rect, theme);
+    // Everything of the stage goes into this item and its children, so that nothing reaches beyond the
+    // stage, whatever its parent clips.
+    const RID stage_item = gui_canvas_item_acquire_clipped(batch, parent_item, stage_rect);
+    const StagePainter paint(batch, stage_item, stage_rect, theme);
     batch.clear();
     draw_background(paint, theme);
     const std::optional<StageLayout> layout = StageLayout::current();
     if (!layout) {
-        paint.flush(parent_item);
+        paint.flush(stage_item);
         return;
     }
     const StageFrame frame{
@@ -81,7 +84,7 @@ void stage_draw(Stage& stage, const StageWindow& window, const Rect2& stage_rect
         .beat_lines = beat_lines_in(*layout, paint.all_x()),
         .paste_offset_ticks = stage.drag_paste_preview ? paste_offset(stage.cursor_song_pos) : 0,
     };
-    draw_layers(frame, parent_item);
+    draw_layers(frame, stage_item);
 }
 
 } // namespace wh

@@ -1,5 +1,9 @@
 #include "editing/editing.hpp"
 #include "stage/layers.hpp"
+#include "stage/row_bounds.hpp"
+
+#include <array>
+#include <limits>
 
 using namespace godot;
 
@@ -64,26 +68,45 @@ NoteBox box_of(const StageView& view, const GroupLayout& group, const Note& note
             group.row_of(note.pitch).inset(-growth)};
 }
 
-/// The member's notes and those being recorded, in song order, as far as they are in view.
-void for_each_visible_note(const StageFrame& frame, const GroupLayout& group, const MemberLayout& member,
-                           auto visit) {
+/// The member's notes and those being recorded, in song order, as far as they are in view. Gathered once a
+/// draw pass, for the normal drawing and both emphases.
+const std::vector<const Note*>& visible_notes(const StageFrame& frame, const GroupLayout& group,
+                                              const MemberLayout& member) {
+    std::optional<std::vector<const Note*>>& found = member.visible_notes_;
+    if (found) {
+        return *found;
+    }
+    found.emplace();
     const TickRange view = frame.layout.view.ticks_in(frame.paint.all_x());
-    const auto visit_if_visible = [&](const Note& note) {
+    const auto take_if_visible = [&](const Note& note) {
         if (end_of(note) >= view.first && note.song_pos <= view.last && group.shows(note.pitch)) {
-            visit(note);
-            frame.paint.flush_layer_if_large();
+            found->push_back(&note);
         }
     };
-    std::vector<Note> take(member.contents->recording_notes.begin(), member.contents->recording_notes.end());
-    std::ranges::stable_sort(take, {}, [](const Note& note) { return note.song_pos.get(); });
-    auto recorded = take.cbegin();
-    for (const Note& note : events_in(member.contents->notes, {lowest_int64, view.last})) {
-        for (; recorded != take.cend() && recorded->song_pos <= note.song_pos; ++recorded) {
-            visit_if_visible(*recorded);
-        }
-        visit_if_visible(note);
+    std::vector<const Note*> take;
+    for (const Note& note : member.contents->recording_notes) {
+        take.push_back(&note);
     }
-    std::for_each(recorded, take.cend(), visit_if_visible);
+    std::ranges::stable_sort(take, {}, [](const Note* note) { return note->song_pos.get(); });
+    auto recorded = take.cbegin();
+    // No note that starts before this reaches into the view.
+    const int64_t earliest = saturating_sub(view.first, note_row_bounds(*member.contents).longest);
+    for (const Note& note : events_in(member.contents->notes, {earliest, view.last})) {
+        for (; recorded != take.cend() && (*recorded)->song_pos <= note.song_pos; ++recorded) {
+            take_if_visible(**recorded);
+        }
+        take_if_visible(note);
+    }
+    std::for_each(recorded, take.cend(), [&](const Note* note) { take_if_visible(*note); });
+    return *found;
+}
+
+void for_each_visible_note(const StageFrame& frame, const GroupLayout& group, const MemberLayout& member,
+                           auto visit) {
+    for (const Note* note : visible_notes(frame, group, member)) {
+        visit(*note);
+        frame.paint.flush_layer_if_large();
+    }
 }
 
 /// The pitch of the group's piano key under the pointer.
@@ -98,25 +121,201 @@ EntityId hovered_note(const StageFrame& frame) {
     return takes_notes && !frame.stage.pressing && is_note(frame.stage.hit_kind) ? frame.stage.hit_note : 0;
 }
 
-void draw_note(const StageFrame& frame, const NoteBox& box, const Note& note, const Palette& palette) {
+const Color& color_of(const StageFrame& frame, const Note& note, const Palette& palette, Color& lit_color) {
     const Color& own = palette[note.velocity];
     const float lit = note.play_fade;
+    if (lit <= 0) {
+        return own;
+    }
+    lit_color = own.lerp(frame.theme.play_fade_color, std::min(lit, 1.0f));
+    return lit_color;
+}
+
+void draw_note(const StageFrame& frame, const NoteBox& box, const Note& note, const Palette& palette) {
+    Color lit;
     frame.paint.quad({box.x.from, box.x.to + 1}, {box.y.from, box.y.to + 1}, gui_black);
     frame.paint.quad({box.x.from + 1, box.x.to}, {box.y.from + 1, box.y.to},
-                     lit > 0 ? own.lerp(frame.theme.play_fade_color, std::min(lit, 1.0f)) : own);
+                     color_of(frame, note, palette, lit));
 }
+
+/// A stretch of a row of notes that looks the same throughout: a note's black rim or its colour inside the
+/// rim, under an overlap mark or not. Its ends are pixel edges.
+struct RowPiece {
+    Extent x;
+    Color color;
+    bool marked = false;
+};
+
+/// The notes of one row, as the pixels that they leave to be seen. A later note covers the earlier ones
+/// wherever it lies, and starts no further left than they do, so what lies left of its start is final. What
+/// is final is drawn as long stretches of rim, of one colour and of overlap mark: where many notes share a
+/// pixel, the quads are bounded by the pixels and not by the notes.
+class NoteRow {
+public:
+    explicit NoteRow(Extent y) : y_(y) {}
+
+    void add(const StagePainter& paint, const NoteBox& box, const Color& color, Extent mark) {
+        const auto edges = [&](Extent x) {
+            x = x.within(paint.all_x());
+            return Extent{paint.pixel_edge(x.from), paint.pixel_edge(x.to)};
+        };
+        const Extent rim = edges({box.x.from, box.x.to + 1});
+        if (rim.from >= rim.to) {
+            return;
+        }
+        settle_before(paint, rim.from);
+        // What the note covers of the earlier notes is gone.
+        while (!pending_.empty() && pending_.back().x.from < rim.to) {
+            if (pending_.back().x.to > rim.to) {
+                pending_.back().x.from = rim.to;
+                break;
+            }
+            pending_.pop_back();
+        }
+        // The inside of a note narrower than a pixel runs backwards, from its end to a pixel past its start.
+        const Extent inside = edges(Extent{box.x.from + 1, box.x.to}.ordered()).within(rim);
+        const Extent marked = edges(mark).within(rim);
+        // From right to left, as the pending pieces are kept.
+        const std::array<Extent, 3> bands{
+            {{inside.to, rim.to}, {inside.from, inside.to}, {rim.from, inside.from}}};
+        for (size_t band = 0; band < bands.size(); ++band) {
+            const Extent x = bands[band];
+            const Color& band_color = band == 1 ? color : gui_black;
+            const float mark_from = std::clamp(marked.from, x.from, x.to);
+            const float mark_to = std::clamp(marked.to, mark_from, x.to);
+            keep({mark_to, x.to}, band_color, false);
+            keep({mark_from, mark_to}, band_color, true);
+            keep({x.from, mark_from}, band_color, false);
+        }
+    }
+
+    /// Draws all that is left.
+    void finish(const StagePainter& paint) {
+        settle_before(paint, std::numeric_limits<float>::infinity());
+        draw_settled(paint);
+    }
+
+private:
+    // The pieces are written in place: one built aside and copied stalls the store on every note.
+    void keep(Extent x, const Color& color, bool marked) {
+        if (x.from < x.to) {
+            RowPiece& piece = pending_.emplace_back();
+            piece.x = x;
+            piece.color = color;
+            piece.marked = marked;
+        }
+    }
+
+    /// Whatever lies left of `x` can no longer be drawn over.
+    void settle_before(const StagePainter& paint, float x) {
+        while (!pending_.empty() && pending_.back().x.from < x) {
+            RowPiece& piece = pending_.back();
+            if (piece.x.to > x) {
+                settle(paint, {piece.x.from, x}, piece);
+                piece.x.from = x;
+                return;
+            }
+            settle(paint, piece.x, piece);
+            pending_.pop_back();
+        }
+    }
+
+    /// Takes the stretch `x` of the piece as final. The rim lies under the colour and the colour under the
+    /// mark, in every piece alike, so each of the three is gathered into stretches of its own until the rim
+    /// comes to a gap.
+    void settle(const StagePainter& paint, Extent x, const RowPiece& piece) {
+        if (rim_.to != x.from) {
+            draw_settled(paint);
+            rim_.from = x.from;
+        }
+        rim_.to = x.to;
+        if (piece.color != gui_black) {
+            if (colors_.empty() || colors_.back().x.to != x.from || colors_.back().color != piece.color) {
+                RowPiece& inside = colors_.emplace_back();
+                inside.x = x;
+                inside.color = piece.color;
+            } else {
+                colors_.back().x.to = x.to;
+            }
+        }
+        if (piece.marked) {
+            if (marks_.empty() || marks_.back().to != x.from) {
+                marks_.push_back(x);
+            } else {
+                marks_.back().to = x.to;
+            }
+        }
+    }
+
+    void draw_settled(const StagePainter& paint) {
+        if (rim_.from < rim_.to) {
+            paint.quad(rim_, {y_.from, y_.to + 1}, gui_black);
+        }
+        for (const RowPiece& inside : colors_) {
+            paint.quad(inside.x, {y_.from + 1, y_.to}, inside.color);
+        }
+        for (const Extent& mark : marks_) {
+            paint.quad(mark, y_, overlap_color);
+        }
+        rim_ = {};
+        colors_.clear();
+        marks_.clear();
+        paint.flush_layer_if_large();
+    }
+
+    Extent y_;
+    std::vector<RowPiece> pending_; ///< apart, from right to left
+
+    // Settled, and still growing to the right.
+    Extent rim_;
+    std::vector<RowPiece> colors_;
+    std::vector<Extent> marks_;
+};
+
+/// More rows than any group of MIDI keys; a group of more is drawn a note at a time.
+constexpr int64_t most_merged_rows = 1024;
 
 void draw_selectable_notes(const StageFrame& frame, const GroupLayout& group, const MemberLayout& member) {
     const StageView& view = frame.layout.view;
     const Palette palette(member, Emphasis::Normal);
     OverlapFinder overlaps;
-    for_each_visible_note(frame, group, member, [&](const Note& note) {
-        const NoteBox box = box_of(view, group, note);
-        draw_note(frame, box, note, palette);
-        if (const int64_t ticks = overlaps.add(note); ticks > 0) {
-            frame.paint.quad(Extent::starting(box.x.from, view.width_of(ticks)), box.y, overlap_color);
+    std::vector<std::optional<NoteRow>> rows;
+    const bool merges = group.row_count() <= most_merged_rows;
+    if (merges) {
+        rows.resize(static_cast<size_t>(group.row_count()));
+    }
+    const auto finish_rows = [&] {
+        for (std::optional<NoteRow>& row : rows) {
+            if (row) {
+                row->finish(frame.paint);
+            }
         }
-    });
+    };
+    for (const Note* each : visible_notes(frame, group, member)) {
+        const Note& note = *each;
+        const NoteBox box = box_of(view, group, note);
+        const int64_t ticks = overlaps.add(note);
+        const Extent mark = Extent::starting(box.x.from, view.width_of(ticks));
+        std::optional<NoteRow>* row =
+            merges ? &rows[static_cast<size_t>(note.pitch - group.low_pitch)] : nullptr;
+        // A growing note reaches over its neighbours, and a backward one has no rim to speak of.
+        const bool plain = note.grow_fade <= 0 && box.x.from <= box.x.to && std::isfinite(box.x.size());
+        if (row && plain) {
+            if (!*row) {
+                row->emplace(box.y);
+            }
+            Color lit;
+            (*row)->add(frame.paint, box, color_of(frame, note, palette, lit), ticks > 0 ? mark : Extent{});
+            continue;
+        }
+        finish_rows();
+        draw_note(frame, box, note, palette);
+        if (ticks > 0) {
+            frame.paint.quad(mark, box.y, overlap_color);
+        }
+        frame.paint.flush_layer_if_large();
+    }
+    finish_rows();
 }
 
 void draw_other_notes(const StageFrame& frame, const GroupLayout& group, const MemberLayout& member) {

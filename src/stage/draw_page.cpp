@@ -1,6 +1,7 @@
 #include "stage/gesture.hpp"
 #include "stage/hit_test.hpp"
 #include "stage/layers.hpp"
+#include "stage/row_bounds.hpp"
 
 using namespace godot;
 
@@ -53,11 +54,9 @@ HiddenNotes hidden_notes_of(const GroupLayout& group) {
         if (!member.selectable) {
             continue;
         }
-        for (const Note& note : member.contents->notes) {
-            const int64_t pitch = note.pitch;
-            hidden.above |= pitch > group.high_pitch;
-            hidden.below |= pitch < group.low_pitch;
-        }
+        const NoteRowBounds& notes = note_row_bounds(*member.contents);
+        hidden.above |= notes.high_pitch > group.high_pitch;
+        hidden.below |= notes.low_pitch < group.low_pitch;
     }
     return hidden;
 }

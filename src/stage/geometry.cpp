@@ -122,7 +122,13 @@ StageView StageView::current() {
         std::isnan(stored.zoom) ? 0 : std::clamp(stored.zoom.get(), -wildest_zoom, wildest_zoom);
     const Vec2 offset = stored.view_matrix_translation;
     const Vector2 translation(offset.x, offset.y);
-    return {zoom, std::pow(zoom_base, zoom), is_finite(translation) ? translation : Vector2()};
+    return {
+        .zoom = zoom,
+        .scale = std::pow(zoom_base, zoom),
+        .translation = is_finite(translation) ? translation : Vector2(),
+        .ticks_per_beat = static_cast<float>(usable_ticks_per_beat()),
+        .beat_world_width = model_state().grid.beat_world_width,
+    };
 }
 
 float LaneLayout::y_of(int64_t value) const {

@@ -104,6 +104,9 @@ struct StageView {
     float zoom = 0;
     float scale = 1;
     godot::Vector2 translation;
+    // The song's, kept here so that placing a note costs no call; as `song_pos_to_world_x` reads them.
+    float ticks_per_beat = 1;
+    float beat_world_width = 1;
 
     static StageView current();
 
@@ -112,7 +115,10 @@ struct StageView {
     godot::Rect2 rect_between(godot::Vector2 world_corner, godot::Vector2 opposite) const {
         return godot::Rect2(to_screen(world_corner), (opposite - world_corner) * scale).abs();
     }
-    float width_of(int64_t ticks) const { return song_pos_to_world_x(ticks) * scale; }
+    /// Exactly `song_pos_to_world_x(ticks) * scale`.
+    float width_of(int64_t ticks) const {
+        return static_cast<float>(ticks) / ticks_per_beat * beat_world_width * scale;
+    }
     float x_of(int64_t song_pos) const { return width_of(song_pos) + translation.x; }
     Extent x_of(int64_t song_pos, int64_t length) const {
         return Extent::starting(x_of(song_pos), width_of(length));
@@ -163,6 +169,8 @@ struct MemberLayout {
     }
 
     mutable std::optional<IdSet> selected_notes_ = {};
+    /// Those that the draw pass shows, once it has gathered them.
+    mutable std::optional<std::vector<const Note*>> visible_notes_ = {};
 };
 
 struct GroupLayout {

@@ -2,6 +2,7 @@
 
 #include "editing/arithmetic.hpp"
 #include "stage/geometry.hpp"
+#include "stage/row_bounds.hpp"
 #include "stage/tag_rows.hpp"
 
 #include <cmath>
@@ -250,6 +251,14 @@ private:
                                             [&](const Event& event) { return screen_x(event) <= x.to; })};
     }
 
+    /// The screen x left of which a note starts too early to reach the pointer, even with its end's grip.
+    float earliest_reach(const MemberLayout& member) const {
+        const float reach = edge_reach + layout_.view.width_of(note_row_bounds(*member.contents).longest);
+        // Room for the rounding of places far from the stage's origin.
+        const float rounding = 1 + std::abs(pointer_.x) * 1e-5f + reach * 1e-5f;
+        return pointer_.x - reach - rounding;
+    }
+
     /// The notes of a selectable member that lie at the pointer's height and do not start right of it.
     void for_each_note_on_row(const MemberLayout* member, auto visit) const {
         if (!member || !member->selectable) {
@@ -258,7 +267,7 @@ private:
         // On the line between two rows the pointer touches both.
         const int64_t lowest = std::max(stage_.hover_pitch - 1, note_rows_->low_pitch);
         const int64_t highest = std::min(stage_.hover_pitch + 1, note_rows_->high_pitch);
-        for (const Note& note : events_at(member->contents->notes, {-INFINITY, pointer_.x})) {
+        for (const Note& note : events_at(member->contents->notes, {earliest_reach(*member), pointer_.x})) {
             const int64_t pitch = note.pitch;
             if (lowest <= pitch && pitch <= highest && note_rows_->row_of(pitch).touches(pointer_.y)) {
                 visit(note);

@@ -8,6 +8,7 @@
 
 #include <godot_cpp/classes/global_constants.hpp>
 
+#include <cmath>
 #include <string_view>
 
 namespace wh {
@@ -23,6 +24,10 @@ public:
     float font_height() const { return font_height_; }
 
     bool shows(Extent x, Extent y) const;
+
+    /// The left edge of the first column of pixels whose centre lies at or right of `x`. A quad between two
+    /// such edges covers the same pixels as one between the places that they come from.
+    float pixel_edge(float x) const { return std::ceil(origin_.x + x - 0.5f) - origin_.x; }
 
     /// The extents may run backwards.
     void quad(Extent x, Extent y, const godot::Color& color) const {

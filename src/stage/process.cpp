@@ -38,8 +38,28 @@ bool step_keys(StageGroup& group, float seconds) {
     return changed;
 }
 
-bool step_notes(const StageGroup& group, EntityId instrument_id, const SelectableInstruments& selectable,
-                float seconds) {
+/// One note's lights. `lights_up` for the notes of selectable instruments, which show that they sound.
+bool step_note(Note& note, bool lights_up, float seconds) {
+    bool changed = false;
+    if (lights_up) {
+        changed |= step_light(note.play_fade, note.playing, seconds);
+    }
+    if (note.started_playing) {
+        note.started_playing = false;
+        note.grow_fade = 1;
+    }
+    changed |= fade(note.grow_fade, grow_fade_speed * seconds);
+    return changed;
+}
+
+/// Whether the note's lights may change in a later frame.
+bool is_lit(const Note& note, bool lights_up) {
+    return (lights_up && (note.playing || note.play_fade > 0)) || note.grow_fade > 0;
+}
+
+/// Steps the notes of the instrument on the editing page, and keeps those that are still lit.
+bool walk_notes(const StageGroup& group, EntityId instrument_id, const SelectableInstruments& selectable,
+                float seconds, std::vector<Stage::LitNote>& lit) {
     const Instrument* instrument = try_find<Instrument>(instrument_id);
     InstrumentContents* row = try_find_instrument_contents(instrument_id, model_state().editing_page);
     if (!instrument || !row) {
@@ -48,14 +68,44 @@ bool step_notes(const StageGroup& group, EntityId instrument_id, const Selectabl
     const bool lights_up = selectable.contains(*instrument, group);
     bool changed = false;
     for (Note& note : row->notes) {
-        if (lights_up) {
-            changed |= step_light(note.play_fade, note.playing, seconds);
+        changed |= step_note(note, lights_up, seconds);
+        if (is_lit(note, lights_up)) {
+            lit.push_back({&note, lights_up});
         }
-        if (note.started_playing) {
-            note.started_playing = false;
-            note.grow_fade = 1;
+    }
+    return changed;
+}
+
+/// Only the notes that were lit at the last step.
+bool step_lit_notes(std::vector<Stage::LitNote>& lit, float seconds) {
+    bool changed = false;
+    std::erase_if(lit, [&](const Stage::LitNote& each) {
+        changed |= step_note(*each.note, each.lights_up, seconds);
+        return !is_lit(*each.note, each.lights_up);
+    });
+    return changed;
+}
+
+/// The playback thread lights notes while the song plays; it has stopped when `playing` is clear.
+bool step_lights(Stage& stage, float seconds) {
+    const bool playing = model_state().player.playing;
+    const bool must_walk =
+        playing || stage.lights_walked_playing || stage.lit_notes_change_count != song_change_count();
+    stage.lights_walked_playing = playing;
+    bool changed = false;
+    for (StageGroup& group : model_state().stage_groups) {
+        changed |= step_keys(group, seconds);
+    }
+    if (!must_walk) {
+        return step_lit_notes(stage.lit_notes, seconds) || changed;
+    }
+    stage.lit_notes.clear();
+    stage.lit_notes_change_count = song_change_count();
+    const SelectableInstruments selectable;
+    for (const StageGroup& group : model_state().stage_groups) {
+        for (const EntityId instrument : group.instruments) {
+            changed |= walk_notes(group, instrument, selectable, seconds, stage.lit_notes);
         }
-        changed |= fade(note.grow_fade, grow_fade_speed * seconds);
     }
     return changed;
 }
@@ -80,13 +130,7 @@ void stage_process(Stage& stage, StageWindow& window, double delta) {
     bool changed = model_state().player.playing;
     stage_step_zoom(stage, window);
     stage_follow_playhead();
-    const SelectableInstruments selectable;
-    for (StageGroup& group : model_state().stage_groups) {
-        changed |= step_keys(group, seconds);
-        for (const EntityId instrument : group.instruments) {
-            changed |= step_notes(group, instrument, selectable, seconds);
-        }
-    }
+    changed |= step_lights(stage, seconds);
     changed |= step_anims(stage, seconds);
     if (changed) {
         window.request_redraw();

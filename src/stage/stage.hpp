@@ -85,6 +85,18 @@ struct Stage : StageHover {
     EntityId time_signature_row_pin = 0;
     EntityId pitch_guide_row_pin = 0;
 
+    /// A note of the editing page whose lights still change.
+    struct LitNote {
+        Note* note;
+        bool lights_up; ///< of a selectable instrument
+    };
+
+    // Once the song has stopped, only these notes are faded. They point into the song, which holds them
+    // for as long as the song's change count stays what it was when they were gathered.
+    std::vector<LitNote> lit_notes;
+    uint64_t lit_notes_change_count = 0;
+    bool lights_walked_playing = false; ///< the last step found the song playing
+
     /// Set by the window while its paste button is dragged over the stage.
     bool drag_paste_preview = false;
     std::map<AnimId, AnimData> anims;
@@ -107,7 +119,7 @@ void stage_on_tool_changed(Stage& stage);
 /// Once a frame: smooth zoom, following the playhead, fades and animations. `delta` is in seconds.
 void stage_process(Stage& stage, StageWindow& window, double delta);
 
-/// Paints into `parent_item`, which has to clip to the stage rect, and into pooled items under it.
+/// Paints into pooled items under `parent_item`, which clip whatever they hold to the stage rect.
 void stage_draw(Stage& stage, const StageWindow& window, const godot::Rect2& stage_rect, DrawBatch& batch,
                 const godot::RID& parent_item);
 
@@ -128,6 +140,9 @@ void stage_zoom_to_fit(const godot::Rect2& stage_rect);
 /// The same for a song that has just been made or loaded, whose view is part of it: written in place, it is
 /// no change that the user would have to save.
 void stage_frame_new_song(const godot::Rect2& stage_rect);
+
+/// Pans sideways, when the song position lies outside the stage, to where a fitted view starts its page.
+void stage_bring_into_view(int64_t song_pos, godot::Vector2 stage_size);
 
 /// Keeps the centre of the view, and zooms by the change of the smaller side.
 void stage_on_viewport_resized(godot::Vector2 new_size);

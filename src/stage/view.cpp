@@ -88,15 +88,23 @@ struct FittedView {
     Vector2 translation;
 };
 
-/// The view that shows the whole content in `stage_rect`, beside the keys; nothing without content.
+/// The view that shows the whole content in `stage_rect`, beside the keys; nothing without content. Content
+/// too long or too tall for the room even at the least scale is shown from its start.
 std::optional<FittedView> fitted_view(const Rect2& stage_rect) {
     const std::optional<Rect2> content = content_rect();
     if (!content) {
         return std::nullopt;
     }
-    const float scale = fitting_scale(stage_rect.size - Vector2(fit_margin_x, fit_margin_y), content->size);
-    const Vector2 centre_beside_keys = (stage_rect.size + Vector2(key_column_width, 0)) / 2;
-    return FittedView{zoom_of_scale(scale), centre_beside_keys - content->get_center() * scale};
+    const Vector2 margin(fit_margin_x, fit_margin_y);
+    const Vector2 room = stage_rect.size - margin;
+    const float scale = fitting_scale(room, content->size);
+    const Vector2 centred =
+        (stage_rect.size + Vector2(key_column_width, 0)) / 2 - content->get_center() * scale;
+    const Vector2 from_start = (Vector2(key_column_width, 0) + margin) / 2 - content->position * scale;
+    const Vector2 shown = content->size * scale;
+    return FittedView{
+        zoom_of_scale(scale),
+        {shown.x > room.x ? from_start.x : centred.x, shown.y > room.y ? from_start.y : centred.y}};
 }
 
 } // namespace
@@ -163,6 +171,16 @@ void stage_zoom_to_fit(const Rect2& stage_rect) {
         PanZoom_zoom_set(fitted->zoom);
         set_translation(fitted->translation);
     }
+}
+
+void stage_bring_into_view(int64_t song_pos, Vector2 stage_size) {
+    const StageView view = StageView::current();
+    const float x = view.x_of(song_pos);
+    if (key_column_width <= x && x < stage_size.x) {
+        return;
+    }
+    const float start = (key_column_width + fit_margin_x) / 2;
+    stage_clamp_pan({view.translation.x + start - x, view.translation.y});
 }
 
 void stage_frame_new_song(const Rect2& stage_rect) {

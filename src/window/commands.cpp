@@ -7,16 +7,19 @@
 namespace wh {
 namespace {
 
-void go_to_beginning_of_page() {
+/// The view follows, as the start may lie far from what it shows.
+void go_to_beginning_of_page(godot::Vector2 stage_size) {
     if (const Page* page = try_find<Page>(editing_page_get())) {
-        Player_playhead_start_ticks_set(saturating_sub(0, page->intro_length));
+        const int64_t start = saturating_sub(0, page->intro_length);
+        Player_playhead_start_ticks_set(start);
+        stage_bring_into_view(start, stage_size);
     }
 }
 
-void go_to_beginning() {
+void go_to_beginning(godot::Vector2 stage_size) {
     if (page_arrangement_count() > 0) {
         viewing_page_entry_set_wrapped(page_arrangement_at(0));
-        go_to_beginning_of_page();
+        go_to_beginning_of_page(stage_size);
     }
 }
 
@@ -35,8 +38,8 @@ void MyGui::exe_command(int32_t command) {
     case WH_Command_Player_TogglePlay:         return midi_out_player->toggle_play();
     case WH_Command_Player_ToggleRecord:       return midi_out_player->record();
     case WH_Command_Player_ToggleLoop:         return Player_loop_set(!Player_loop_get());
-    case WH_Command_Navigate_Beginning:        return go_to_beginning();
-    case WH_Command_Navigate_BeginningPage:    return go_to_beginning_of_page();
+    case WH_Command_Navigate_Beginning:        return go_to_beginning(stage_size);
+    case WH_Command_Navigate_BeginningPage:    return go_to_beginning_of_page(stage_size);
 
     case WH_Command_MouseTool_SetDraw:         return mouse_tool_set_wrapped(WH_MouseToolType_Draw);
     case WH_Command_MouseTool_SetErase:        return mouse_tool_set_wrapped(WH_MouseToolType_Erase);

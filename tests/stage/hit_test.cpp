@@ -99,6 +99,15 @@ TEST_F(StageHit, TheLaterNoteAndTheStartEdgeWin) {
     EXPECT_EQ(hit_at(at(388, 60)), Hit::NoteStartEdge);
 }
 
+TEST_F(StageHit, ANoteFromFarLeftIsHitOnceItReachesThePointer) {
+    const EntityId long_note = add_note(-9000, 60, 100);
+    EXPECT_EQ(hit_at(at(400, 60)), Hit::EmptyNoteRows);
+    Note_length_set(long_note, 9400);
+    EXPECT_EQ(hit_at(at(400, 60)), Hit::NoteEndEdge);
+    EXPECT_EQ(hit_at(at(390, 60)), Hit::NoteBody);
+    EXPECT_EQ(stage.hit_note, long_note);
+}
+
 TEST_F(StageHit, OtherInstrumentsCanBeGrabbedOnlyWhileAllAreSelectable) {
     const EntityId other = add_instrument(false);
     add_note(384, 60, 192, 100, other);

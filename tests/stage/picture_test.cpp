@@ -161,6 +161,22 @@ TEST_F(Picture, ANoteShowsItsVelocityItsStateAndItsOverlaps) {
     EXPECT_TRUE(color_at(at(384, 60) - Vector2(5, 0)).is_equal_approx(theme.play_fade_color));
 }
 
+TEST_F(Picture, ALaterNoteCoversAnEarlierOneOnlyWhereItLies) {
+    add_note(384, 60, 192, 127);
+    add_note(480, 60, 48, 0);
+    const Color first = Color::from_hsv(0, 0.51f, 0.95f);
+    std::string row;
+    for (float x = 359; x <= 441; ++x) {
+        const Color color = color_at({x, at(0, 60).y});
+        row += color == black                   ? 'k'
+               : color == Color(1, 0, 1, 0.75f) ? 'm'
+               : color.is_equal_approx(first)   ? 'a'
+                                                : '.';
+    }
+    // Rim, colour, the later note under its overlap mark, its rim, the earlier note's rest, its rim.
+    EXPECT_EQ(row, ".k" + std::string(39, 'a') + std::string(20, 'm') + "k" + std::string(19, 'a') + "k.");
+}
+
 TEST_F(Picture, OtherInstrumentsAreMutedUntilAllAreSelectable) {
     add_note(384, 60, 192, 100, add_instrument(false));
     EXPECT_EQ(color_at(at(550, 60) - Vector2(0, 6)), theme.other_track_begin_color);
@@ -177,13 +193,28 @@ TEST_F(Picture, WhatStartsOutsideTheViewAndReachesInIsDrawn) {
     const EntityId lane = add_controller_lane(instrument, 1);
     add_change(lane, -9000, 64);
     add_change(lane, 9000, 20);
-    add_note(-9000, 60, 10000, 127);
+    const EntityId long_note = add_note(-9000, 60, 100, 127);
     add_note(-8000, 62);
     instrument_contents_create_recording_note(row(), 8000, 64, 192, 127);
     instrument_contents_create_recording_note(row(), 384, 64, 192, 127);
+    EXPECT_EQ(cell_color(400, 60), theme.grid_color);
+    Note_length_set(long_note, 10000);
     EXPECT_THAT(cell_color(400, 60), HasHsv(0, 0.51f, 0.95f));
     EXPECT_THAT(cell_color(400, 64), HasHsv(0, 0.51f, 0.95f));
     EXPECT_EQ(color_at(in_lane(400, 64)), theme.cc_row_connecting_line_color);
+}
+
+TEST_F(Picture, NothingReachesBeyondTheStage) {
+    const EntityId lane = add_controller_lane(instrument, 1);
+    add_change(lane, 4080, 64);
+    add_note(4000, 60, 192);
+    add_note(4000, 62, 192, 100, add_instrument(false));
+    gui_batch_begin_pass(batch);
+    stage_draw(stage, window, rect, batch, engine.canvas().root());
+    for (const host::Canvas::Layer& layer : engine.canvas().layers()) {
+        ASSERT_TRUE(layer.clip);
+        EXPECT_EQ(layer.clip->intersection(rect), *layer.clip);
+    }
 }
 
 TEST_F(Picture, AGroupsEdgeWarnsOfNotesBeyondIt) {
@@ -191,10 +222,12 @@ TEST_F(Picture, AGroupsEdgeWarnsOfNotesBeyondIt) {
     EXPECT_EQ(color_at(top), theme.grid_color);
     move(top);
     EXPECT_EQ(color_at(top), theme.boundary_highlight_color);
-    add_note(0, 91);
+    const EntityId high = add_note(0, 91);
     EXPECT_EQ(color_at(top), theme.boundary_highlight_error_color);
     move({});
     EXPECT_EQ(color_at(top), theme.boundary_error_color);
+    Note_pitch_set(high, 90);
+    EXPECT_EQ(color_at(top), theme.grid_color);
 }
 
 TEST_F(Picture, PreviewsShowWhatAPressOrAPasteWouldMake) {

@@ -75,9 +75,22 @@ TEST_F(View, FitsTheContentBesideTheKeys) {
     EXPECT_NEAR(stage_view_scale(), 0.5f, 1e-5);
     EXPECT_THAT(world_at({540, 1000}), IsAt(600, 568));
 
+    // Too long for the stage even at the least scale: the intro's start lies where it would in a fit.
     Page_length_set(page, 1'000'000);
     stage_zoom_to_fit(rect);
     EXPECT_NEAR(stage_view_scale(), 0.2f, 1e-5);
+    EXPECT_NEAR(StageView::current().x_of(-192), 200, 0.01);
+}
+
+TEST_F(View, APlaceOffTheStageIsBroughtToWhereAFitStartsThePage) {
+    Page_length_set(page, 1'000'000);
+    stage_bring_into_view(0, rect.size);
+    EXPECT_THAT(translation(), IsAt(tick_zero_x, rows_top));
+    PanZoom_view_matrix_translation_set({-100'000, rows_top});
+    stage_bring_into_view(0, rect.size);
+    EXPECT_THAT(translation(), IsAt(200, rows_top));
+    stage_bring_into_view(960'000, rect.size);
+    EXPECT_NEAR(StageView::current().x_of(960'000), 200, 0.5f);
 }
 
 TEST_F(View, ContentAndOverlayMayLieWhollyAtNegativePlaces) {
@@ -146,6 +159,20 @@ TEST_F(Frames, LightsFadeAndThenTheWindowRests) {
     }
     EXPECT_THAT(stage.anims, IsEmpty());
     EXPECT_EQ(window.redraws, 4);
+}
+
+TEST_F(Frames, ANoteKeepsFadingWhenAnEditMovesItInTheSong) {
+    const EntityId lit = add_note(384);
+    find_note(lit)->playing = true;
+    stage_process(stage, window, 0.03125);
+    find_note(lit)->playing = false;
+    stage_process(stage, window, 0.03125);
+
+    // Goes before it in the row, and moves it to another place in the row's storage.
+    const EntityId earlier = add_note(0);
+    stage_process(stage, window, 0.03125);
+    EXPECT_EQ(std::tuple(find_note(earlier)->play_fade.get(), find_note(lit)->play_fade.get()),
+              std::tuple(0, 0.5f));
 }
 
 } // namespace
