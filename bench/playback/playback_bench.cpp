@@ -190,6 +190,9 @@ BENCHMARK(pacer_of_a_dense_song)->Iterations(300)->Unit(benchmark::kMillisecond)
 /// up to 2 ms. Until `loaded_until_usec` the machine is loaded, and a nap wakes 3 to 6 ms late.
 class SimulatedTimer : public Pacer {
 public:
+    static constexpr int64_t loaded_oversleep_min_usec = 3000;
+    static constexpr int64_t loaded_oversleep_max_usec = 6000;
+
     explicit SimulatedTimer(int64_t loaded_until_usec) : loaded_until_usec_(loaded_until_usec) {}
 
     int64_t awake_usec() const { return awake_usec_; }
@@ -206,7 +209,8 @@ protected:
 private:
     int64_t oversleep_usec() {
         if (Pacer::now_usec() < loaded_until_usec_) {
-            return std::uniform_int_distribution<int64_t>(3000, 6000)(random_);
+            return std::uniform_int_distribution(loaded_oversleep_min_usec,
+                                                 loaded_oversleep_max_usec)(random_);
         }
         const bool stalls = std::uniform_int_distribution(1, 50)(random_) == 1;
         return std::uniform_int_distribution<int64_t>(75, stalls ? 800 : 120)(random_);
@@ -218,7 +222,8 @@ private:
 };
 
 /// The same five seconds, with the run and the pacer on the simulated clock, the machine loaded for the first
-/// `loaded_usec` of them. No time passes in a pass. Lateness counts from the end of the load.
+/// `loaded_usec` of them. No time passes in a pass. Lateness counts once a nap that began under the load has
+/// woken.
 void pacer_of_a_dense_song_on_a_fake_clock(benchmark::State& state, int64_t loaded_usec) {
     Rig rig;
     const DenseSong song(rig);
@@ -235,7 +240,8 @@ void pacer_of_a_dense_song_on_a_fake_clock(benchmark::State& state, int64_t load
     }
     state.counters["percent_of_core"] =
         100.0 * static_cast<double>(pacer.awake_usec()) / static_cast<double>(now() - start);
-    report_lateness(state, timing.lateness_usec(song, loaded_usec));
+    const int64_t quiet_usec = loaded_usec == 0 ? 0 : loaded_usec + SimulatedTimer::loaded_oversleep_max_usec;
+    report_lateness(state, timing.lateness_usec(song, quiet_usec));
 }
 BENCHMARK_CAPTURE(pacer_of_a_dense_song_on_a_fake_clock, quiet, 0)
     ->Iterations(1)
