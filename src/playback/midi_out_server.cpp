@@ -144,6 +144,21 @@ void MIDIOutServer::reset_controllers() {
     }
 }
 
+void MIDIOutServer::load_instrument_presets() {
+    Synthesizer* target = synthesizer();
+    if (!target) {
+        return;
+    }
+    ChannelSet channels;
+    for (const Instrument& instrument : model_state().instruments) {
+        const auto channel = static_cast<uint64_t>(channel_of(instrument));
+        if (channel < channels.size()) {
+            channels.set(channel);
+        }
+    }
+    target->select_presets(channels);
+}
+
 void MIDIOutServer::mark_channel_stale(EntityId instrument) {
     stale_instruments_.insert(instrument);
 }

@@ -3,10 +3,16 @@
 //
 // FluidSynth serialises the messages, so any thread may send them, and it drops those that are out of range.
 // One thread at a time may render, and one at a time may load or look into the soundfont.
+//
+// Both load a preset's samples only once a channel selects it, as a big soundfont takes seconds to unpack
+// whole. The live one also puts each selection off until its channel next sounds a note or `select_presets`
+// asks for it, so that neither loading a soundfont nor loading a song waits for samples that may never sound.
 #pragma once
 
 #include "playback/audio.hpp"
 
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -43,6 +49,9 @@ public:
     void note_off(int64_t channel, int64_t key);
     void bank_select(int64_t channel, int64_t bank);
     void program_change(int64_t channel, int64_t program);
+    /// Selects now what the program changes of the last `channels` asked for, loading their samples, so that
+    /// their next notes leave on time.
+    void select_presets(const ChannelSet& channels);
     void channel_control_change(int64_t channel, int64_t controller, int64_t value);
     void pitch_bend(int64_t channel, int64_t value);
 
@@ -61,8 +70,10 @@ private:
         void operator()(_fluid_synth_t* synth) const;
     };
 
-    Synthesizer();
+    explicit Synthesizer(bool defers_selection);
     bool start(size_t groups);
+    void select_preset(int64_t channel);
+    void defer_every_selection();
     void switch_effects(size_t group, bool on);
     void use_effects_for(const ChannelSet& channels);
 
@@ -73,6 +84,11 @@ private:
 
     size_t groups_ = 0;
     ChannelSet channels_with_effects_;
+
+    /// Live only. For each channel, the program that it is to select before its next note, or `no_program`.
+    /// Any thread that sends a note or a program change.
+    bool defers_selection_;
+    std::array<std::atomic<int32_t>, synth_channel_count> deferred_programs_;
 };
 
 /// Sends FluidSynth's messages, which are process-wide, to the engine's output, but for its debug messages.
