@@ -58,6 +58,10 @@ Synthesizer::Synthesizer(bool defers_selection)
     }
 }
 
+Synthesizer::~Synthesizer() {
+    finish_selecting_meanwhile();
+}
+
 std::unique_ptr<Synthesizer> Synthesizer::create_live() {
     std::unique_ptr<Synthesizer> live(new Synthesizer(/*defers_selection=*/true));
     return live->start(synth_channel_count) ? std::move(live) : nullptr;
@@ -93,6 +97,7 @@ bool Synthesizer::start(size_t groups) {
 
 // FluidSynth takes paths in UTF-8 on every system.
 bool Synthesizer::load_soundfont(const std::filesystem::path& path) {
+    finish_selecting_meanwhile();
     const int presets = defers_selection_ ? keep_presets : reset_presets;
     const std::u8string name = path.u8string();
     const int id = fluid_synth_sfload(handle(), reinterpret_cast<const char*>(name.c_str()), presets);
@@ -162,6 +167,24 @@ void Synthesizer::program_change(int64_t channel, int64_t program) {
 }
 
 void Synthesizer::select_presets(const ChannelSet& channels) {
+    finish_selecting_meanwhile();
+    select_each(channels);
+}
+
+void Synthesizer::select_presets_meanwhile(const ChannelSet& channels) {
+    finish_selecting_meanwhile();
+    if (defers_selection_) {
+        selecting_meanwhile_ = std::thread([this, channels] { select_each(channels); });
+    }
+}
+
+void Synthesizer::finish_selecting_meanwhile() {
+    if (selecting_meanwhile_.joinable()) {
+        selecting_meanwhile_.join();
+    }
+}
+
+void Synthesizer::select_each(const ChannelSet& channels) {
     for (size_t channel = 0; channel < channels.size(); ++channel) {
         if (channels[channel]) {
             select_preset(static_cast<int64_t>(channel));
@@ -169,15 +192,20 @@ void Synthesizer::select_presets(const ChannelSet& channels) {
     }
 }
 
-// A bank selected meanwhile already counts, as it would if the program change came after it.
+// The program stays deferred until its samples are there, so that a note on the channel waits for them. A
+// bank selected meanwhile already counts, as it would if the program change came after it.
 void Synthesizer::select_preset(int64_t channel) {
     const auto index = static_cast<uint64_t>(channel);
-    if (!defers_selection_ || index >= synth_channel_count) {
+    if (!defers_selection_ || index >= synth_channel_count ||
+        deferred_programs_[index].load() == no_program) {
         return;
     }
-    const int32_t program = deferred_programs_[index].exchange(no_program);
+    const std::scoped_lock lock(selection_mutex_);
+    int32_t program = deferred_programs_[index].load();
     if (program != no_program) {
         fluid_synth_program_change(handle(), narrow(channel), program);
+        // A program change that came meanwhile is selected at the next note.
+        deferred_programs_[index].compare_exchange_strong(program, no_program);
     }
 }
 

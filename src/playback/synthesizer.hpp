@@ -5,8 +5,9 @@
 // One thread at a time may render, and one at a time may load or look into the soundfont.
 //
 // Both load a preset's samples only once a channel selects it, as a big soundfont takes seconds to unpack
-// whole. The live one also puts each selection off until its channel next sounds a note or `select_presets`
-// asks for it, so that neither loading a soundfont nor loading a song waits for samples that may never sound.
+// whole. The live one also puts each selection off until its channel next sounds a note or it is asked to
+// select, so that neither loading a soundfont nor loading a song waits for samples that may never sound.
+// While a selection loads samples, FluidSynth keeps every other thread's messages waiting.
 #pragma once
 
 #include "playback/audio.hpp"
@@ -16,7 +17,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 struct _fluid_hashtable_t;
 struct _fluid_sfont_t;
@@ -31,6 +34,8 @@ struct PresetNumber {
 
 class Synthesizer {
 public:
+    ~Synthesizer();
+
     /// One with a group for each channel. Null if FluidSynth can't create it.
     static std::unique_ptr<Synthesizer> create_live();
     /// One with fewer groups, and faster for it. Channel c sounds in group c modulo `groups`.
@@ -50,8 +55,10 @@ public:
     void bank_select(int64_t channel, int64_t bank);
     void program_change(int64_t channel, int64_t program);
     /// Selects now what the program changes of the last `channels` asked for, loading their samples, so that
-    /// their next notes leave on time.
+    /// their next notes leave on time. Waits for the selections made meanwhile first.
     void select_presets(const ChannelSet& channels);
+    /// The same on a thread of its own, so that the caller need not wait.
+    void select_presets_meanwhile(const ChannelSet& channels);
     void channel_control_change(int64_t channel, int64_t controller, int64_t value);
     void pitch_bend(int64_t channel, int64_t value);
 
@@ -71,6 +78,8 @@ private:
     };
 
     explicit Synthesizer(bool defers_selection);
+    void finish_selecting_meanwhile();
+    void select_each(const ChannelSet& channels);
     bool start(size_t groups);
     void select_preset(int64_t channel);
     void defer_every_selection();
@@ -85,10 +94,15 @@ private:
     size_t groups_ = 0;
     ChannelSet channels_with_effects_;
 
-    /// Live only. For each channel, the program that it is to select before its next note, or `no_program`.
-    /// Any thread that sends a note or a program change.
+    /// Live only. For each channel, the program that it is to select before its next note, or `no_program`
+    /// once it has. Any thread that sends a note or a program change.
     bool defers_selection_;
     std::array<std::atomic<int32_t>, synth_channel_count> deferred_programs_;
+    /// Held while a deferred program is selected, so that a note on its channel waits for its samples.
+    std::mutex selection_mutex_;
+    /// Started and joined by the thread that sets the soundfont. Last, so that it ends before the
+    /// synthesizer.
+    std::thread selecting_meanwhile_;
 };
 
 /// Sends FluidSynth's messages, which are process-wide, to the engine's output, but for its debug messages.

@@ -136,6 +136,12 @@ TEST_F(SynthHost, LoadsAnInstrumentsSamplesOnlyOnceItIsToSound) {
         transport->stop();
         transport->update();
     }
+    // A song that was loaded has its samples loaded meanwhile.
+    ASSERT_TRUE(synth->load_soundfont(small_soundfont));
+    EXPECT_EQ(selected_program(), -1);
+    server->refresh_all_channels();
+    EXPECT_TRUE(eventually([&] { return selected_program() == violin; }));
+
     // A note is heard with the program that its channel was last given.
     server->program_change(0, violin);
     server->note_on(0, 60, 127);
