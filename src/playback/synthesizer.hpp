@@ -100,8 +100,8 @@ private:
     std::array<std::atomic<int32_t>, synth_channel_count> deferred_programs_;
     /// Held while a deferred program is selected, so that a note on its channel waits for its samples.
     std::mutex selection_mutex_;
-    /// Started and joined by the thread that sets the soundfont. Last, so that it ends before the
-    /// synthesizer.
+    /// Started and joined by the thread that loads soundfonts and songs, and joined before the synthesizer
+    /// goes.
     std::thread selecting_meanwhile_;
 };
 
