@@ -136,14 +136,17 @@ public:
         }
     }
 
-    /// How late each event left, taking the first note-on, which starts the run, as on time.
-    std::vector<int64_t> lateness_usec(const DenseSong& song) {
+    /// How late each event due `from_usec` or later left, taking the first note-on, which starts the run, as
+    /// on time.
+    std::vector<int64_t> lateness_usec(const DenseSong& song, int64_t from_usec = 0) {
         const std::lock_guard lock(mutex_);
         std::vector<int64_t> lateness;
         for (const auto& [times, on] : {std::pair{&ons_, true}, std::pair{&offs_, false}}) {
             for (size_t nth = 0; nth < times->size(); ++nth) {
-                lateness.push_back((*times)[nth] - ons_.front() -
-                                   song.due_usec(static_cast<int64_t>(nth), on));
+                const int64_t due = song.due_usec(static_cast<int64_t>(nth), on);
+                if (due >= from_usec) {
+                    lateness.push_back((*times)[nth] - ons_.front() - due);
+                }
             }
         }
         return lateness;
@@ -184,9 +187,14 @@ BENCHMARK(pacer_of_a_dense_song)->Iterations(300)->Unit(benchmark::kMillisecond)
 
 /// The pacer on a clock of its own, stopped but for what the pacer does. Each reading of it takes a
 /// microsecond, and a nap wakes up as late as it does on a busy machine: 75 to 120 us, and one time in fifty
-/// up to 2 ms.
+/// up to 2 ms. Until `loaded_until_usec` the machine is loaded, and a nap wakes 3 to 6 ms late.
 class SimulatedTimer : public Pacer {
 public:
+    static constexpr int64_t loaded_oversleep_min_usec = 3000;
+    static constexpr int64_t loaded_oversleep_max_usec = 6000;
+
+    explicit SimulatedTimer(int64_t loaded_until_usec) : loaded_until_usec_(loaded_until_usec) {}
+
     int64_t awake_usec() const { return awake_usec_; }
 
 protected:
@@ -196,25 +204,33 @@ protected:
         return Pacer::now_usec();
     }
 
-    void nap(int64_t usec) override {
-        const bool stalls = std::uniform_int_distribution(1, 50)(random_) == 1;
-        host::advance_clock(static_cast<uint64_t>(
-            usec + std::uniform_int_distribution<int64_t>(75, stalls ? 800 : 120)(random_)));
-    }
+    void nap(int64_t usec) override { host::advance_clock(static_cast<uint64_t>(usec + oversleep_usec())); }
 
 private:
+    int64_t oversleep_usec() {
+        if (Pacer::now_usec() < loaded_until_usec_) {
+            return std::uniform_int_distribution(loaded_oversleep_min_usec,
+                                                 loaded_oversleep_max_usec)(random_);
+        }
+        const bool stalls = std::uniform_int_distribution(1, 50)(random_) == 1;
+        return std::uniform_int_distribution<int64_t>(75, stalls ? 800 : 120)(random_);
+    }
+
+    int64_t loaded_until_usec_;
     mutable int64_t awake_usec_ = 0;
     std::minstd_rand random_;
 };
 
-/// The same five seconds, with the run and the pacer on the simulated clock. No time passes in a pass.
-void pacer_of_a_dense_song_on_a_fake_clock(benchmark::State& state) {
+/// The same five seconds, with the run and the pacer on the simulated clock, the machine loaded for the first
+/// `loaded_usec` of them. No time passes in a pass. Lateness counts once a nap that began under the load has
+/// woken.
+void pacer_of_a_dense_song_on_a_fake_clock(benchmark::State& state, int64_t loaded_usec) {
     Rig rig;
     const DenseSong song(rig);
     TimingDriver timing;
-    SimulatedTimer pacer;
     const auto now = [] { return static_cast<int64_t>(godot::Time::get_singleton()->get_ticks_usec()); };
     const int64_t start = now();
+    SimulatedTimer pacer(start + loaded_usec);
     for (auto _ : state) {
         PlayRun run(*midi_out_server, song.page, start);
         while (now() < start + 5'000'000 && run.pass(now())) {
@@ -224,9 +240,15 @@ void pacer_of_a_dense_song_on_a_fake_clock(benchmark::State& state) {
     }
     state.counters["percent_of_core"] =
         100.0 * static_cast<double>(pacer.awake_usec()) / static_cast<double>(now() - start);
-    report_lateness(state, timing.lateness_usec(song));
+    const int64_t quiet_usec = loaded_usec == 0 ? 0 : loaded_usec + SimulatedTimer::loaded_oversleep_max_usec;
+    report_lateness(state, timing.lateness_usec(song, quiet_usec));
 }
-BENCHMARK(pacer_of_a_dense_song_on_a_fake_clock)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(pacer_of_a_dense_song_on_a_fake_clock, quiet, 0)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(pacer_of_a_dense_song_on_a_fake_clock, loaded_for_a_second, 1'000'000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 /// Adding a note and undoing it both take the writer side, against the playback and audio threads.
 void edit_during_playback(benchmark::State& state) {

@@ -29,6 +29,37 @@ void append_families(const Font& font, std::vector<std::string>& families, int d
     }
 }
 
+/// As a share of the font size: less than the pairs that a font kerns on purpose, such as "To" or "AV",
+/// and more than the rounding of hinted advances leaves between two letters.
+constexpr float least_kerning_share = 0.05f;
+
+float char_width(const host::FontFace& face, int32_t font_size, char32_t character) {
+    return services().platform.text_width(face, font_size, String::chr(character));
+}
+
+bool kerns(const host::FontFace& face, int32_t font_size, char32_t left, char32_t right) {
+    const float apart = char_width(face, font_size, left) + char_width(face, font_size, right);
+    const float together =
+        services().platform.text_width(face, font_size, String::chr(left) + String::chr(right));
+    return std::abs(together - apart) > least_kerning_share * static_cast<float>(font_size);
+}
+
+/// The engine's text server sets what follows a pair of letters that the font kerns far from its place, by
+/// tens of pixels either way, while it measures the text as if no pair were kerned. So a text is drawn here
+/// in runs that end at each such pair, and every run after the first starts again where the text starts.
+void add_runs_between_kerned_pairs(const host::DrawText& line, std::vector<host::DrawCommand>& commands) {
+    int64_t start = 0;
+    for (int64_t index = 1; index <= line.text.length(); ++index) {
+        if (index == line.text.length() ||
+            kerns(*line.face, line.size, line.text[index - 1], line.text[index])) {
+            host::DrawText run = line;
+            run.text = line.text.substr(start, index - start);
+            commands.emplace_back(std::move(run));
+            start = index;
+        }
+    }
+}
+
 /// Drops the characters that don't fit into `width`, and moves the rest to their place in it.
 void align(host::DrawText& line, HorizontalAlignment alignment, float width) {
     const auto spare = [&] {
@@ -85,8 +116,16 @@ Vector2 Font::get_string_size(const String& text, HorizontalAlignment, float, in
                               BitField<TextServer::JustificationFlag>, TextServer::Direction,
                               TextServer::Orientation) const {
     ERR_FAIL_COND_V(font_size <= 0, Vector2());
-    return {std::ceil(services().platform.text_width(*resolved_face(), font_size, text)),
-            get_height(font_size)};
+    float width = 0;
+    for (int64_t index = 0; index < text.length(); ++index) {
+        width += char_width(*resolved_face(), font_size, text[index]);
+    }
+    return {std::ceil(width), get_height(font_size)};
+}
+
+Vector2 Font::get_char_size(char32_t character, int32_t font_size) const {
+    ERR_FAIL_COND_V(font_size <= 0, Vector2());
+    return {char_width(*resolved_face(), font_size, character), get_height(font_size)};
 }
 
 void Font::draw_string(const RID& canvas_item, const Vector2& position, const String& text,
@@ -98,10 +137,20 @@ void Font::draw_string(const RID& canvas_item, const Vector2& position, const St
     if (width > 0) {
         align(line, alignment, width);
     }
-    host::Canvas::Item* item = services().canvas.edit(canvas_item);
-    if (item && !line.text.is_empty()) {
-        item->commands.emplace_back(std::move(line));
+    if (host::Canvas::Item* item = services().canvas.edit(canvas_item)) {
+        add_runs_between_kerned_pairs(line, item->commands);
     }
+}
+
+float Font::draw_char(const RID& canvas_item, const Vector2& position, char32_t character, int32_t font_size,
+                      const Color& modulate) const {
+    ERR_FAIL_COND_V(font_size <= 0, 0);
+    host::Canvas::Item* item = services().canvas.edit(canvas_item);
+    if (item) {
+        item->commands.emplace_back(
+            host::DrawText{resolved_face(), font_size, String::chr(character), position, modulate});
+    }
+    return char_width(*resolved_face(), font_size, character);
 }
 
 void Font::_bind_methods() {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 #include <thread>
 
 using namespace godot;
@@ -23,6 +24,17 @@ constexpr int64_t longest_sound = 10 * Mixer::rate;
 constexpr float ascent_share = 0.93f;
 constexpr float descent_share = 0.24f;
 constexpr float advance_share = 0.56f;
+
+/// Like a common sans-serif face, it sets a letter after T, V, W or Y, and those after A, closer by this
+/// share of the size.
+constexpr float kerning_share = -0.1f;
+
+bool kerns(char32_t left, char32_t right) {
+    const std::u32string_view overhanging = U"TVWY";
+    return (overhanging.find(left) != std::u32string_view::npos &&
+            std::u32string_view(U"aeo").find(right) != std::u32string_view::npos) ||
+           (left == U'A' && overhanging.find(right) != std::u32string_view::npos);
+}
 
 constexpr float largest_image_side = 16384;
 
@@ -73,7 +85,12 @@ FontMetrics HeadlessPlatform::font_metrics(const FontFace&, int size) {
 }
 
 float HeadlessPlatform::text_width(const FontFace&, int size, const String& text) {
-    return std::round(static_cast<float>(size) * advance_share) * static_cast<float>(text.length());
+    const float kerning = std::round(static_cast<float>(size) * kerning_share);
+    float width = std::round(static_cast<float>(size) * advance_share) * static_cast<float>(text.length());
+    for (int64_t index = 1; index < text.length(); ++index) {
+        width += kerns(text[index - 1], text[index]) ? kerning : 0;
+    }
+    return width;
 }
 
 std::optional<Vector2i> HeadlessPlatform::image_size(const std::filesystem::path& file) {

@@ -48,11 +48,14 @@ void draw_box(const GuiStyle& style, Rect2 rect, DrawBatch& batch, const RID& it
     gui_batch_flush(batch, item);
 }
 
+// Character by character, each at the advance that the text was measured with: the engine's own text server
+// sets whatever follows a pair of letters that the font kerns, such as "To", far from its place.
 void draw_text(const GuiTextContent& text, Rect2 rect, const RID& item) {
-    constexpr float no_width_limit = -1;
-    const Vector2 baseline = rect.position + Vector2(0, text.font->get_ascent(text.font_size));
-    text.font->draw_string(item, baseline, String::utf8(text.text), HORIZONTAL_ALIGNMENT_LEFT, no_width_limit,
-                           text.font_size, text.color);
+    Vector2 pen = rect.position + Vector2(0, text.font->get_ascent(text.font_size));
+    const String characters = String::utf8(text.text);
+    for (int64_t index = 0; index < characters.length(); ++index) {
+        pen.x += text.font->draw_char(item, pen, characters[index], text.font_size, text.color);
+    }
 }
 
 } // namespace

@@ -101,6 +101,8 @@ void MIDIOutPlayer::play() {
     Player_playing_set(true);
     remember_where_playback_starts();
     send_program_changes();
+    // The run's clock starts only once the samples are there, so its first notes are neither late nor silent.
+    server->load_instrument_presets();
     {
         const std::scoped_lock lock(run_mutex_);
         const int64_t start_usec = now_usec();

@@ -11,7 +11,6 @@
 using namespace godot;
 
 namespace wh {
-
 namespace {
 
 constexpr int64_t reset_all_controller = 121;
@@ -30,6 +29,17 @@ void send_edited_value(const EditRecord& edit, void (MIDIOutServer::*send)(int64
     if (const Instrument* instrument = find_instrument(edit.owner.id)) {
         (midi_out_server->*send)(channel_of(*instrument), static_cast<int64_t>(edit.new_value<Value>()));
     }
+}
+
+ChannelSet instrument_channels() {
+    ChannelSet channels;
+    for (const Instrument& instrument : model_state().instruments) {
+        const auto channel = static_cast<uint64_t>(channel_of(instrument));
+        if (channel < channels.size()) {
+            channels.set(channel);
+        }
+    }
+    return channels;
 }
 
 } // namespace
@@ -145,6 +155,12 @@ void MIDIOutServer::reset_controllers() {
     }
 }
 
+void MIDIOutServer::load_instrument_presets() {
+    if (Synthesizer* target = synthesizer()) {
+        target->select_presets(instrument_channels());
+    }
+}
+
 void MIDIOutServer::mark_channel_stale(EntityId instrument) {
     stale_instruments_.insert(instrument);
 }
@@ -157,10 +173,14 @@ void MIDIOutServer::refresh_stale_channels() {
     }
 }
 
+// A song was loaded: its samples load meanwhile, and most often are there by the time it first plays.
 void MIDIOutServer::refresh_all_channels() {
     stale_instruments_.clear();
     for (const Instrument& instrument : model_state().instruments) {
         send_instrument_state(*this, instrument);
+    }
+    if (Synthesizer* target = synthesizer()) {
+        target->select_presets_meanwhile(instrument_channels());
     }
 }
 

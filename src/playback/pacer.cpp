@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 using namespace godot;
 
@@ -27,6 +28,11 @@ constexpr int64_t longest_oversleep_usec = 16'000;
 /// How late a nap may wake before it has been seen how late they do.
 constexpr int64_t first_oversleep_usec = 1000;
 
+/// Awake this long on the clock without a nap, it keeps half of what naps taught it. Only a nap shows that
+/// the machine has become quiet again, and one that wakes as late as the last will go back to staying awake
+/// at once.
+constexpr double forgetting_half_life_usec = 4000;
+
 } // namespace
 
 Pacer::Pacer() : oversleep_usec_(first_oversleep_usec) {
@@ -34,14 +40,20 @@ Pacer::Pacer() : oversleep_usec_(first_oversleep_usec) {
 }
 
 void Pacer::rest_until(int64_t due_usec) {
-    for (int64_t left = saturating_sub(due_usec, now_usec()); left > 0 && !posted_.exchange(false);
+    const int64_t rest_start = now_usec();
+    bool napped = false;
+    for (int64_t left = saturating_sub(due_usec, rest_start); left > 0 && !posted_.exchange(false);
          left = saturating_sub(due_usec, now_usec())) {
         const int64_t nap_usec = std::min(left - oversleep_usec_, longest_nap_usec);
         if (nap_usec >= shortest_nap_usec) {
             const int64_t start = now_usec();
             nap(nap_usec);
             learn_oversleep(now_usec() - start - nap_usec);
+            napped = true;
         }
+    }
+    if (!napped) {
+        forget_oversleep(now_usec() - rest_start);
     }
 }
 
@@ -75,6 +87,19 @@ void Pacer::learn_oversleep(int64_t usec) {
     }
     oversleeps_usec_[next_nap_] = usec;
     next_nap_ = (next_nap_ + 1) % oversleeps_usec_.size();
+    update_percentile();
+}
+
+// Every nap learnt from shrinks alike, so that their order, and which of them is the percentile, stays.
+void Pacer::forget_oversleep(int64_t awake_usec) {
+    const double kept = std::exp2(-static_cast<double>(awake_usec) / forgetting_half_life_usec);
+    for (int64_t& usec : oversleeps_usec_) {
+        usec = static_cast<int64_t>(static_cast<double>(usec) * kept);
+    }
+    update_percentile();
+}
+
+void Pacer::update_percentile() {
     auto sorted = oversleeps_usec_;
     const auto percentile = sorted.begin() + sorted.size() * 9 / 10;
     std::nth_element(sorted.begin(), percentile, sorted.end());

@@ -1,7 +1,8 @@
 // How the playback thread waits for its next pass: asleep until shortly before the next event is due, however
 // near that is, then awake on the clock for the last stretch. That stretch is how late naps usually wake: the
-// 90th percentile of the last 32, so that it follows the timer and not the odd stall. A post from another
-// thread ends the wait at once.
+// 90th percentile of the last 32, so that it follows the timer and not the odd stall. When that is more than
+// the gaps between events no nap is taken, so it also shrinks with the time spent awake without one. A post
+// from another thread ends the wait at once.
 #pragma once
 
 #include <array>
@@ -34,6 +35,8 @@ protected:
 
 private:
     void learn_oversleep(int64_t usec);
+    void forget_oversleep(int64_t awake_usec);
+    void update_percentile();
 
     /// How late the recent naps woke, the latest at `next_nap_`. At first as late as a coarse timer wakes.
     std::array<int64_t, 32> oversleeps_usec_;

@@ -17,7 +17,8 @@ constexpr float frame_height = 300;
 
 GuiScope begin_floating_window(GuiContext& ctx, GuiId id = 0) {
     GuiNode& frame = gui_make_node(ctx, id).set_size(frame_width, frame_height);
-    frame.set_box({.fill = Color(0.1f, 0.1f, 0.3f, 0.8f), .radius = box_radius}).clip = true;
+    // Opaque, as the lines of the window below would run through its text.
+    frame.set_box({.fill = Color(0.1f, 0.1f, 0.3f), .radius = box_radius}).clip = true;
     return {ctx, frame};
 }
 
@@ -73,24 +74,37 @@ void build_edit_rows(GuiContext& ctx, float scrolled) {
     leave_room_for(count - first - shown);
 }
 
-GuiTextField build_search_field(GuiContext& ctx) {
+float search_field_height(const GuiContext& ctx) {
     constexpr int32_t font_size = 16;
+    return 2 * line_height(ctx, font_size);
+}
+
+GuiTextField build_search_field(GuiContext& ctx) {
     GuiTextField field = gui_line_edit(ctx);
-    field.node.set_size(gui_fill, 2 * line_height(ctx, font_size))
+    field.node.set_size(gui_fill, search_field_height(ctx))
         .set_box({.fill = Color(0.1f, 0.1f, 0.1f), .radius = box_radius});
     return field;
 }
 
-/// Returns the first that it lists.
+/// Below the search field, between the window's margins, with the list's spacing between each two.
+int64_t whole_rows_in_view(const GuiContext& ctx) {
+    const float room = frame_height - 3 * margin - search_field_height(ctx);
+    const float pitch = std::max(line_height(ctx, ctx.font_size) + ctx.spacing_v, 1.0f);
+    return std::max<int64_t>(saturating_floor((room + ctx.spacing_v) / pitch), 1);
+}
+
+/// Lists as many as fit whole, and returns the first. There is always room for one.
 WH_Command build_matching_commands(GuiContext& ctx, const String& typed) {
     const auto list = gui_begin_vbox(ctx);
     list->fill_parent();
     const String start = typed.to_lower();
     WH_Command first = WH_Command_None;
-    for (int32_t command = WH_Command_None + 1; command < command_count; ++command) {
+    int64_t room = whole_rows_in_view(ctx);
+    for (int32_t command = WH_Command_None + 1; command < command_count && room > 0; ++command) {
         if (String(command_name(command)).to_lower().begins_with(start)) {
             gui_label(ctx, command_name(command));
             first = first != WH_Command_None ? first : static_cast<WH_Command>(command);
+            --room;
         }
     }
     return first;

@@ -90,6 +90,15 @@ TEST_F(Drawing, TextsSitOnTheirBaselineAndMissingResourcesDrawNothing) {
     EXPECT_EQ(engine.drawn<host::DrawImage>()[0].rect, Rect2(8, 8, 32, 32));
 }
 
+TEST_F(Drawing, ALabelLiesWhereItWasMeasuredWhicheverPairsTheFontKerns) {
+    const GuiNode* label = nullptr;
+    draw([&] { label = &gui_label(ctx, "Player/Toggle Play"); });
+    ASSERT_THAT(engine.drawn_texts(), ElementsAre("Player/Toggle Play"));
+    const host::DrawText last = engine.drawn<host::DrawText>().back();
+    const float end = last.position.x + ctx.font->get_char_size(U'y', ctx.font_size).x;
+    EXPECT_NEAR(end, label->rect.get_end().x, 1);
+}
+
 TEST_F(Drawing, ClipsAndTransformsReachTheSubtreeAndLastOnePass) {
     // A white square in the top left corner of a node at (100, 100), which `change` alters.
     const auto draw_square = [&](const std::function<void(GuiNode&)>& change) {

@@ -75,6 +75,23 @@ TEST(Pacer, FollowsTheTimerButNotTheOddStall) {
     EXPECT_LE(timer.awake_before_event_in(20'000), 10);
 }
 
+TEST(Pacer, NapsAgainOnceALoadedMachineIsQuiet) {
+    // Events closer than a loaded machine's naps wake late: it stays awake through them, and then sees no nap
+    // that would show the load has gone.
+    constexpr int64_t apart = 2600;
+    FakeTimer timer;
+    timer.oversleep_usec = 5000;
+    for (int event = 0; event < 100; ++event) {
+        timer.awake_before_event_in(apart);
+    }
+    // Quiet again: within a tenth of a second it naps to shortly before each event.
+    timer.oversleep_usec = 100;
+    for (int event = 0; event < 40; ++event) {
+        timer.awake_before_event_in(apart);
+    }
+    EXPECT_LE(timer.awake_before_event_in(apart), 10);
+}
+
 TEST(Pacer, NapsInStretchesThatTheEnginesClockCanCheck) {
     FakeTimer timer;
     timer.awake_before_event_in(2'000'000);

@@ -1,7 +1,9 @@
+#include "playback/synthesizer.hpp"
 #include "rig.hpp"
 
 #include <godot_cpp/variant/callable_method_pointer.hpp>
 
+#include <fluidsynth.h>
 #include <gmock/gmock.h>
 
 #include <filesystem>
@@ -109,6 +111,43 @@ TEST_F(SynthHost, KeepsSoundingWithItsSoundfontWhenAnotherFailsToLoad) {
     EXPECT_GT(synth->get_output_peek_on_channel(0).x, 0.0f);
     EXPECT_EQ(synth->get_output_peek_on_channel(-1), Vector2());
     EXPECT_EQ(synth->get_output_peek_on_channel(128), Vector2());
+}
+
+TEST_F(SynthHost, LoadsAnInstrumentsSamplesOnlyOnceItIsToSound) {
+    constexpr int64_t channel = 3;
+    constexpr int violin = 40;
+    const auto selected_program = [] {
+        fluid_preset_t* preset = fluid_synth_get_channel_preset(synth->synthesizer()->handle(), channel);
+        return preset ? fluid_preset_get_num(preset) : -1;
+    };
+    std::filesystem::create_symlink(small_soundfont, engine.user_dir() / "another.sf2");
+    Instrument_midi_channel_set(instrument, channel);
+    Instrument_soundfont_program_set(instrument, violin);
+    synth->setup(nullptr, {});
+
+    // Neither the soundfont nor the program change unpacks a sample.
+    for (const char* soundfont : {small_soundfont, "user://another.sf2"}) {
+        ASSERT_TRUE(synth->load_soundfont(soundfont)) << soundfont;
+        server->program_change(channel, violin);
+        EXPECT_NE(selected_program(), violin) << soundfont;
+        // Playback starts with it selected, so that its first note leaves on time.
+        transport->play();
+        EXPECT_EQ(selected_program(), violin) << soundfont;
+        transport->stop();
+        transport->update();
+    }
+    // A song that was loaded has its samples loaded meanwhile.
+    ASSERT_TRUE(synth->load_soundfont(small_soundfont));
+    EXPECT_EQ(selected_program(), -1);
+    server->refresh_all_channels();
+    EXPECT_TRUE(eventually([&] { return selected_program() == violin; }));
+
+    // A note is heard with the program that its channel was last given.
+    server->program_change(0, violin);
+    server->note_on(0, 60, 127);
+    fluid_preset_t* preset = fluid_synth_get_channel_preset(synth->synthesizer()->handle(), 0);
+    ASSERT_NE(preset, nullptr);
+    EXPECT_EQ(fluid_preset_get_num(preset), violin);
 }
 
 TEST_F(SynthHost, FollowsAStreamPlayerThatStartsLateAndOutlivesIt) {

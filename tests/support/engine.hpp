@@ -167,10 +167,18 @@ public:
         }
         return found;
     }
+    /// Texts that follow each other on one baseline, each beginning where the last ends, read as one, as the
+    /// characters of a text drawn one by one do.
     std::vector<std::string> drawn_texts() const {
         std::vector<std::string> texts;
+        godot::Vector2 end;
         for (const host::DrawText& text : drawn<host::DrawText>()) {
-            texts.push_back(host::to_utf8(text.text));
+            const float width = host::services().platform.text_width(*text.face, text.size, text.text);
+            if (texts.empty() || !text.position.is_equal_approx(end)) {
+                texts.emplace_back();
+            }
+            texts.back() += host::to_utf8(text.text);
+            end = text.position + godot::Vector2(width, 0);
         }
         return texts;
     }

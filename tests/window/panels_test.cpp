@@ -426,6 +426,26 @@ TEST_F(FloatingWindows, TheCommandWindowRunsTheFirstCommandThatBeginsWithTheText
     EXPECT_EQ(notes()[0].pitch, 61);
 }
 
+TEST_F(FloatingWindows, TheCommandWindowListsAsManyCommandsAsItShowsWhole) {
+    command(WH_Command_CommandWindow_Open);
+    frames();
+    std::vector<const GuiNode*> listed;
+    for (int32_t command = WH_Command_None + 1; command < command_count; ++command) {
+        if (const std::vector<const GuiNode*> found = labels(command_name(command)); !found.empty()) {
+            listed.push_back(found[0]);
+        }
+    }
+    ASSERT_GT(listed.size(), 5u);
+    EXPECT_LT(listed.size(), static_cast<size_t>(command_count - 1));
+    const GuiNode* frame = listed.back();
+    while (frame && !frame->clip) {
+        frame = frame->parent;
+    }
+    ASSERT_NE(frame, nullptr);
+    EXPECT_LE(listed.back()->rect.get_end().y, frame->rect.get_end().y);
+    EXPECT_EQ(listed[0]->rect.position.x, listed.back()->rect.position.x);
+}
+
 TEST_F(FloatingWindows, TheUndoWindowShowsTheEndOfALongHistory) {
     command(WH_Command_DebugUndoWindow_Toggle);
     for (int bpm = 1; bpm <= 500; ++bpm) {

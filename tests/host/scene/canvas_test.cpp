@@ -101,4 +101,28 @@ TEST_F(Canvas, AlignsAndCutsTextToItsWidth) {
     EXPECT_EQ(engine.drawn_texts()[2], "abc");
 }
 
+TEST_F(Canvas, KernsNoPairWhenMeasuringAndDrawsWhatFollowsAKernedPairAwayFromItsPlace) {
+    // As the engine does: "oggle Play" lands over "Player/T", while the text measures as wide as its letters.
+    const float letter = font->get_string_size("a").x;
+    const String text = "Player/Toggle Play";
+    EXPECT_EQ(font->get_string_size(text).x, static_cast<float>(text.length()) * letter);
+    font->draw_string(base, {}, text);
+    const std::vector<host::DrawText> runs = engine.drawn<host::DrawText>();
+    ASSERT_THAT(engine.drawn_texts(), ElementsAre("Player/T", "oggle Play"));
+    EXPECT_EQ(runs[1].position, runs[0].position);
+
+    // One character at a time, each lands where the last one's advance ends.
+    float x = 0;
+    for (const char32_t character : {U'T', U'o'}) {
+        const float advance = font->draw_char(base, {x, 20}, character, 16);
+        EXPECT_EQ(advance, font->get_char_size(character, 16).x);
+        x += advance;
+    }
+    const std::vector<host::DrawText> characters = engine.drawn<host::DrawText>();
+    ASSERT_THAT(characters, SizeIs(4));
+    EXPECT_EQ(characters[3].text, String("o"));
+    EXPECT_EQ(characters[3].position.x - characters[2].position.x, letter);
+    EXPECT_EQ(x, 2 * letter);
+}
+
 } // namespace

@@ -35,6 +35,8 @@ public:
                                 static_cast<TextServer::JustificationFlag>(3),
                             TextServer::Direction direction = TextServer::DIRECTION_AUTO,
                             TextServer::Orientation orientation = TextServer::ORIENTATION_HORIZONTAL) const;
+    /// The advance of the character, and the font's height.
+    Vector2 get_char_size(char32_t character, int32_t font_size) const;
     /// `position` is on the baseline. A positive `width` is what the text is aligned in and cut to.
     void draw_string(const RID& canvas_item, const Vector2& position, const String& text,
                      HorizontalAlignment alignment = HORIZONTAL_ALIGNMENT_LEFT, float width = -1,
@@ -43,6 +45,9 @@ public:
                          static_cast<TextServer::JustificationFlag>(3),
                      TextServer::Direction direction = TextServer::DIRECTION_AUTO,
                      TextServer::Orientation orientation = TextServer::ORIENTATION_HORIZONTAL) const;
+    /// `position` is on the baseline. Returns the character's advance.
+    float draw_char(const RID& canvas_item, const Vector2& position, char32_t character, int32_t font_size,
+                    const Color& modulate = Color(1, 1, 1, 1)) const;
 
 protected:
     static void _bind_methods();
