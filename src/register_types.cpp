@@ -58,6 +58,7 @@ void connect_hooks() {
     model.my_gui_on_edit_applied = my_gui_on_edit_applied;
     model.my_gui_update_undo_redo_items = my_gui_update_undo_redo_items;
     model.my_gui_request_title_update = my_gui_request_title_update;
+    model.my_gui_on_song_loaded = my_gui_on_song_loaded;
     file_hooks.refresh_recent_menu = my_gui_refresh_recent_menu;
     file_hooks.set_camera_to_ideal_state = my_gui_set_camera_to_ideal_state;
     report_hook = my_gui_show_failure;

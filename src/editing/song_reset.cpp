@@ -43,6 +43,7 @@ void finish_song_load() {
     edit_context().recording_suppressed = false;
     hooks().emit_on_state_refresh();
     hooks().my_gui_request_title_update();
+    hooks().my_gui_on_song_loaded();
     hooks().midi_out_send_instrument_states();
 
     ModelState& song = model_state();

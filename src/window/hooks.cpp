@@ -25,6 +25,10 @@ void my_gui_request_title_update() {
     tell_window(&MyGui::request_title_update);
 }
 
+void my_gui_on_song_loaded() {
+    tell_window(&MyGui::on_song_loaded);
+}
+
 void my_gui_update_undo_redo_items() {
     tell_window(&MyGui::update_undo_redo_items);
 }

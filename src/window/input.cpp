@@ -244,12 +244,14 @@ void MyGui::keep_view_in_step() {
     const Vec2 known_size = model_state().pan_zoom.window_size;
     // A song just made or loaded without a view. What it gets here is part of it, and no change to save.
     const bool is_new_song = known_size == Vec2{};
+    // Fitting the view of a song that was saved in a window of another size is part of opening it, too.
+    const bool is_loaded_song = std::exchange(song_view_is_loaded, false);
     if (is_new_song) {
         model_state().pan_zoom.window_size = size;
         // The first song is made before the window hears of edits. Unframed, it begins behind the piano keys.
         pending_ideal_camera |= PanZoom_view_matrix_translation_get() == Vec2{};
     } else if (known_size != size) {
-        stage_on_viewport_resized(stage_size);
+        is_loaded_song ? stage_fit_loaded_view(stage_size) : stage_on_viewport_resized(stage_size);
     }
     if (std::exchange(pending_ideal_camera, false)) {
         is_new_song ? stage_frame_new_song(stage_node->rect) : stage_zoom_to_fit(stage_node->rect);

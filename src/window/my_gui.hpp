@@ -63,6 +63,7 @@ public:
     // What the model and the file service tell the window, through hooks.hpp.
     void on_edit_applied(const EditRecord& edit);
     void request_title_update();
+    void on_song_loaded() { song_view_is_loaded = true; }
     void update_undo_redo_items();
     void refresh_recent_menu();
     void show_failure(const godot::String& line);
@@ -257,6 +258,9 @@ private:
     bool clipboard_changed = false;
     bool undo_window_scroll_to_end = false;
     bool pending_ideal_camera = false;
+    /// The song's view is still the one it was saved with, for a window of its size then. From the start, as
+    /// the song that start-up loads comes before the window hears of it.
+    bool song_view_is_loaded = true;
 
     /// File > Render while it runs, when the window takes no edit.
     std::unique_ptr<SongRender> render_job;

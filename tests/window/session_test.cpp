@@ -62,6 +62,22 @@ TEST_F(Session, ASongIsSavedAndFoundAmongTheRecentOnes) {
     EXPECT_EQ(shown().title, "Wren Harmonium " + path);
 }
 
+TEST_F(Session, ASongFromAWindowOfAnotherSizeIsFittedToThisOneWithoutAChange) {
+    // Saved in a window of 972 by 680.
+    fs::copy_file(WH_FIXTURES "/current.wh", temp_dir() / "current.wh");
+    answer(temp_dir() / "current.wh");
+    choose("File", {"Open..."});
+    frames(2);
+    EXPECT_FALSE(has_unsaved_changes());
+    EXPECT_THAT(shown().title, Not(HasSubstr("[modified]")));
+    const Vector2 stage = custom_rect(0).size;
+    EXPECT_EQ(model_state().pan_zoom.window_size.get(), (Vec2{stage.x, stage.y}));
+
+    runtime().window_resized({1000, 700});
+    frames(2);
+    EXPECT_TRUE(has_unsaved_changes()) << "a song keeps the view of its window";
+}
+
 TEST_F(Session, ASongIsExportedImportedAndRendered) {
     draw_note(768, 60);
     through_dialog("Export MIDI...", "tune.mid");
