@@ -141,7 +141,8 @@ bool FileIO::load_song(const String& path, bool is_auto) {
     if (!is_auto) {
         current_song_path_set(string_to_c_string(path));
     }
-    finish_song_load();
+    // What the autosave can't tell counts as unsaved, so that nothing is dropped without a question.
+    finish_song_load(is_auto && song.get(unsaved_changes_key, true).booleanize());
     if (!is_auto) {
         add_recent_file(path);
     }
@@ -155,18 +156,21 @@ bool FileIO::save_song(const String& path, bool is_auto) {
     const String target = path.get_extension() == "wh" ? path : path + String(".wh");
     Dictionary song;
     write_song_dictionary(song);
-    if (!is_auto) {
+    if (is_auto) {
+        song[unsaved_changes_key] = has_unsaved_changes();
+    } else {
         song[song_path_key] = target;
     }
     if (report(write_song_file(target, song), "save", target)) {
         return false;
     }
 
+    UtilityFunctions::print("saved ", target);
+    // The autosave is a copy for safety: the song differs from its own file as much as before.
     if (!is_auto) {
         current_song_path_set(string_to_c_string(target));
+        mark_saved();
     }
-    UtilityFunctions::print("saved ", target);
-    mark_saved();
     return true;
 }
 

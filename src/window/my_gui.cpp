@@ -187,7 +187,11 @@ void MyGui::update_window_title() {
     String title = ProjectSettings::get_singleton()->get_setting("application/config/name");
     const String path = c_string_to_string(model_state().current_song_path);
     if (!path.is_empty()) {
-        title += " " + path + (has_unsaved_changes() ? " [modified]" : "");
+        title += " " + path;
+    }
+    // A song without a file is no less at risk.
+    if (has_unsaved_changes()) {
+        title += " [modified]";
     }
     DisplayServer::get_singleton()->window_set_title(title);
 }

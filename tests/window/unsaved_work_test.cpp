@@ -153,6 +153,27 @@ TEST_F(UnsavedWork, IsKeptOrDroppedByTheStepsThatAnswerTheQuestion) {
     EXPECT_THAT(notes(), IsEmpty());
 }
 
+TEST_F(UnsavedWork, OutlivesARestartWithOrWithoutAFile) {
+    const auto restart_and_start_anew = [&](const std::string& title) {
+        stop();
+        launch();
+        EXPECT_EQ(shown().title, title + " [modified]");
+        run("New");
+        EXPECT_THAT(question(), HasSubstr("start a new song?"));
+        answer_dialog(true);
+        EXPECT_THAT(notes(), IsEmpty());
+    };
+    restart_and_start_anew("Wren Harmonium " + recent());
+    draw_note(768, 60);
+    restart_and_start_anew("Wren Harmonium");
+
+    stop();
+    launch();
+    EXPECT_EQ(shown().title, "Wren Harmonium");
+    run("New");
+    EXPECT_EQ(dialog(), nullptr);
+}
+
 TEST_F(UnsavedWork, IsAutosavedWhenTheWindowClosesDuringTheQuestion) {
     const std::string song = snapshot();
     run("Import MIDI...");
