@@ -10,6 +10,7 @@
 #include "model/model.hpp"
 #include "playback/engine_text.hpp"
 #include "playback/midi_out_player.hpp"
+#include "playback/report.hpp"
 #include "playback/synth.hpp"
 
 #include <godot_cpp/classes/file_access.hpp>

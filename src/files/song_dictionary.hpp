@@ -5,7 +5,7 @@
 // thread only.
 #pragma once
 
-#include "playback/file_replacement.hpp"
+#include "playback/report.hpp"
 
 #include <godot_cpp/variant/dictionary.hpp>
 
