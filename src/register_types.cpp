@@ -61,7 +61,7 @@ void connect_hooks() {
     model.my_gui_on_song_loaded = my_gui_on_song_loaded;
     file_hooks.refresh_recent_menu = my_gui_refresh_recent_menu;
     file_hooks.set_camera_to_ideal_state = my_gui_set_camera_to_ideal_state;
-    report_hook = my_gui_show_failure;
+    report_hook = my_gui_show_message;
 
     model.midi_out_apply_instrument_edit = midi_out_apply_instrument_edit;
     model.midi_out_send_instrument_states = midi_out_send_instrument_states;

@@ -116,9 +116,21 @@ void MyGui::on_engine_dialog_canceled(godot::FileDialog* chooser, int32_t dialog
 void MyGui::on_path_chosen(bool /*status*/, const PackedStringArray& paths, int32_t /*filter*/,
                            int32_t dialog) {
     end_interrupted_gesture();
-    if (!paths.is_empty()) {
-        dialog_kinds[dialog].use(paths[0]);
+    // What waits for this Save As, when it answers the question about unsaved changes.
+    std::optional<SongReplacement> after_save;
+    if (static_cast<FileDialog>(dialog) == FileDialog::SaveSong) {
+        after_save = std::exchange(replacement_after_save, std::nullopt);
     }
+    if (paths.is_empty()) {
+        return;
+    }
+    if (after_save) {
+        if (file_io->save_song(paths[0], false)) {
+            run_song_replacement(*after_save);
+        }
+        return;
+    }
+    dialog_kinds[dialog].use(paths[0]);
 }
 
 } // namespace wh

@@ -41,8 +41,8 @@ void my_gui_set_camera_to_ideal_state() {
     tell_window(&MyGui::set_camera_to_ideal_state);
 }
 
-void my_gui_show_failure(const godot::String& line) {
-    tell_window(&MyGui::show_failure, line);
+void my_gui_show_message(const godot::String& line) {
+    tell_window(&MyGui::show_message, line);
 }
 
 void MyGui::on_edit_applied(const EditRecord& edit) {

@@ -66,7 +66,7 @@ MyGui::~MyGui() {
     // The menus may have been freed already, so from here on no hook may reach the window.
     window_pointer = nullptr;
     // Its file is left unwritten, and the synthesizer free to shut down.
-    render_job.reset();
+    render.cancel();
     // No frame will come to finish a take that is still running.
     commit_recording_notes();
     file_io->auto_save();
@@ -78,6 +78,7 @@ void MyGui::_ready() {
     if (Engine::get_singleton()->is_editor_hint()) {
         return;
     }
+    set_up_dialogs();
     start_audio();
     file_io->init();
     PhysicsServer2D::get_singleton()->set_active(false);
@@ -88,6 +89,42 @@ void MyGui::_ready() {
     get_tree()->get_root()->connect("window_input", Callable(this, "_on_window_input"));
     connect_user_settings();
     build_menu_bar();
+}
+
+void MyGui::set_up_dialogs() {
+    const Callable shown_or_hidden = callable_mp(this, &MyGui::show_waiting_dialogs);
+    messages.set_up(
+        *this, [this] { return window_pointer == this && !discard_question.is_on_show(); }, shown_or_hidden);
+    discard_question.set_up(
+        *this, [this] { return !messages.is_on_show(); }, callable_mp(this, &MyGui::on_question_answered),
+        callable_mp(this, &MyGui::on_question_canceled), shown_or_hidden);
+}
+
+void MyGui::show_message(const String& line) {
+    messages.add(line);
+}
+
+/// Only one dialog may show over the window: the other waits until it hides.
+void MyGui::show_waiting_dialogs() {
+    messages.show_waiting();
+    discard_question.show_waiting();
+    // They have the pointer now, and no release will come.
+    gesture_interrupted |= messages.is_on_show() || discard_question.is_on_show();
+}
+
+void MyGui::start_render(const String& path) {
+    if (render.is_running()) {
+        return;
+    }
+    // The render holds the synthesizer, and its file is the song as it stands now.
+    midi_out_player->stop();
+    while (!temp_line_edits.empty()) {
+        close_temp_line_edit(temp_line_edits.begin()->first);
+    }
+    gui_close_context_menu(gui_context);
+    grab_focus();
+    render.start(path);
+    gui_context.rebuild = true;
 }
 
 void MyGui::start_audio() {
@@ -143,7 +180,7 @@ void MyGui::_process(double delta) {
     take_spare_focus();
     update_menu_items();
     // Under the cover of a render nothing on the stage moves: the song neither plays nor takes an edit.
-    if (!render_job) {
+    if (!render.is_running()) {
         stage_process(stage, *this, delta);
     }
     if (std::exchange(clipboard_changed, false)) {
@@ -156,9 +193,9 @@ void MyGui::_process(double delta) {
     }
     if (gui_context.rebuild || tweens_ran || meters_moved || Player_playing_get()) {
         run_gui_frame();
-    } else if (render_job) {
+    } else if (render.is_running()) {
         // A frame in which the window is built and drawn has no time left over.
-        advance_render();
+        gui_context.rebuild = render.advance();
     }
     if (get_default_cursor_shape() != cursor_shape) {
         set_default_cursor_shape(cursor_shape);

@@ -7,6 +7,9 @@
 #include "gui/gui.hpp"
 #include "model/model.hpp"
 #include "stage/stage.hpp"
+#include "window/discard_question.hpp"
+#include "window/messages.hpp"
+#include "window/render_progress.hpp"
 #include "window/tweens.hpp"
 
 #include <godot_cpp/classes/control.hpp>
@@ -22,8 +25,6 @@
 #include <vector>
 
 namespace godot {
-class AcceptDialog;
-class ConfirmationDialog;
 class FileDialog;
 class InputEventKey;
 class InputEventMouseButton;
@@ -35,7 +36,6 @@ class PopupMenu;
 namespace wh {
 
 struct BuildContext;
-class SongRender;
 
 class MyGui : public godot::Control, public StageWindow {
     GDCLASS(MyGui, godot::Control)
@@ -66,7 +66,8 @@ public:
     void on_song_loaded() { song_view_is_loaded = true; }
     void update_undo_redo_items();
     void refresh_recent_menu();
-    void show_failure(const godot::String& line);
+    /// A failure, or a result worth a word.
+    void show_message(const godot::String& line);
 
     // For the panels.
     /// The tooltip of the frame being built.
@@ -100,20 +101,11 @@ private:
 
     enum class FileDialog : int32_t { OpenSong, SaveSong, ImportMidi, ExportMidi, Render, Soundfont };
 
-    /// A command that drops the song, and with it any unsaved changes.
-    struct SongReplacement {
-        enum class Kind : int32_t { New, Open, OpenRecent, ImportMidi };
-        Kind kind;
-        godot::String path; ///< Of the recent file, for `OpenRecent`.
-
-        /// Whether to discard the changes for this.
-        godot::String question() const;
-    };
-
     /// Which of its keymaps the UserSettings node is asked to use.
     static constexpr int64_t editor_keymap = 1;
 
     // my_gui.cpp
+    void set_up_dialogs();
     void start_audio();
     void set_up_toolkit();
     void connect_user_settings();
@@ -152,17 +144,13 @@ private:
     void update_menu_items();
     void on_recent_index_pressed(int32_t index);
 
-    // discard_question.cpp
+    // song_replacement.cpp
     void replace_song(const SongReplacement& replacement);
     void run_song_replacement(const SongReplacement& replacement);
-    void ask_before_discarding(const SongReplacement& replacement);
-    void on_discard_confirmed();
-    void on_discard_canceled();
-
-    // failure_messages.cpp
-    void make_failure_message();
-    void show_held_failures();
-    void on_failure_message_closed();
+    void on_question_answered(int32_t answer);
+    void on_question_canceled();
+    void save_before(const SongReplacement& replacement);
+    void show_waiting_dialogs();
 
     // file_dialogs.cpp
     void open_file_dialog(FileDialog dialog);
@@ -170,11 +158,6 @@ private:
     void show_engine_file_dialog(int32_t dialog, const godot::PackedStringArray& filters);
     void on_engine_dialog_chose(const godot::String& path, godot::FileDialog* chooser, int32_t dialog);
     void on_engine_dialog_canceled(godot::FileDialog* chooser, int32_t dialog);
-
-    // render_progress.cpp
-    void cancel_render();
-    void advance_render();
-    void build_render_progress(const BuildContext& build);
 
     // text_entries.cpp
     godot::LineEdit* open_temp_line_edit(godot::Vector2 position, const godot::String& text);
@@ -224,8 +207,6 @@ private:
     godot::PopupMenu* edit_menu = nullptr;
     godot::PopupMenu* help_menu = nullptr;
     godot::PopupMenu* recent_menu = nullptr;
-    godot::ConfirmationDialog* discard_question = nullptr; ///< Made when it is first needed.
-    godot::AcceptDialog* failure_message = nullptr;        ///< Made when it is first needed.
     std::map<godot::LineEdit*, TempLineEditData> temp_line_edits;
 
     // What the last build found. Its nodes are null where it did not reach them.
@@ -246,9 +227,11 @@ private:
     godot::Vector2i window_drag_start_mouse; ///< On the screen.
     godot::Vector2i window_drag_start_position;
 
-    // What waits for the user's answer.
-    std::optional<SongReplacement> discarding_for; ///< What the discard question asks for, until answered.
-    std::vector<godot::String> held_failures;      ///< Reported while the question was on show.
+    // What the user is asked and told. Only one of the two shows at a time, and the other waits for it.
+    DiscardQuestion discard_question;
+    Messages messages;
+    /// Goes on once the Save As that the question's Save opened has saved.
+    std::optional<SongReplacement> replacement_after_save;
 
     // Work that an edit leaves for the next frame.
     /// From the start, as the song that start-up loads comes before the window hears of edits.
@@ -262,10 +245,8 @@ private:
     /// the song that start-up loads comes before the window hears of it.
     bool song_view_is_loaded = true;
 
-    /// File > Render while it runs, when the window takes no edit.
-    std::unique_ptr<SongRender> render_job;
-    godot::String render_path;
-    int32_t render_percent_shown = 0;
+    /// File > Render, while which the window takes no edit.
+    RenderProgress render;
 
     // What is on show.
     bool last_unsaved = false;

@@ -82,7 +82,7 @@ TEST_F(Session, ASongIsExportedImportedAndRendered) {
     draw_note(768, 60);
     through_dialog("Export MIDI...", "tune.mid");
     choose("File", {"New"});
-    answer_dialog(true);
+    press_dialog_button("Discard");
     through_dialog("Import MIDI...", "tune.mid");
     ASSERT_THAT(notes(), SizeIs(1));
     EXPECT_EQ(notes()[0].pitch, 60);
