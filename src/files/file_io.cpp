@@ -49,8 +49,9 @@ void load_song_soundfont(bool is_legacy) {
     if (is_legacy && path.is_empty()) {
         return;
     }
-    // An empty path would count as loaded while no soundfont is, and leave the song silent.
-    if (path.is_empty() || !synth->load_soundfont(path)) {
+    // An empty path would count as loaded while no soundfont is, and leave the song silent. The default
+    // is not tried twice, which would say twice why it failed.
+    if (path.is_empty() || (!synth->load_soundfont(path) && path != String(default_soundfont_path))) {
         load_default_soundfont();
     }
 }
@@ -249,7 +250,7 @@ bool FileIO::set_autosave_aside() {
     if (report(rename_file(autosave_path, aside), "rename", autosave_path)) {
         return false;
     }
-    UtilityFunctions::print("kept ", autosave_path, " as ", aside);
+    tell_user("Kept " + autosave_path + " as " + aside);
     return true;
 }
 

@@ -17,4 +17,11 @@ bool report(const Failure& failure, const char* action, const String& path) {
     return failure.has_value();
 }
 
+void tell_user(const String& line) {
+    UtilityFunctions::print(line);
+    if (report_hook) {
+        report_hook(line);
+    }
+}
+
 } // namespace wh

@@ -42,7 +42,9 @@ void my_gui_set_camera_to_ideal_state() {
 }
 
 void my_gui_show_message(const godot::String& line) {
-    tell_window(&MyGui::show_message, line);
+    if (MyGui* window = window_pointer ? window_pointer : starting_window) {
+        window->show_message(line);
+    }
 }
 
 void MyGui::on_edit_applied(const EditRecord& edit) {

@@ -79,16 +79,21 @@ void MyGui::_ready() {
         return;
     }
     set_up_dialogs();
+    // What start-up reports waits for the window to stand, and then shows as any other failure.
+    starting_window = this;
     start_audio();
     file_io->init();
     PhysicsServer2D::get_singleton()->set_active(false);
     PhysicsServer3D::get_singleton()->set_active(false);
     open_midi_inputs();
+    starting_window = nullptr;
     window_pointer = this;
     set_up_toolkit();
     get_tree()->get_root()->connect("window_input", Callable(this, "_on_window_input"));
     connect_user_settings();
     build_menu_bar();
+    // Once the scene has finished its start, and a dialog may show over it.
+    callable_mp(this, &MyGui::show_waiting_dialogs).call_deferred();
 }
 
 void MyGui::set_up_dialogs() {

@@ -66,7 +66,7 @@ public:
     void on_song_loaded() { song_view_is_loaded = true; }
     void update_undo_redo_items();
     void refresh_recent_menu();
-    /// A failure, or a result worth a word.
+    /// A failure, or a result worth a word. What start-up reports shows once the window stands.
     void show_message(const godot::String& line);
 
     // For the panels.
@@ -257,5 +257,7 @@ private:
 
 /// The window that has the song: null before it is ready, in the engine's editor, and once it is being freed.
 inline MyGui* window_pointer = nullptr;
+/// The window whose start-up runs, which holds what is reported meanwhile; null at any other time.
+inline MyGui* starting_window = nullptr;
 
 } // namespace wh

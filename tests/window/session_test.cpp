@@ -224,6 +224,33 @@ focus_mode = 2
     EXPECT_THAT(log.warnings(), SizeIs(0));
 }
 
+TEST_F(BareProject, WhatStartUpReportsShowsOnceTheWindowStands) {
+    const std::pair<std::function<void()>, std::vector<std::string>> cases[] = {
+        {[&] { write_file("user/autosave.wh", "damaged"); },
+         {"Can't load user://autosave.wh: The file is cut short, or of another kind",
+          "Kept user://autosave.wh as user://autosave.refused-1.wh"}},
+        {[&] { fs::remove(project_dir() / "Soundfonts/MS Basic.sf3"); },
+         {"Can't load ./Soundfonts/MS Basic.sf3: File not found"}},
+    };
+    for (const auto& [spoil, lines] : cases) {
+        SCOPED_TRACE(lines.front());
+        spoil();
+        launch();
+        ASSERT_TRUE(dialog());
+        std::string shown_lines;
+        for (const std::string& line : lines) {
+            shown_lines += (shown_lines.empty() ? "" : "\n") + line;
+        }
+        EXPECT_EQ(host::to_utf8(dialog()->get_text()), shown_lines);
+        log.clear();
+        answer_dialog(true);
+        EXPECT_EQ(dialog(), nullptr);
+        draw_note(768, 60);
+        EXPECT_THAT(notes(), SizeIs(1)) << "the window takes clicks again";
+        stop();
+    }
+}
+
 TEST_F(BareProject, InTheEnginesEditorTheWindowIsInert) {
     deinit();
     deinit();
