@@ -1,5 +1,6 @@
 #include "window/render_progress.hpp"
 
+#include "playback/report.hpp"
 #include "playback/synth.hpp"
 #include "window/panel.hpp"
 
@@ -65,6 +66,10 @@ bool RenderProgress::advance() {
         longest_step = std::max(longest_step, now - before);
     }
     if (!job_->is_running()) {
+        // A failure has been reported already.
+        if (!job_->failure()) {
+            tell_user("Rendered the song to " + job_->path());
+        }
         job_.reset();
         return true;
     }

@@ -1,5 +1,5 @@
 // File > Render: the render goes on a slice at a time in each frame, while the window shows how far it has
-// come and takes nothing but a cancel. Main thread only.
+// come and takes nothing but a cancel. Once the file is written, the window says so. Main thread only.
 #pragma once
 
 #include <godot_cpp/variant/string.hpp>
