@@ -1,7 +1,8 @@
 // The file dialogs: the system's own, or the engine's where the system has none; and where the chosen path
-// goes.
+// goes. A render starts here, and then covers the window until it is done.
 #include "files/file_io.hpp"
 #include "playback/engine_text.hpp"
+#include "playback/midi_out_player.hpp"
 #include "playback/synth.hpp"
 #include "window/my_gui.hpp"
 
@@ -59,6 +60,21 @@ godot::FileDialog::FileMode engine_dialog_mode(DisplayServer::FileDialogMode mod
 }
 
 } // namespace
+
+void MyGui::start_render(const String& path) {
+    if (render.is_running()) {
+        return;
+    }
+    // The render holds the synthesizer, and its file is the song as it stands now.
+    midi_out_player->stop();
+    while (!temp_line_edits.empty()) {
+        close_temp_line_edit(temp_line_edits.begin()->first);
+    }
+    gui_close_context_menu(gui_context);
+    grab_focus();
+    render.start(path);
+    gui_context.rebuild = true;
+}
 
 void MyGui::open_soundfont_dialog() {
     open_file_dialog(FileDialog::Soundfont);

@@ -96,42 +96,6 @@ void MyGui::_ready() {
     callable_mp(this, &MyGui::show_waiting_dialogs).call_deferred();
 }
 
-void MyGui::set_up_dialogs() {
-    const Callable shown_or_hidden = callable_mp(this, &MyGui::show_waiting_dialogs);
-    messages.set_up(
-        *this, [this] { return window_pointer == this && !discard_question.is_on_show(); }, shown_or_hidden);
-    discard_question.set_up(
-        *this, [this] { return !messages.is_on_show(); }, callable_mp(this, &MyGui::on_question_answered),
-        callable_mp(this, &MyGui::on_question_canceled), shown_or_hidden);
-}
-
-void MyGui::show_message(const String& line) {
-    messages.add(line);
-}
-
-/// Only one dialog may show over the window: the other waits until it hides.
-void MyGui::show_waiting_dialogs() {
-    messages.show_waiting();
-    discard_question.show_waiting();
-    // They have the pointer now, and no release will come.
-    gesture_interrupted |= messages.is_on_show() || discard_question.is_on_show();
-}
-
-void MyGui::start_render(const String& path) {
-    if (render.is_running()) {
-        return;
-    }
-    // The render holds the synthesizer, and its file is the song as it stands now.
-    midi_out_player->stop();
-    while (!temp_line_edits.empty()) {
-        close_temp_line_edit(temp_line_edits.begin()->first);
-    }
-    gui_close_context_menu(gui_context);
-    grab_focus();
-    render.start(path);
-    gui_context.rebuild = true;
-}
-
 void MyGui::start_audio() {
     const Ref<AudioStreamWAV> click = ResourceLoader::get_singleton()->load(metronome_click_path);
     if (click.is_null()) {

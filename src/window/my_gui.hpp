@@ -105,7 +105,6 @@ private:
     static constexpr int64_t editor_keymap = 1;
 
     // my_gui.cpp
-    void set_up_dialogs();
     void start_audio();
     void set_up_toolkit();
     void connect_user_settings();
@@ -144,13 +143,14 @@ private:
     void update_menu_items();
     void on_recent_index_pressed(int32_t index);
 
-    // song_replacement.cpp
+    // dialogs.cpp
+    void set_up_dialogs();
+    void show_waiting_dialogs();
     void replace_song(const SongReplacement& replacement);
     void run_song_replacement(const SongReplacement& replacement);
     void on_question_answered(int32_t answer);
     void on_question_canceled();
     void save_before(const SongReplacement& replacement);
-    void show_waiting_dialogs();
 
     // file_dialogs.cpp
     void open_file_dialog(FileDialog dialog);

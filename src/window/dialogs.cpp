@@ -1,12 +1,36 @@
-// The commands that drop the song: New, Open, Open Recent and Import MIDI. Unsaved changes are asked about
-// first, and Save keeps them in the song's file before the command goes on.
+// The question and the messages that show over the window, one at a time; and the commands that drop the
+// song, New, Open, Open Recent and Import MIDI, which ask about unsaved changes first. Save keeps them in
+// the song's file before the command goes on.
 #include "files/file_io.hpp"
 #include "playback/engine_text.hpp"
 #include "window/my_gui.hpp"
 
+#include <godot_cpp/variant/callable_method_pointer.hpp>
+
 using namespace godot;
 
 namespace wh {
+
+void MyGui::set_up_dialogs() {
+    const Callable shown_or_hidden = callable_mp(this, &MyGui::show_waiting_dialogs);
+    messages.set_up(
+        *this, [this] { return window_pointer == this && !discard_question.is_on_show(); }, shown_or_hidden);
+    discard_question.set_up(
+        *this, [this] { return !messages.is_on_show(); }, callable_mp(this, &MyGui::on_question_answered),
+        callable_mp(this, &MyGui::on_question_canceled), shown_or_hidden);
+}
+
+void MyGui::show_message(const String& line) {
+    messages.add(line);
+}
+
+/// Only one dialog may show over the window: the other waits until it hides.
+void MyGui::show_waiting_dialogs() {
+    messages.show_waiting();
+    discard_question.show_waiting();
+    // They have the pointer now, and no release will come.
+    gesture_interrupted |= messages.is_on_show() || discard_question.is_on_show();
+}
 
 void MyGui::replace_song(const SongReplacement& replacement) {
     if (has_unsaved_changes()) {
