@@ -4,9 +4,9 @@
 #include "files/file_io.hpp"
 #include "files/midi_file_io.hpp"
 #include "model/hooks.hpp"
-#include "playback/file_replacement.hpp"
 #include "playback/midi_out_player.hpp"
 #include "playback/midi_out_server.hpp"
+#include "playback/report.hpp"
 #include "playback/synth.hpp"
 #include "scripting/gcontroller.hpp"
 #include "scripting/gdata.hpp"
@@ -63,9 +63,10 @@ void connect_hooks() {
     model.my_gui_on_edit_applied = my_gui_on_edit_applied;
     model.my_gui_update_undo_redo_items = my_gui_update_undo_redo_items;
     model.my_gui_request_title_update = my_gui_request_title_update;
+    model.my_gui_on_song_loaded = my_gui_on_song_loaded;
     file_hooks.refresh_recent_menu = my_gui_refresh_recent_menu;
     file_hooks.set_camera_to_ideal_state = my_gui_set_camera_to_ideal_state;
-    report_hook = my_gui_show_failure;
+    report_hook = my_gui_show_message;
 
     model.midi_out_apply_instrument_edit = midi_out_apply_instrument_edit;
     model.midi_out_send_instrument_states = midi_out_send_instrument_states;

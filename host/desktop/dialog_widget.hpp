@@ -9,6 +9,9 @@
 
 #include <QDialog>
 
+#include <vector>
+
+class QDialogButtonBox;
 class QLabel;
 class QPushButton;
 
@@ -24,10 +27,15 @@ public:
     void done(int result) override;
 
 private:
+    void follow_custom_buttons(const godot::AcceptDialog& node);
+
     Handle<godot::AcceptDialog> node_;
     QLabel* text_;
+    QDialogButtonBox* buttons_;
     QPushButton* ok_;
     QPushButton* cancel_;
+    /// Those that `AcceptDialog::add_button` added, in that order.
+    std::vector<QPushButton*> custom_;
 };
 
 } // namespace host

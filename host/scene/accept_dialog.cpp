@@ -3,6 +3,7 @@
 #include "scene/widget_metrics.hpp"
 
 #include <godot_cpp/classes/accept_dialog.hpp>
+#include <godot_cpp/classes/button.hpp>
 #include <godot_cpp/classes/confirmation_dialog.hpp>
 #include <godot_cpp/variant/packed_string_array.hpp>
 
@@ -16,6 +17,21 @@ AcceptDialog::AcceptDialog() {
     set_title("Alert!");
     set_exclusive(true);
     hide();
+}
+
+AcceptDialog::~AcceptDialog() {
+    for (const CustomButton& each : custom_buttons_) {
+        memdelete(each.button);
+    }
+}
+
+// The engine puts the button into the dialog's row; here the platform shows it.
+Button* AcceptDialog::add_button(const String& text, bool right, const String& action) {
+    auto* button = memnew(Button);
+    button->set_text(text);
+    custom_buttons_.push_back({button, action, right});
+    services().widgets.changed(*this);
+    return button;
 }
 
 void AcceptDialog::set_text(const String& text) {
@@ -49,6 +65,7 @@ void AcceptDialog::_bind_methods() {
                         {.setter = "set_hide_on_ok", .getter = "get_hide_on_ok"});
     ADD_SIGNAL(MethodInfo("confirmed"));
     ADD_SIGNAL(MethodInfo("canceled"));
+    ADD_SIGNAL(MethodInfo("custom_action", PropertyInfo(Variant::STRING_NAME, "action")));
 }
 
 ConfirmationDialog::ConfirmationDialog() {

@@ -8,6 +8,7 @@
 #include <godot_cpp/classes/audio_stream_generator_playback.hpp>
 #include <godot_cpp/classes/audio_stream_player.hpp>
 #include <godot_cpp/classes/audio_stream_wav.hpp>
+#include <godot_cpp/classes/button.hpp>
 #include <godot_cpp/classes/confirmation_dialog.hpp>
 #include <godot_cpp/classes/display_server.hpp>
 #include <godot_cpp/classes/engine.hpp>
@@ -55,7 +56,7 @@ using AllServers =
 } // namespace
 
 host::Servers::Servers() {
-    register_engine_classes<AcceptDialog, AudioStreamGenerator, AudioStreamGeneratorPlayback,
+    register_engine_classes<AcceptDialog, Button, AudioStreamGenerator, AudioStreamGeneratorPlayback,
                             AudioStreamPlayer, AudioStreamWAV, ConfirmationDialog, InputEventKey,
                             InputEventMIDI, LineEdit, MenuBar, PackedScene, PopupMenu, SceneState, SceneTree,
                             SceneTreeTimer, Shortcut, SystemFont, Texture2D>();

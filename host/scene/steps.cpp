@@ -121,6 +121,8 @@ std::span<const Steps::Step> Steps::table() {
          "chooses the path in the file dialog that is open, or else in the next one"},
         {"ok", "", 0, 0, &Steps::ok, "presses OK of the dialog that shows over the window"},
         {"cancel", "", 0, 0, &Steps::cancel, "presses Cancel of that dialog, or closes it"},
+        {"button", "TEXT", 1, 1, &Steps::press_dialog_button,
+         "presses that dialog's other button of that text"},
         {"move", "X Y", 2, 2, &Steps::move, "moves the pointer"},
         {"press", "BUTTON", 1, 1, &Steps::press, "1 is left, 2 right, 3 middle; 4 and 5 turn the wheel"},
         {"release", "BUTTON", 1, 1, &Steps::release, "lets a button go"},
@@ -189,6 +191,21 @@ Steps::Problem Steps::answer_dialog(bool ok) {
     }
     host::answer_dialog(*dialog, ok);
     return {};
+}
+
+Steps::Problem Steps::press_dialog_button(Arguments arguments) {
+    godot::AcceptDialog* dialog = shown_dialog(runtime_.root());
+    if (!dialog) {
+        return "no dialog shows";
+    }
+    const godot::String text = from_utf8(arguments[0]);
+    for (const DialogButton& button : custom_buttons(*dialog)) {
+        if (button.text == text) {
+            press_custom_button(*dialog, button.action);
+            return {};
+        }
+    }
+    return "the dialog has no such button";
 }
 
 Steps::Problem Steps::move(Arguments arguments) {

@@ -40,6 +40,7 @@ private:
     Problem ok(Arguments) { return answer_dialog(true); }
     Problem cancel(Arguments) { return answer_dialog(false); }
     Problem answer_dialog(bool ok);
+    Problem press_dialog_button(Arguments arguments);
     Problem move(Arguments arguments);
     Problem press(Arguments arguments) { return button(arguments[0], true); }
     Problem release(Arguments arguments) { return button(arguments[0], false); }

@@ -3,6 +3,7 @@
 #include "scene/services.hpp"
 
 #include <godot_cpp/classes/accept_dialog.hpp>
+#include <godot_cpp/classes/button.hpp>
 #include <godot_cpp/classes/file_dialog.hpp>
 #include <godot_cpp/classes/line_edit.hpp>
 #include <godot_cpp/classes/menu_bar.hpp>
@@ -73,6 +74,20 @@ void answer_dialog(AcceptDialog& dialog, bool ok) {
         dialog.hide();
     }
     dialog.emit_signal("confirmed");
+}
+
+std::vector<DialogButton> custom_buttons(const AcceptDialog& dialog) {
+    std::vector<DialogButton> buttons;
+    for (const AcceptDialog::CustomButton& each : dialog.custom_buttons_) {
+        buttons.push_back({each.button->get_text(), each.action, each.right});
+    }
+    return buttons;
+}
+
+void press_custom_button(AcceptDialog& dialog, const String& action) {
+    if (dialog.is_visible()) {
+        dialog.emit_signal("custom_action", StringName(action));
+    }
 }
 
 AcceptDialog* shown_dialog(const Window& window) {

@@ -34,6 +34,18 @@ void answer_dialog(godot::AcceptDialog& dialog, bool ok);
 /// The dialog that the user would answer next: the last exclusive window over `window`, if that is one.
 godot::AcceptDialog* shown_dialog(const godot::Window& window);
 
+/// A button that `AcceptDialog::add_button` added.
+struct DialogButton {
+    godot::String text;
+    godot::String action;
+    /// On the right of OK and Cancel, else on their left.
+    bool right = false;
+};
+/// In the order in which they were added.
+std::vector<DialogButton> custom_buttons(const godot::AcceptDialog& dialog);
+/// The user has pressed the button of that action. A hidden dialog takes no answer.
+void press_custom_button(godot::AcceptDialog& dialog, const godot::String& action);
+
 /// The user has chosen `path` in the dialog, which then closes. For a dialog that opens several files, it is
 /// the only one.
 void choose_file(godot::FileDialog& dialog, const godot::String& path);

@@ -38,11 +38,12 @@ void reset_song_to_defaults() {
     write_new_song_values();
 }
 
-void finish_song_load() {
-    edit_context().has_unsaved_changes = false;
+void finish_song_load(bool differs_from_file) {
+    edit_context().has_unsaved_changes = differs_from_file;
     edit_context().recording_suppressed = false;
     hooks().emit_on_state_refresh();
     hooks().my_gui_request_title_update();
+    hooks().my_gui_on_song_loaded();
     hooks().midi_out_send_instrument_states();
 
     ModelState& song = model_state();

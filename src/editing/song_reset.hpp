@@ -7,7 +7,8 @@ namespace wh {
 /// stays suppressed until finish_song_load.
 void reset_song_to_defaults();
 
-/// Resumes recording, counts the song as saved and brings scripts, the window and MIDI output up to date.
-void finish_song_load();
+/// Resumes recording, counts the song as saved unless it `differs_from_file` (the autosave of a song that was
+/// not saved says so), and brings scripts, the window and MIDI output up to date.
+void finish_song_load(bool differs_from_file = false);
 
 } // namespace wh

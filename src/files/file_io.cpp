@@ -7,9 +7,11 @@
 #include "files/midi_reader.hpp"
 #include "files/song_dictionary.hpp"
 #include "files/song_file.hpp"
+#include "files/song_keys.hpp"
 #include "model/model.hpp"
 #include "playback/engine_text.hpp"
 #include "playback/midi_out_player.hpp"
+#include "playback/report.hpp"
 #include "playback/synth.hpp"
 
 #include <godot_cpp/classes/file_access.hpp>
@@ -48,8 +50,9 @@ void load_song_soundfont(bool is_legacy) {
     if (is_legacy && path.is_empty()) {
         return;
     }
-    // An empty path would count as loaded while no soundfont is, and leave the song silent.
-    if (path.is_empty() || !synth->load_soundfont(path)) {
+    // An empty path would count as loaded while no soundfont is, and leave the song silent. The default
+    // is not tried twice, which would say twice why it failed.
+    if (path.is_empty() || (!synth->load_soundfont(path) && path != String(default_soundfont_path))) {
         load_default_soundfont();
     }
 }
@@ -76,9 +79,9 @@ Failure read_checked_song(const String& path, StoredSong& song) {
 }
 
 /// A song that would not load again must not take the place of one that does.
-Failure write_checked_song(const String& path, const String* song_path) {
+Failure write_checked_song(const String& path, const SongFileNotes& notes) {
     const Failure failure = check_open_song();
-    return failure ? failure : write_song_file(path, song_path);
+    return failure ? failure : write_song_file(path, notes);
 }
 
 Failure read_midi_file(const String& path, MIDIFileContent& content) {
@@ -142,7 +145,8 @@ bool FileIO::load_song(const String& path, bool is_auto) {
     if (!is_auto) {
         current_song_path_set(string_to_c_string(path));
     }
-    finish_song_load();
+    // What the autosave can't tell counts as unsaved, so that nothing is dropped without a question.
+    finish_song_load(is_auto && song.dictionary.get(unsaved_changes_key, true).booleanize());
     if (!is_auto) {
         add_recent_file(path);
     }
@@ -154,15 +158,18 @@ bool FileIO::load_song(const String& path, bool is_auto) {
 
 bool FileIO::save_song(const String& path, bool is_auto) {
     const String target = path.get_extension() == "wh" ? path : path + String(".wh");
-    if (report(write_checked_song(target, is_auto ? nullptr : &target), "save", target)) {
+    const SongFileNotes notes = is_auto ? SongFileNotes{.unsaved_changes = has_unsaved_changes()}
+                                        : SongFileNotes{.song_path = &target};
+    if (report(write_checked_song(target, notes), "save", target)) {
         return false;
     }
 
+    UtilityFunctions::print("saved ", target);
+    // The autosave is a copy for safety: the song differs from its own file as much as before.
     if (!is_auto) {
         current_song_path_set(string_to_c_string(target));
+        mark_saved();
     }
-    UtilityFunctions::print("saved ", target);
-    mark_saved();
     return true;
 }
 
@@ -240,7 +247,7 @@ bool FileIO::set_autosave_aside() {
     if (report(rename_file(autosave_path, aside), "rename", autosave_path)) {
         return false;
     }
-    UtilityFunctions::print("kept ", autosave_path, " as ", aside);
+    tell_user("Kept " + autosave_path + " as " + aside);
     return true;
 }
 

@@ -33,18 +33,19 @@ public:
     void new_song();
 
     /// Replaces the song by the file's. When it returns false, the song, its path and its undo history are as
-    /// they were. With `is_auto` the song keeps the path stored in the file and the recent files stay as they
-    /// are.
+    /// they were. With `is_auto` the song keeps the path stored in the file, and whether it differs from that
+    /// file, and the recent files stay as they are.
     bool load_song(const godot::String& path, bool is_auto);
 
-    /// Writes the song to `path`, with ".wh" appended if it lacks that, which becomes the song's path unless
-    /// `is_auto`. When it returns false, the file, the song's path and its unsaved flag are as they were.
+    /// Writes the song to `path`, with ".wh" appended if it lacks that, which becomes the song's path and
+    /// clears its unsaved flag unless `is_auto`. When it returns false, the file, the song's path and its
+    /// unsaved flag are as they were.
     bool save_song(const godot::String& path, bool is_auto);
 
     /// Does nothing for a song that has no path yet.
     void save_song_current_path();
 
-    /// Saves the song where `init` looks for it.
+    /// Saves a copy of the song where `init` looks for it, with whether it has unsaved changes.
     void auto_save();
 
     /// Replaces the song by a Standard MIDI File's content. When it returns false, the song is as it was.

@@ -2,7 +2,7 @@
 // song.
 #pragma once
 
-#include "playback/file_replacement.hpp"
+#include "playback/report.hpp"
 
 #include <cstdint>
 #include <optional>

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "files/song_file.hpp"
-#include "playback/file_replacement.hpp"
+#include "playback/report.hpp"
 
 #include <godot_cpp/variant/dictionary.hpp>
 

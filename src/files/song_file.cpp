@@ -110,16 +110,21 @@ size_t key_count(auto& record) {
 template <class Sink>
 class SongEncoder {
 public:
-    SongEncoder(Sink& sink, const String* song_path) : sink_(sink), song_path_(song_path) {}
+    SongEncoder(Sink& sink, const SongFileNotes& notes) : sink_(sink), notes_(notes) {}
 
     void put_song() const {
         constexpr size_t keys_before_the_table = 2;
-        put_dictionary_header(keys_before_the_table + key_count(model_state()));
+        const size_t keys_after_the_table = notes_.unsaved_changes ? 1 : 0;
+        put_dictionary_header(keys_before_the_table + key_count(model_state()) + keys_after_the_table);
         put_text(file_version_key);
         put_text(current_file_version);
         put_text(id_counter_key);
         put_whole(edit_context().id_gen);
         song_keys(*this, model_state());
+        if (notes_.unsaved_changes) {
+            put_text(unsaved_changes_key);
+            put_flag(*notes_.unsaved_changes);
+        }
     }
 
     void operator()(const char* key, auto& field, const auto&...) const {
@@ -128,9 +133,9 @@ public:
     }
     void operator()(const char* key, Text& text) const {
         put_text(key);
-        const bool replaced = song_path_ && std::string_view(key) == song_path_key;
+        const bool replaced = notes_.song_path && std::string_view(key) == song_path_key;
         // Through the engine's text, as the song dictionary holds it.
-        put_engine_text(replaced ? *song_path_ : c_string_to_string(text));
+        put_engine_text(replaced ? *notes_.song_path : c_string_to_string(text));
     }
     void block(const char* key, auto& block) const { (*this)(key, block); }
 
@@ -197,9 +202,8 @@ private:
     void put(const Relaxed<int64_t>& number) const { put_whole(number.get()); }
     void put(const Relaxed<uint64_t>& number) const { put_whole(static_cast<int64_t>(number.get())); }
     void put(const Relaxed<float>& number) const { put_real(number.get()); }
-    void put(const Relaxed<bool>& flag) const {
-        put_plain(stored::header(Variant::BOOL), uint32_t{flag.get() ? 1u : 0u});
-    }
+    void put_flag(bool flag) const { put_plain(stored::header(Variant::BOOL), uint32_t{flag ? 1u : 0u}); }
+    void put(const Relaxed<bool>& flag) const { put_flag(flag.get()); }
     void put(const Relaxed<Vec2>& pair) const {
         const Vec2 value = pair.get();
         put_plain(stored::header(Variant::VECTOR2), std::array{value.x, value.y});
@@ -220,7 +224,7 @@ private:
     }
 
     Sink& sink_;
-    const String* song_path_;
+    const SongFileNotes& notes_;
 };
 
 // Reading.
@@ -660,9 +664,9 @@ Failure read_song_file(const String& path, StoredSong& song) {
     return read_dictionary_file(path, song.dictionary);
 }
 
-Failure write_song_file(const String& path, const String* song_path) {
+Failure write_song_file(const String& path, const SongFileNotes& notes) {
     Measure measure;
-    SongEncoder(measure, song_path).put_song();
+    SongEncoder(measure, notes).put_song();
     if (measure.length > std::numeric_limits<uint32_t>::max()) {
         return "The song is too large for its file";
     }
@@ -673,7 +677,7 @@ Failure write_song_file(const String& path, const String* song_path) {
     ChunkedFile chunks(*file.operator->());
     const auto length = static_cast<uint32_t>(measure.length);
     chunks.put(&length, sizeof length);
-    SongEncoder(chunks, song_path).put_song();
+    SongEncoder(chunks, notes).put_song();
     chunks.finish();
     return file.commit(static_cast<int64_t>(stored::length_prefix_size + measure.length));
 }

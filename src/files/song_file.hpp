@@ -7,10 +7,12 @@
 #pragma once
 
 #include "model/model.hpp"
-#include "playback/file_replacement.hpp"
+#include "playback/report.hpp"
 
 #include <godot_cpp/variant/dictionary.hpp>
 #include <godot_cpp/variant/string.hpp>
+
+#include <optional>
 
 namespace wh {
 
@@ -26,7 +28,15 @@ struct StoredSong {
 /// Holds no more than a small part of the bytes at once.
 [[nodiscard]] Failure read_song_file(const godot::String& path, StoredSong& song);
 
-/// Writes the open song, with `song_path` in the place of its own path when it is given.
-[[nodiscard]] Failure write_song_file(const godot::String& path, const godot::String* song_path);
+/// What a file of the open song says beside the song. A save of the user's names the file as the song's own;
+/// the autosave, a copy for safety and no save, keeps whether the song differs from its own file, after all
+/// else.
+struct SongFileNotes {
+    const godot::String* song_path = nullptr;
+    std::optional<bool> unsaved_changes;
+};
+
+/// Writes the open song, with what `notes` says of it.
+[[nodiscard]] Failure write_song_file(const godot::String& path, const SongFileNotes& notes);
 
 } // namespace wh

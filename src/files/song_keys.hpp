@@ -22,6 +22,9 @@ constexpr const char* instrument_contents_key = "instrument_contents";
 constexpr const char* control_change_graph_contents_key = "control_change_graph_contents";
 constexpr const char* song_path_key = "current_song_path";
 constexpr const char* ticks_per_beat_key = "ticks_per_beat";
+/// Only in the autosave, which is no save of the song: whether the song differs from its own file, or has
+/// none. An autosave without it comes from an older version, which could not tell.
+constexpr const char* unsaved_changes_key = "unsaved_changes";
 
 // What some keys read as when they are missing.
 constexpr int64_t fallback_snap_denom = 16;

@@ -42,6 +42,8 @@ struct ModelHooks {
     Hook<const EditRecord&> my_gui_on_edit_applied;
     Hook<> my_gui_update_undo_redo_items;
     Hook<> my_gui_request_title_update;
+    /// The whole song has been replaced, its view included.
+    Hook<> my_gui_on_song_loaded;
 
     // MIDI output.
     Hook<const EditRecord&> midi_out_apply_instrument_edit;

@@ -72,17 +72,6 @@ fs::path system_path(const String& path) {
     return std::u8string(text.get_data(), text.get_data() + text.length());
 }
 
-bool report(const Failure& failure, const char* action, const String& path) {
-    if (failure) {
-        const String line = "Can't " + String(action) + " " + path + ": " + *failure;
-        UtilityFunctions::push_error(line);
-        if (report_hook) {
-            report_hook(line);
-        }
-    }
-    return failure.has_value();
-}
-
 Failure rename_file(const String& from, const String& to) {
     // Not DirAccess: on Windows it deletes the target first, which is then lost if the move fails.
     std::error_code error;

@@ -5,27 +5,19 @@
 // caller to report in one line.
 #pragma once
 
+#include "playback/report.hpp"
+
 #include <godot_cpp/classes/file_access.hpp>
 #include <godot_cpp/classes/ref.hpp>
 #include <godot_cpp/variant/string.hpp>
 
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 
 namespace wh {
 
-/// Why something could not be done; empty if it was done.
-using Failure = std::optional<godot::String>;
-
 /// The path as the system names it, for what knows nothing of res:// and user://.
 std::filesystem::path system_path(const godot::String& path);
-
-/// Logs "Can't <action> <path>: <reason>" if there is a failure, and says whether there was.
-bool report(const Failure& failure, const char* action, const godot::String& path);
-
-/// Where `report` also sends each line that it logs, for the user to see. Null: the log alone.
-inline void (*report_hook)(const godot::String& line) = nullptr;
 
 /// Replaces `to`, if it exists, in one step.
 [[nodiscard]] Failure rename_file(const godot::String& from, const godot::String& to);

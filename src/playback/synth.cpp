@@ -3,6 +3,7 @@
 #include "playback/file_replacement.hpp"
 #include "playback/general_midi.hpp"
 #include "playback/live_mix.hpp"
+#include "playback/report.hpp"
 #include "playback/synthesizer.hpp"
 
 #include <godot_cpp/classes/audio_stream_playback.hpp>

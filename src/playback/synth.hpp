@@ -39,6 +39,9 @@ public:
     bool is_running() const { return wav_.is_running(); }
     void step() { wav_.step(); }
     double progress() const { return wav_.progress(); }
+    const Failure& failure() const { return wav_.failure(); }
+    /// Of the file, with its extension.
+    const godot::String& path() const { return wav_.path(); }
 
 private:
     godot::MutexLock pause_;

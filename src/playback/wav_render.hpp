@@ -38,6 +38,7 @@ public:
 
     /// Why the file was not written; empty while the render runs, and once it has succeeded.
     const Failure& failure() const { return failure_; }
+    const godot::String& path() const { return path_; }
 
 private:
     struct Work;

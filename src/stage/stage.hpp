@@ -146,6 +146,9 @@ void stage_bring_into_view(int64_t song_pos, godot::Vector2 stage_size);
 
 /// Keeps the centre of the view, and zooms by the change of the smaller side.
 void stage_on_viewport_resized(godot::Vector2 new_size);
+/// The same for a song that has just been loaded with the view of a window of another size: written in
+/// place, as part of the load.
+void stage_fit_loaded_view(godot::Vector2 new_size);
 
 /// Pans just so far that the content reaches the centre of the view.
 void stage_clamp_current_pan();

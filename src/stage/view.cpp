@@ -44,6 +44,22 @@ void set_translation(Vector2 translation) {
     }
 }
 
+/// Keeps the centre of the view in the middle of a window of `new_size`, and zooms by the change of the
+/// smaller side. Written in place, since a resize is no edit that scripts should hear of.
+void rescale_view(Vector2 new_size) {
+    PanZoom& stored = model_state().pan_zoom;
+    const StageView before = StageView::current();
+    const Vector2 old_size = view_size();
+    const float growth = std::min(new_size.x, new_size.y) / std::min(old_size.x, old_size.y);
+    if (std::isfinite(growth) && growth > 0) {
+        stored.zoom = limit_zoom(zoom_of_scale(before.scale * growth));
+    }
+    const Vector2 translation = new_size / 2 - before.to_world(old_size / 2) * stage_view_scale();
+    if (is_finite(translation)) {
+        stored.view_matrix_translation = Vec2{translation.x, translation.y};
+    }
+}
+
 /// The translation nearest to `wanted` that leaves `centre` between the content's two edges.
 float keep_over_centre(float wanted, float centre, float content_start, float content_end) {
     return std::max(std::min(wanted, centre - content_start), centre - content_end);
@@ -193,19 +209,14 @@ void stage_frame_new_song(const Rect2& stage_rect) {
 }
 
 void stage_on_viewport_resized(Vector2 new_size) {
-    PanZoom& stored = model_state().pan_zoom;
-    const StageView before = StageView::current();
-    const Vector2 old_size = view_size();
-    const float growth = std::min(new_size.x, new_size.y) / std::min(old_size.x, old_size.y);
-    // Written in place, since a resize is no edit that scripts should hear of.
-    if (std::isfinite(growth) && growth > 0) {
-        stored.zoom = limit_zoom(zoom_of_scale(before.scale * growth));
-    }
-    const Vector2 translation = new_size / 2 - before.to_world(old_size / 2) * stage_view_scale();
-    if (is_finite(translation)) {
-        stored.view_matrix_translation = Vec2{translation.x, translation.y};
-    }
+    rescale_view(new_size);
+    // Saved with the song, which now differs from its file.
     PanZoom_window_size_set({new_size.x, new_size.y});
+}
+
+void stage_fit_loaded_view(Vector2 new_size) {
+    rescale_view(new_size);
+    model_state().pan_zoom.window_size = Vec2{new_size.x, new_size.y};
 }
 
 void stage_follow_playhead() {

@@ -26,7 +26,7 @@ void go_to_beginning(godot::Vector2 stage_size) {
 } // namespace
 
 void MyGui::exe_command(int32_t command) {
-    if (render_job) {
+    if (render.is_running()) {
         return;
     }
     // An undo that follows a lost release must not find the gesture's group still open.

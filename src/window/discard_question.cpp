@@ -1,89 +1,78 @@
-// The question before a command of the window drops unsaved changes. New, Open, Open Recent and Import MIDI
-// ask it, and go on only when the answer is yes; a script that calls the file service is never asked.
-#include "files/file_io.hpp"
-#include "window/my_gui.hpp"
+#include "window/discard_question.hpp"
 
+#include <godot_cpp/classes/button.hpp>
 #include <godot_cpp/classes/confirmation_dialog.hpp>
 #include <godot_cpp/variant/callable_method_pointer.hpp>
+
+#include <utility>
 
 using namespace godot;
 
 namespace wh {
+namespace {
 
-String MyGui::SongReplacement::question() const {
-    const String lead("The song has unsaved changes. Discard them and ");
-    switch (kind) {
+constexpr const char* discard_action = "discard";
+
+String question_text(const SongReplacement& replacement) {
+    using Kind = SongReplacement::Kind;
+    const String lead("The song has unsaved changes. Save them before you ");
+    switch (replacement.kind) {
     case Kind::New:
         return lead + String("start a new song?");
     case Kind::Open:
         return lead + String("open another song?");
     case Kind::OpenRecent:
-        return lead + String("open ") + path + String("?");
+        return lead + String("open ") + replacement.path + String("?");
     case Kind::ImportMidi:
         return lead + String("import a MIDI file?");
     }
     return lead;
 }
 
-void MyGui::replace_song(const SongReplacement& replacement) {
-    if (has_unsaved_changes()) {
-        ask_before_discarding(replacement);
-    } else {
-        run_song_replacement(replacement);
-    }
+} // namespace
+
+void DiscardQuestion::set_up(Node& owner, std::function<bool()> may_show, const Callable& answered,
+                             const Callable& canceled, const Callable& shown_or_hidden) {
+    may_show_ = std::move(may_show);
+    question_ = memnew(ConfirmationDialog);
+    question_->set_title("Unsaved Changes");
+    // OK has the focus, so Enter keeps the changes.
+    question_->set_ok_button_text("Save");
+    question_->add_button("Discard", false, discard_action);
+    // A button of one's own leaves the dialog on show.
+    question_->connect("custom_action",
+                       callable_mp(static_cast<Window*>(question_), &Window::hide).unbind(1));
+    question_->connect("custom_action", answered.bind(static_cast<int32_t>(Answer::Discard)).unbind(1));
+    question_->connect("confirmed", answered.bind(static_cast<int32_t>(Answer::Save)));
+    question_->connect("canceled", canceled);
+    question_->connect("visibility_changed", shown_or_hidden);
+    owner.add_child(question_);
 }
 
-void MyGui::run_song_replacement(const SongReplacement& replacement) {
-    using Kind = SongReplacement::Kind;
-    switch (replacement.kind) {
-    case Kind::New:
-        return file_io->new_song();
-    case Kind::Open:
-        return open_file_dialog(FileDialog::OpenSong);
-    case Kind::OpenRecent:
-        file_io->load_song(replacement.path, false);
-        return;
-    case Kind::ImportMidi:
-        return open_file_dialog(FileDialog::ImportMidi);
-    }
-}
-
-void MyGui::ask_before_discarding(const SongReplacement& replacement) {
-    // The question on show must go on meaning what it says, as the user's answer may be on its way. Once
-    // answered, it shows until the end of the frame.
-    if (discard_question && discard_question->is_visible()) {
+void DiscardQuestion::ask(const SongReplacement& replacement) {
+    if (asked_) {
         return;
     }
-    if (!discard_question) {
-        discard_question = memnew(ConfirmationDialog);
-        discard_question->set_title("Unsaved Changes");
-        discard_question->set_ok_button_text("Discard");
-        discard_question->connect("confirmed", callable_mp(this, &MyGui::on_discard_confirmed));
-        discard_question->connect("canceled", callable_mp(this, &MyGui::on_discard_canceled));
-        discard_question->connect("visibility_changed", callable_mp(this, &MyGui::show_held_failures));
-        add_child(discard_question);
-    }
-    // Only one exclusive window may show over the editor. The message has been logged too.
-    if (failure_message) {
-        failure_message->hide();
-    }
-    discarding_for = replacement;
-    discard_question->set_text(replacement.question());
-    discard_question->popup_centered();
-    gesture_interrupted = true;
+    asked_ = replacement;
+    question_->set_text(question_text(replacement));
+    waits_ = true;
+    show_waiting();
 }
 
-void MyGui::on_discard_confirmed() {
-    end_interrupted_gesture();
-    // Empty when the question had already been answered.
-    if (const std::optional<SongReplacement> replacement = std::exchange(discarding_for, std::nullopt)) {
-        run_song_replacement(*replacement);
+void DiscardQuestion::show_waiting() {
+    if (waits_ && may_show_()) {
+        waits_ = false;
+        question_->popup_centered();
     }
 }
 
-void MyGui::on_discard_canceled() {
-    end_interrupted_gesture();
-    discarding_for.reset();
+std::optional<SongReplacement> DiscardQuestion::take_answered() {
+    waits_ = false;
+    return std::exchange(asked_, std::nullopt);
+}
+
+bool DiscardQuestion::is_on_show() const {
+    return question_ && question_->is_visible();
 }
 
 } // namespace wh

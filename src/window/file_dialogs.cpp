@@ -1,7 +1,8 @@
 // The file dialogs: the system's own, or the engine's where the system has none; and where the chosen path
-// goes.
+// goes. A render starts here, and then covers the window until it is done.
 #include "files/file_io.hpp"
 #include "playback/engine_text.hpp"
+#include "playback/midi_out_player.hpp"
 #include "playback/synth.hpp"
 #include "window/my_gui.hpp"
 
@@ -60,6 +61,21 @@ godot::FileDialog::FileMode engine_dialog_mode(DisplayServer::FileDialogMode mod
 
 } // namespace
 
+void MyGui::start_render(const String& path) {
+    if (render.is_running()) {
+        return;
+    }
+    // The render holds the synthesizer, and its file is the song as it stands now.
+    midi_out_player->stop();
+    while (!temp_line_edits.empty()) {
+        close_temp_line_edit(temp_line_edits.begin()->first);
+    }
+    gui_close_context_menu(gui_context);
+    grab_focus();
+    render.start(path);
+    gui_context.rebuild = true;
+}
+
 void MyGui::open_soundfont_dialog() {
     open_file_dialog(FileDialog::Soundfont);
 }
@@ -116,9 +132,21 @@ void MyGui::on_engine_dialog_canceled(godot::FileDialog* chooser, int32_t dialog
 void MyGui::on_path_chosen(bool /*status*/, const PackedStringArray& paths, int32_t /*filter*/,
                            int32_t dialog) {
     end_interrupted_gesture();
-    if (!paths.is_empty()) {
-        dialog_kinds[dialog].use(paths[0]);
+    // What waits for this Save As, when it answers the question about unsaved changes.
+    std::optional<SongReplacement> after_save;
+    if (static_cast<FileDialog>(dialog) == FileDialog::SaveSong) {
+        after_save = std::exchange(replacement_after_save, std::nullopt);
     }
+    if (paths.is_empty()) {
+        return;
+    }
+    if (after_save) {
+        if (file_io->save_song(paths[0], false)) {
+            run_song_replacement(*after_save);
+        }
+        return;
+    }
+    dialog_kinds[dialog].use(paths[0]);
 }
 
 } // namespace wh

@@ -25,6 +25,10 @@ void my_gui_request_title_update() {
     tell_window(&MyGui::request_title_update);
 }
 
+void my_gui_on_song_loaded() {
+    tell_window(&MyGui::on_song_loaded);
+}
+
 void my_gui_update_undo_redo_items() {
     tell_window(&MyGui::update_undo_redo_items);
 }
@@ -37,8 +41,10 @@ void my_gui_set_camera_to_ideal_state() {
     tell_window(&MyGui::set_camera_to_ideal_state);
 }
 
-void my_gui_show_failure(const godot::String& line) {
-    tell_window(&MyGui::show_failure, line);
+void my_gui_show_message(const godot::String& line) {
+    if (MyGui* window = window_pointer ? window_pointer : starting_window) {
+        window->show_message(line);
+    }
 }
 
 void MyGui::on_edit_applied(const EditRecord& edit) {

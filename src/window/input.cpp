@@ -79,7 +79,7 @@ bool transpose_note(InputEventMIDI& event, int64_t semitones) {
 void MyGui::_input(const Ref<InputEvent>& event) {
     const Ref<InputEventMIDI> midi = event;
     // The render holds the synthesizer, which would sound every note at once when it is done.
-    if (window_pointer != this || midi.is_null() || render_job) {
+    if (window_pointer != this || midi.is_null() || render.is_running()) {
         return;
     }
     const int64_t semitones = user_settings ? user_settings->get("midi_in_transpose") : Variant();
@@ -90,7 +90,7 @@ void MyGui::_input(const Ref<InputEvent>& event) {
 
 void MyGui::_unhandled_input(const Ref<InputEvent>& event) {
     const Ref<InputEventKey> key = event;
-    if (window_pointer != this || key.is_null() || render_job) {
+    if (window_pointer != this || key.is_null() || render.is_running()) {
         return;
     }
     if (key->get_key_label() == KEY_ESCAPE) {
@@ -109,7 +109,7 @@ void MyGui::_gui_input(const Ref<InputEvent>& event) {
     }
     end_interrupted_gesture();
     gui_context.mouse = get_local_mouse_position();
-    if (const auto* key = Object::cast_to<InputEventKey>(event.ptr()); key && render_job) {
+    if (const auto* key = Object::cast_to<InputEventKey>(event.ptr()); key && render.is_running()) {
         take_render_key(*key);
     } else if (const auto* button = Object::cast_to<InputEventMouseButton>(event.ptr())) {
         on_mouse_button(*button, modifiers_of(event));
@@ -136,7 +136,8 @@ void MyGui::_on_window_input(const Ref<InputEvent>& event) {
 /// While a render runs, Escape cancels it and every other key does nothing, not even a menu's shortcut.
 void MyGui::take_render_key(const InputEventKey& key) {
     if (key.is_pressed() && key.get_keycode() == KEY_ESCAPE) {
-        cancel_render();
+        render.cancel();
+        gui_context.rebuild = true;
     }
     accept_event();
 }
@@ -244,12 +245,14 @@ void MyGui::keep_view_in_step() {
     const Vec2 known_size = model_state().pan_zoom.window_size;
     // A song just made or loaded without a view. What it gets here is part of it, and no change to save.
     const bool is_new_song = known_size == Vec2{};
+    // Fitting the view of a song that was saved in a window of another size is part of opening it, too.
+    const bool is_loaded_song = std::exchange(song_view_is_loaded, false);
     if (is_new_song) {
         model_state().pan_zoom.window_size = size;
         // The first song is made before the window hears of edits. Unframed, it begins behind the piano keys.
         pending_ideal_camera |= PanZoom_view_matrix_translation_get() == Vec2{};
     } else if (known_size != size) {
-        stage_on_viewport_resized(stage_size);
+        is_loaded_song ? stage_fit_loaded_view(stage_size) : stage_on_viewport_resized(stage_size);
     }
     if (std::exchange(pending_ideal_camera, false)) {
         is_new_song ? stage_frame_new_song(stage_node->rect) : stage_zoom_to_fit(stage_node->rect);

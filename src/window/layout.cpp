@@ -26,8 +26,8 @@ void MyGui::build_gui() {
     if (!gui_context.abandoned) {
         build_floating_windows(build);
     }
-    if (render_job) {
-        build_render_progress(build);
+    if (render.is_running()) {
+        render.build(build);
     }
     gui_end_frame(gui_context);
 

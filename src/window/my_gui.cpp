@@ -66,7 +66,7 @@ MyGui::~MyGui() {
     // The menus may have been freed already, so from here on no hook may reach the window.
     window_pointer = nullptr;
     // Its file is left unwritten, and the synthesizer free to shut down.
-    render_job.reset();
+    render.cancel();
     // No frame will come to finish a take that is still running.
     commit_recording_notes();
     file_io->auto_save();
@@ -78,16 +78,22 @@ void MyGui::_ready() {
     if (Engine::get_singleton()->is_editor_hint()) {
         return;
     }
+    set_up_dialogs();
+    // What start-up reports waits for the window to stand, and then shows as any other failure.
+    starting_window = this;
     start_audio();
     file_io->init();
     PhysicsServer2D::get_singleton()->set_active(false);
     PhysicsServer3D::get_singleton()->set_active(false);
     open_midi_inputs();
+    starting_window = nullptr;
     window_pointer = this;
     set_up_toolkit();
     get_tree()->get_root()->connect("window_input", Callable(this, "_on_window_input"));
     connect_user_settings();
     build_menu_bar();
+    // Once the scene has finished its start, and a dialog may show over it.
+    callable_mp(this, &MyGui::show_waiting_dialogs).call_deferred();
 }
 
 void MyGui::start_audio() {
@@ -143,7 +149,7 @@ void MyGui::_process(double delta) {
     take_spare_focus();
     update_menu_items();
     // Under the cover of a render nothing on the stage moves: the song neither plays nor takes an edit.
-    if (!render_job) {
+    if (!render.is_running()) {
         stage_process(stage, *this, delta);
     }
     if (std::exchange(clipboard_changed, false)) {
@@ -156,9 +162,9 @@ void MyGui::_process(double delta) {
     }
     if (gui_context.rebuild || tweens_ran || meters_moved || Player_playing_get()) {
         run_gui_frame();
-    } else if (render_job) {
+    } else if (render.is_running()) {
         // A frame in which the window is built and drawn has no time left over.
-        advance_render();
+        gui_context.rebuild = render.advance();
     }
     if (get_default_cursor_shape() != cursor_shape) {
         set_default_cursor_shape(cursor_shape);
@@ -187,7 +193,11 @@ void MyGui::update_window_title() {
     String title = ProjectSettings::get_singleton()->get_setting("application/config/name");
     const String path = c_string_to_string(model_state().current_song_path);
     if (!path.is_empty()) {
-        title += " " + path + (has_unsaved_changes() ? " [modified]" : "");
+        title += " " + path;
+    }
+    // A song without a file is no less at risk.
+    if (has_unsaved_changes()) {
+        title += " [modified]";
     }
     DisplayServer::get_singleton()->window_set_title(title);
 }

@@ -7,6 +7,9 @@
 #include "gui/gui.hpp"
 #include "model/model.hpp"
 #include "stage/stage.hpp"
+#include "window/discard_question.hpp"
+#include "window/messages.hpp"
+#include "window/render_progress.hpp"
 #include "window/tweens.hpp"
 
 #include <godot_cpp/classes/control.hpp>
@@ -23,8 +26,6 @@
 #include <vector>
 
 namespace godot {
-class AcceptDialog;
-class ConfirmationDialog;
 class FileDialog;
 class InputEventKey;
 class InputEventMouseButton;
@@ -36,7 +37,6 @@ class PopupMenu;
 namespace wh {
 
 struct BuildContext;
-class SongRender;
 
 class MyGui : public godot::Control, public StageWindow {
     GDCLASS(MyGui, godot::Control)
@@ -64,9 +64,11 @@ public:
     // What the model and the file service tell the window, through hooks.hpp.
     void on_edit_applied(const EditRecord& edit);
     void request_title_update();
+    void on_song_loaded() { song_view_is_loaded = true; }
     void update_undo_redo_items();
     void refresh_recent_menu();
-    void show_failure(const godot::String& line);
+    /// A failure, or a result worth a word. What start-up reports shows once the window stands.
+    void show_message(const godot::String& line);
 
     // For the panels.
     /// The tooltip of the frame being built.
@@ -102,16 +104,6 @@ private:
     };
 
     enum class FileDialog : int32_t { OpenSong, SaveSong, ImportMidi, ExportMidi, Render, Soundfont };
-
-    /// A command that drops the song, and with it any unsaved changes.
-    struct SongReplacement {
-        enum class Kind : int32_t { New, Open, OpenRecent, ImportMidi };
-        Kind kind;
-        godot::String path; ///< Of the recent file, for `OpenRecent`.
-
-        /// Whether to discard the changes for this.
-        godot::String question() const;
-    };
 
     /// Which of its keymaps the UserSettings node is asked to use.
     static constexpr int64_t editor_keymap = 1;
@@ -155,17 +147,14 @@ private:
     void update_menu_items();
     void on_recent_index_pressed(int32_t index);
 
-    // discard_question.cpp
+    // dialogs.cpp
+    void set_up_dialogs();
+    void show_waiting_dialogs();
     void replace_song(const SongReplacement& replacement);
     void run_song_replacement(const SongReplacement& replacement);
-    void ask_before_discarding(const SongReplacement& replacement);
-    void on_discard_confirmed();
-    void on_discard_canceled();
-
-    // failure_messages.cpp
-    void make_failure_message();
-    void show_held_failures();
-    void on_failure_message_closed();
+    void on_question_answered(int32_t answer);
+    void on_question_canceled();
+    void save_before(const SongReplacement& replacement);
 
     // file_dialogs.cpp
     void open_file_dialog(FileDialog dialog);
@@ -173,11 +162,6 @@ private:
     void show_engine_file_dialog(int32_t dialog, const godot::PackedStringArray& filters);
     void on_engine_dialog_chose(const godot::String& path, godot::FileDialog* chooser, int32_t dialog);
     void on_engine_dialog_canceled(godot::FileDialog* chooser, int32_t dialog);
-
-    // render_progress.cpp
-    void cancel_render();
-    void advance_render();
-    void build_render_progress(const BuildContext& build);
 
     // text_entries.cpp
     godot::LineEdit* open_temp_line_edit(godot::Vector2 position, const godot::String& text);
@@ -230,8 +214,6 @@ private:
     godot::PopupMenu* edit_menu = nullptr;
     godot::PopupMenu* help_menu = nullptr;
     godot::PopupMenu* recent_menu = nullptr;
-    godot::ConfirmationDialog* discard_question = nullptr; ///< Made when it is first needed.
-    godot::AcceptDialog* failure_message = nullptr;        ///< Made when it is first needed.
     std::map<godot::LineEdit*, TempLineEditData> temp_line_edits;
 
     // What the last build found. Its nodes are null where it did not reach them.
@@ -252,9 +234,11 @@ private:
     godot::Vector2i window_drag_start_mouse; ///< On the screen.
     godot::Vector2i window_drag_start_position;
 
-    // What waits for the user's answer.
-    std::optional<SongReplacement> discarding_for; ///< What the discard question asks for, until answered.
-    std::vector<godot::String> held_failures;      ///< Reported while the question was on show.
+    // What the user is asked and told. Only one of the two shows at a time, and the other waits for it.
+    DiscardQuestion discard_question;
+    Messages messages;
+    /// Goes on once the Save As that the question's Save opened has saved.
+    std::optional<SongReplacement> replacement_after_save;
 
     // Work that an edit leaves for the next frame.
     /// From the start, as the song that start-up loads comes before the window hears of edits.
@@ -264,11 +248,12 @@ private:
     bool clipboard_changed = false;
     bool undo_window_scroll_to_end = false;
     bool pending_ideal_camera = false;
+    /// The song's view is still the one it was saved with, for a window of its size then. From the start, as
+    /// the song that start-up loads comes before the window hears of it.
+    bool song_view_is_loaded = true;
 
-    /// File > Render while it runs, when the window takes no edit.
-    std::unique_ptr<SongRender> render_job;
-    godot::String render_path;
-    int32_t render_percent_shown = 0;
+    /// File > Render, while which the window takes no edit.
+    RenderProgress render;
 
     // What is on show.
     bool last_unsaved = false;
@@ -279,5 +264,7 @@ private:
 
 /// The window that has the song: null before it is ready, in the engine's editor, and once it is being freed.
 inline MyGui* window_pointer = nullptr;
+/// The window whose start-up runs, which holds what is reported meanwhile; null at any other time.
+inline MyGui* starting_window = nullptr;
 
 } // namespace wh

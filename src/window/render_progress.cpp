@@ -1,8 +1,7 @@
-// File > Render: the render goes on a slice at a time in each frame, while the window shows how far it has
-// come and takes nothing but a cancel.
-#include "playback/midi_out_player.hpp"
+#include "window/render_progress.hpp"
+
+#include "playback/report.hpp"
 #include "playback/synth.hpp"
-#include "window/my_gui.hpp"
 #include "window/panel.hpp"
 
 #include <chrono>
@@ -39,51 +38,46 @@ void build_progress_bar(GuiContext& ctx, double progress, Color color) {
 
 } // namespace
 
-void MyGui::start_render(const String& path) {
-    if (render_job) {
-        return;
+RenderProgress::RenderProgress() = default;
+RenderProgress::~RenderProgress() = default;
+
+void RenderProgress::start(const String& path) {
+    job_ = synth->start_render(path);
+    path_ = path;
+    percent_shown_ = -1;
+    if (!job_->is_running()) {
+        job_.reset();
     }
-    // The render holds the synthesizer, and its file is the song as it stands now.
-    midi_out_player->stop();
-    while (!temp_line_edits.empty()) {
-        close_temp_line_edit(temp_line_edits.begin()->first);
-    }
-    gui_close_context_menu(gui_context);
-    grab_focus();
-    render_job = synth->start_render(path);
-    render_path = path;
-    render_percent_shown = -1;
-    if (!render_job->is_running()) {
-        render_job.reset();
-    }
-    gui_context.rebuild = true;
 }
 
-void MyGui::cancel_render() {
-    render_job.reset();
-    gui_context.rebuild = true;
+void RenderProgress::cancel() {
+    job_.reset();
 }
 
 // The longest step of the frame so far stands for the next, so that the frame ends in time. The progress is
 // shown in the next frame, which the window then has to itself.
-void MyGui::advance_render() {
+bool RenderProgress::advance() {
     const Clock::time_point start = Clock::now();
     Clock::duration longest_step{};
     for (Clock::time_point now = start;
-         render_job->is_running() && now - start + longest_step <= render_share_of_frame;) {
-        render_job->step();
+         job_->is_running() && now - start + longest_step <= render_share_of_frame;) {
+        job_->step();
         const Clock::time_point before = std::exchange(now, Clock::now());
         longest_step = std::max(longest_step, now - before);
     }
-    if (!render_job->is_running()) {
-        cancel_render();
-    } else if (const int32_t percent = percent_of(render_job->progress()); percent != render_percent_shown) {
-        render_percent_shown = percent;
-        gui_context.rebuild = true;
+    if (!job_->is_running()) {
+        // A failure has been reported already.
+        if (!job_->failure()) {
+            tell_user("Rendered the song to " + job_->path());
+        }
+        job_.reset();
+        return true;
     }
+    const int32_t percent = percent_of(job_->progress());
+    return std::exchange(percent_shown_, percent) != percent;
 }
 
-void MyGui::build_render_progress(const BuildContext& build) {
+void RenderProgress::build(const BuildContext& build) {
     GuiContext& ctx = build.ctx;
     // Over everything, so that nothing beneath takes a click or the wheel.
     const auto cover = begin_placed(ctx, 0, Align::Center);
@@ -93,16 +87,17 @@ void MyGui::build_render_progress(const BuildContext& build) {
 
     const auto box = begin_box(ctx, box_margin, build.theme.color_panel_background);
     const auto column = gui_begin_vbox(ctx, CrossAlign::Center, box_margin);
-    gui_label(ctx, gui_format(ctx, "Rendering %s", render_path.get_file().utf8().get_data()));
+    gui_label(ctx, gui_format(ctx, "Rendering %s", path_.get_file().utf8().get_data()));
     {
         const auto row = gui_begin_hbox(ctx, CrossAlign::Center, box_margin);
-        build_progress_bar(ctx, render_job->progress(), build.theme.color_volume_slider);
-        gui_label(ctx, gui_format(ctx, "%d%%", percent_of(render_job->progress())));
+        build_progress_bar(ctx, job_->progress(), build.theme.color_volume_slider);
+        gui_label(ctx, gui_format(ctx, "%d%%", percent_of(job_->progress())));
     }
-    const GuiWidget cancel = gui_text_button(ctx, "Cancel");
-    build.tooltip(cancel, "Stop rendering, and keep the file that was there (Escape)");
-    if (cancel.pressed()) {
-        cancel_render();
+    const GuiWidget cancel_button = gui_text_button(ctx, "Cancel");
+    build.tooltip(cancel_button, "Stop rendering, and keep the file that was there (Escape)");
+    if (cancel_button.pressed()) {
+        cancel();
+        ctx.rebuild = true;
     }
 }
 

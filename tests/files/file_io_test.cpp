@@ -151,6 +151,31 @@ TEST_F(FileService, TheAutosaveKeepsTheSongsPathAndStaysOutOfTheHistory) {
     EXPECT_THAT(file_names("user"), ElementsAre("autosave.wh"));
 }
 
+TEST_F(FileService, TheAutosaveIsNoSaveAndKeepsWhetherTheSongDiffersFromItsFile) {
+    const std::tuple<const char*, bool, bool> cases[] = {
+        {"untitled", false, false},
+        {"untitled, edited", false, true},
+        {"saved", true, false},
+        {"saved, then edited", true, true},
+    };
+    for (const auto& [name, saved, edited] : cases) {
+        SCOPED_TRACE(name);
+        files->new_song();
+        if (saved) {
+            files->save_song(path("song"), false);
+        }
+        if (edited) {
+            add_note(0);
+        }
+        files->auto_save();
+        EXPECT_EQ(has_unsaved_changes(), edited);
+        files->new_song();
+        files->init();
+        EXPECT_EQ(has_unsaved_changes(), edited);
+        EXPECT_EQ(song.current_song_path, saved ? full("song.wh") : "");
+    }
+}
+
 TEST_F(FileService, EveryRefusedAutosaveIsKeptAside) {
     for (const char* content : {"first", "second"}) {
         put("user/autosave.wh", content);

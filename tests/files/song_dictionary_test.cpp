@@ -51,9 +51,27 @@ TEST_F(SongFile, ReadsAFileOfTheRealEngineAndSavesTheSameBytes) {
     EXPECT_EQ(TimeSignatureChange_num_get(21), 3);
     EXPECT_EQ(Note_length_get(33), 91);
 
+    // Each file holds one key of its own: the song's path, or whether the song differs from that file.
+    Dictionary fixture;
+    ASSERT_FALSE(read_dictionary_file(put("fixture.wh", fixture_bytes("current.wh")), fixture));
+    const auto expect_fixture_but = [&](const char* name, const char* key, const Variant& value) {
+        Dictionary saved;
+        ASSERT_FALSE(read_dictionary_file(path(name), saved));
+        EXPECT_EQ(saved[key], value);
+        if (fixture.has(key)) {
+            saved[key] = fixture[key];
+        } else {
+            saved.erase(key);
+        }
+        ASSERT_FALSE(write_dictionary_file(path("rewritten.wh"), saved));
+        EXPECT_EQ(get("rewritten.wh"), fixture_bytes("current.wh"));
+    };
     fs::remove(engine.user_dir() / "autosave.wh");
     files->auto_save();
-    EXPECT_EQ(get("user/autosave.wh"), fixture_bytes("current.wh"));
+    // An older autosave can't tell whether its song was saved.
+    expect_fixture_but("user/autosave.wh", "unsaved_changes", true);
+    files->save_song(path("mine.wh"), false);
+    expect_fixture_but("mine.wh", "current_song_path", path("mine.wh"));
 }
 
 TEST_F(SongFile, WhatHoldsNoSongIsRefusedAndTheOpenSongStays) {

@@ -95,8 +95,10 @@ struct SongBytes : FilesTest {
         EXPECT_EQ(get("song ü.wh"), stored_bytes(expected));
 
         current_song_path_set("/elsewhere/Lied ♯.wh");
+        Dictionary autosaved = song_dictionary();
+        autosaved[unsaved_changes_key] = has_unsaved_changes();
         files->auto_save();
-        EXPECT_EQ(get("user/autosave.wh"), stored_bytes(song_dictionary()));
+        EXPECT_EQ(get("user/autosave.wh"), stored_bytes(autosaved));
     }
 
     /// Everything of the open song that a file holds, or that a load derives from it.

@@ -136,6 +136,19 @@ public:
         frames(2);
     }
 
+    /// Presses a button of the dialog that shows over the window, other than OK and Cancel. It throws when
+    /// there is none of that text.
+    void press_dialog_button(const char* text) {
+        for (const host::DialogButton& button : host::custom_buttons(*dialog())) {
+            if (host::to_utf8(button.text) == text) {
+                host::press_custom_button(*dialog(), button.action);
+                frames(2);
+                return;
+            }
+        }
+        throw std::runtime_error(std::string("the dialog has no button ") + text);
+    }
+
     /// Types over what the open text entry has selected, and presses Enter.
     void enter(std::string_view text) {
         type(text);

@@ -88,7 +88,7 @@ TEST_F(Gestures, TheSongMayBeReplacedInMidDrag) {
     input().move(on_stage(772, 60));
     input().press(MOUSE_BUTTON_LEFT);
     command(WH_Command_File_New);
-    answer_dialog(true);
+    press_dialog_button("Discard");
     input().release(MOUSE_BUTTON_LEFT);
     expect_one_step([&] { draw_note(960, 62); });
 }

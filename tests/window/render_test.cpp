@@ -66,7 +66,13 @@ TEST_F(Rendering, GoesOnOverFramesAndWritesWhatAScriptsRenderWrites) {
     EXPECT_FALSE(fs::exists(temp_dir() / "tune.wav"));
     finish_rendering();
 
+    ASSERT_TRUE(dialog());
+    EXPECT_EQ(host::to_utf8(dialog()->get_text()),
+              "Rendered the song to " + (temp_dir() / "tune.wav").string());
+    answer_dialog(true);
+
     synth->render_song((temp_dir() / "script.wav").c_str());
+    EXPECT_EQ(dialog(), nullptr) << "a script is not told";
     // Two minutes at 120 beats a minute.
     EXPECT_EQ(bytes_of("tune.wav").size(), 44u + 120 * 44100 * 4);
     EXPECT_EQ(bytes_of("tune.wav"), bytes_of("script.wav"));
@@ -101,6 +107,7 @@ TEST_F(Rendering, EscapeOrCancelLeavesTheEarlierFileAsItWas) {
         cancel();
         frames(2);
         EXPECT_FALSE(is_rendering());
+        EXPECT_EQ(dialog(), nullptr);
         EXPECT_EQ(bytes_of("tune.wav"), "earlier");
         EXPECT_THAT(files(), ElementsAre("tune.wav"));
     };

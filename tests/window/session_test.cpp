@@ -62,11 +62,27 @@ TEST_F(Session, ASongIsSavedAndFoundAmongTheRecentOnes) {
     EXPECT_EQ(shown().title, "Wren Harmonium " + path);
 }
 
+TEST_F(Session, ASongFromAWindowOfAnotherSizeIsFittedToThisOneWithoutAChange) {
+    // Saved in a window of 972 by 680.
+    fs::copy_file(WH_FIXTURES "/current.wh", temp_dir() / "current.wh");
+    answer(temp_dir() / "current.wh");
+    choose("File", {"Open..."});
+    frames(2);
+    EXPECT_FALSE(has_unsaved_changes());
+    EXPECT_THAT(shown().title, Not(HasSubstr("[modified]")));
+    const Vector2 stage = custom_rect(0).size;
+    EXPECT_EQ(model_state().pan_zoom.window_size.get(), (Vec2{stage.x, stage.y}));
+
+    runtime().window_resized({1000, 700});
+    frames(2);
+    EXPECT_TRUE(has_unsaved_changes()) << "a song keeps the view of its window";
+}
+
 TEST_F(Session, ASongIsExportedImportedAndRendered) {
     draw_note(768, 60);
     through_dialog("Export MIDI...", "tune.mid");
     choose("File", {"New"});
-    answer_dialog(true);
+    press_dialog_button("Discard");
     through_dialog("Import MIDI...", "tune.mid");
     ASSERT_THAT(notes(), SizeIs(1));
     EXPECT_EQ(notes()[0].pitch, 60);
@@ -206,6 +222,33 @@ focus_mode = 2
     log.clear();
     use_it();
     EXPECT_THAT(log.warnings(), SizeIs(0));
+}
+
+TEST_F(BareProject, WhatStartUpReportsShowsOnceTheWindowStands) {
+    const std::pair<std::function<void()>, std::vector<std::string>> cases[] = {
+        {[&] { write_file("user/autosave.wh", "damaged"); },
+         {"Can't load user://autosave.wh: The file is cut short, or of another kind",
+          "Kept user://autosave.wh as user://autosave.refused-1.wh"}},
+        {[&] { fs::remove(project_dir() / "Soundfonts/MS Basic.sf3"); },
+         {"Can't load ./Soundfonts/MS Basic.sf3: File not found"}},
+    };
+    for (const auto& [spoil, lines] : cases) {
+        SCOPED_TRACE(lines.front());
+        spoil();
+        launch();
+        ASSERT_TRUE(dialog());
+        std::string shown_lines;
+        for (const std::string& line : lines) {
+            shown_lines += (shown_lines.empty() ? "" : "\n") + line;
+        }
+        EXPECT_EQ(host::to_utf8(dialog()->get_text()), shown_lines);
+        log.clear();
+        answer_dialog(true);
+        EXPECT_EQ(dialog(), nullptr);
+        draw_note(768, 60);
+        EXPECT_THAT(notes(), SizeIs(1)) << "the window takes clicks again";
+        stop();
+    }
 }
 
 TEST_F(BareProject, InTheEnginesEditorTheWindowIsInert) {

@@ -1,5 +1,5 @@
 // The question before New, Open, Open Recent and Import MIDI drop unsaved changes, and the message that says
-// what could not be done.
+// what could not be done, or what has been.
 #include "files/file_io.hpp"
 #include "scene/steps.hpp"
 #include "support/editor_test.hpp"
@@ -62,7 +62,7 @@ TEST_F(UnsavedWork, IsKeptWhileNobodyAnswersAndWhenTheAnswerIsNo) {
     for (const Replacement& each : replacements) {
         SCOPED_TRACE(each.item);
         run(each.item);
-        EXPECT_EQ(question(), std::string("The song has unsaved changes. Discard them and ") + each.asks);
+        EXPECT_EQ(question(), std::string("The song has unsaved changes. Save them before you ") + each.asks);
         frames(10);
         EXPECT_EQ(open_song(), before);
         EXPECT_THAT(shown().file_dialogs, IsEmpty());
@@ -71,12 +71,12 @@ TEST_F(UnsavedWork, IsKeptWhileNobodyAnswersAndWhenTheAnswerIsNo) {
         EXPECT_EQ(open_song(), before);
     }
     run(nullptr);
-    EXPECT_EQ(question(), "The song has unsaved changes. Discard them and open " + recent() + "?");
+    EXPECT_EQ(question(), "The song has unsaved changes. Save them before you open " + recent() + "?");
     answer_dialog(false);
     EXPECT_EQ(open_song(), before);
 }
 
-TEST_F(UnsavedWork, GoesOnlyWhenTheAnswerIsYes) {
+TEST_F(UnsavedWork, IsDroppedOnlyWhenTheAnswerIsDiscard) {
     int64_t song_pos = 1152;
     for (const Replacement& each : replacements) {
         SCOPED_TRACE(each.item);
@@ -84,7 +84,7 @@ TEST_F(UnsavedWork, GoesOnlyWhenTheAnswerIsYes) {
         const size_t file_dialogs = shown().file_dialogs.size();
         const size_t note_count = notes().size();
         run(each.item);
-        answer_dialog(true);
+        press_dialog_button("Discard");
         EXPECT_EQ(dialog(), nullptr);
         EXPECT_EQ(shown().file_dialogs.size(), file_dialogs + each.opens_file_dialog);
         // A file dialog that nobody answers is cancelled, and leaves the song as it was.
@@ -92,9 +92,54 @@ TEST_F(UnsavedWork, GoesOnlyWhenTheAnswerIsYes) {
     }
     draw_note(song_pos += 192, 64);
     run(nullptr);
-    answer_dialog(true);
+    press_dialog_button("Discard");
     EXPECT_THAT(notes(), SizeIs(1));
     EXPECT_FALSE(has_unsaved_changes());
+}
+
+TEST_F(UnsavedWork, IsSavedToTheSongsFileByEnterBeforeTheCommandGoesOn) {
+    const std::string song = snapshot();
+    run("New");
+    key("Enter");
+    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_THAT(notes(), IsEmpty());
+    ASSERT_TRUE(file_io->load_song(String::utf8(recent().c_str()), false));
+    EXPECT_EQ(snapshot(), song);
+}
+
+TEST_F(UnsavedWork, OfASongWithoutAFileIsSavedWhereTheUserChooses) {
+    run("New");
+    press_dialog_button("Discard");
+    draw_note(768, 60);
+    const std::string song = snapshot();
+    // Cancelled, the Save As drops nothing; then it saves, and the command goes on.
+    for (const bool chosen : {false, true}) {
+        if (chosen) {
+            answer(temp_dir() / "new.wh");
+        }
+        run("Open...");
+        answer_dialog(true);
+        EXPECT_EQ(dialog(), nullptr);
+        EXPECT_THAT(notes(), SizeIs(1));
+        EXPECT_EQ(has_unsaved_changes(), !chosen);
+    }
+    EXPECT_EQ(shown().file_dialogs.back().title, "Open a Wren Harmonium Song");
+    ASSERT_TRUE(file_io->load_song(String::utf8((temp_dir() / "new.wh").c_str()), false));
+    EXPECT_EQ(snapshot(), song);
+}
+
+TEST_F(UnsavedWork, IsKeptWhenTheSaveFails) {
+    fs::remove(recent());
+    fs::create_directory(recent());
+    const std::string before = open_song();
+    run("New");
+    answer_dialog(true);
+    EXPECT_THAT(log.errors(), ElementsAre(HasSubstr("Can't save " + recent())));
+    log.clear();
+    EXPECT_THAT(question(), HasSubstr("Can't save"));
+    EXPECT_EQ(open_song(), before);
+    answer_dialog(true);
+    EXPECT_EQ(dialog(), nullptr);
 }
 
 TEST_F(UnsavedWork, IsNotAskedAboutWhenThereIsNone) {
@@ -133,8 +178,7 @@ TEST_F(UnsavedWork, SurvivesASecondCommandAndASecondAnswer) {
     EXPECT_THAT(shown().file_dialogs, IsEmpty());
 
     run("New");
-    key("Enter");
-    frames(2);
+    press_dialog_button("Discard");
     EXPECT_THAT(notes(), IsEmpty());
     EXPECT_EQ(dialog(), nullptr);
 }
@@ -149,8 +193,30 @@ TEST_F(UnsavedWork, IsKeptOrDroppedByTheStepsThatAnswerTheQuestion) {
     EXPECT_EQ(dialog(), nullptr);
     EXPECT_THAT(notes(), SizeIs(2));
     run("New");
-    EXPECT_EQ(steps.run("ok"), std::nullopt);
+    EXPECT_EQ(steps.run("button Keep"), "the dialog has no such button");
+    EXPECT_EQ(steps.run("button Discard"), std::nullopt);
     EXPECT_THAT(notes(), IsEmpty());
+}
+
+TEST_F(UnsavedWork, OutlivesARestartWithOrWithoutAFile) {
+    const auto restart_and_start_anew = [&](const std::string& title) {
+        stop();
+        launch();
+        EXPECT_EQ(shown().title, title + " [modified]");
+        run("New");
+        EXPECT_THAT(question(), HasSubstr("start a new song?"));
+        press_dialog_button("Discard");
+        EXPECT_THAT(notes(), IsEmpty());
+    };
+    restart_and_start_anew("Wren Harmonium " + recent());
+    draw_note(768, 60);
+    restart_and_start_anew("Wren Harmonium");
+
+    stop();
+    launch();
+    EXPECT_EQ(shown().title, "Wren Harmonium");
+    run("New");
+    EXPECT_EQ(dialog(), nullptr);
 }
 
 TEST_F(UnsavedWork, IsAutosavedWhenTheWindowClosesDuringTheQuestion) {
@@ -214,12 +280,26 @@ TEST_F(Failures, GatherInOneMessageAndWaitForTheQuestion) {
     const std::vector<std::string> logged = log.errors();
     log.clear();
     ASSERT_THAT(logged, SizeIs(2));
-    EXPECT_THAT(message(), HasSubstr("Discard")) << "no second window over the first";
+    EXPECT_THAT(message(), HasSubstr("Save them")) << "no second window over the first";
     answer_dialog(false);
     EXPECT_EQ(message(), logged[0] + "\n" + logged[1]);
     answer_dialog(true);
     EXPECT_EQ(dialog(), nullptr);
     EXPECT_THAT(notes(), SizeIs(1));
+}
+
+TEST_F(Failures, AreReadBeforeTheQuestionShows) {
+    draw_note(768, 60);
+    current_song_path_set((temp_dir() / "gone/x.wh").string());
+    file_io->call("save_song_current_path");
+    log.clear();
+    const std::string failure = message();
+    choose("File", {"New"});
+    EXPECT_EQ(message(), failure) << "the question waits";
+    answer_dialog(true);
+    EXPECT_THAT(message(), HasSubstr("start a new song?"));
+    press_dialog_button("Discard");
+    EXPECT_THAT(notes(), IsEmpty());
 }
 
 } // namespace

@@ -83,6 +83,29 @@ TEST_F(Dialogs, KeepTheKeysAndThePointerFromTheWindowAndAnswerEnterAndEscape) {
     EXPECT_THAT(noted(), ElementsAre("A input Ctrl+Z", "A gui Ctrl+Z", "A unhandled Ctrl+Z"));
 }
 
+TEST_F(Dialogs, AButtonOfOnesOwnEmitsItsActionAndLeavesTheDialogOnShow) {
+    Spy* a = spy("A");
+    ConfirmationDialog* dialog = question(a);
+    dialog->connect("custom_action", callable_mp(a, &Spy::hear));
+    dialog->add_button("Discard", false, "discard");
+    dialog->add_button("Help", true, "help");
+    const std::vector<host::DialogButton> buttons = host::custom_buttons(*dialog);
+    ASSERT_EQ(buttons.size(), 2u);
+    EXPECT_EQ(buttons[0].text, String("Discard"));
+    EXPECT_FALSE(buttons[0].right);
+    EXPECT_TRUE(buttons[1].right);
+
+    host::press_custom_button(*dialog, "discard");
+    EXPECT_THAT(noted(), IsEmpty()) << "a hidden dialog takes no answer";
+    dialog->popup_centered();
+    host::press_custom_button(*dialog, "discard");
+    engine.frames();
+    EXPECT_THAT(noted(), ElementsAre("A discard"));
+    EXPECT_TRUE(dialog->is_visible());
+    engine.key("Enter");
+    EXPECT_THAT(noted(), ElementsAre("A confirmed", "hidden")) << "OK keeps the focus";
+}
+
 TEST_F(Dialogs, ShowOnlyOneAtATimeOverAWindow) {
     Spy* a = spy("A");
     AcceptDialog* first = engine.add<AcceptDialog>(a);
