@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstring>
 #include <iterator>
+#include <new>
 #include <type_traits>
 #include <utility>
 
@@ -41,9 +42,11 @@ public:
     T& operator*() const { return *element_; }
 
 private:
+    /// Made at first use and never destroyed, as the song that holds boxes may be a static that ends later.
     static T* blank() {
-        static T none{};
-        return &none;
+        alignas(T) static unsigned char storage[sizeof(T)];
+        static T* const none = new (storage) T{};
+        return none;
     }
 
     static void drop(T* element) {

@@ -1,6 +1,7 @@
 #include "bare_model.hpp"
 #include "support/contents_rows.hpp"
 
+#include <cstdlib>
 #include <limits>
 #include <random>
 
@@ -13,10 +14,18 @@ struct Bulky {
     friend bool operator==(const Bulky&, const Bulky&) = default;
 };
 
+/// Knows whether it has been destroyed, which the storage of a static still shows after its end.
+struct Mortal {
+    bool is_alive = true;
+    ~Mortal() { is_alive = false; }
+};
+
 } // namespace test
 
 template <>
 inline constexpr bool held_by_pointer<test::Bulky> = true;
+template <>
+inline constexpr bool held_by_pointer<test::Mortal> = true;
 
 namespace test {
 namespace {
@@ -86,6 +95,22 @@ TEST(ModelList, KeepsABoxedElementWhereItIsWhileTheListGrowsAndShifts) {
 }
 
 using Lookup = BareModel;
+
+/// A box that a static holds, as the song holds its rows, is destroyed at exit after every static that was
+/// made after it, the blank of its boxes among them. The blank must still be there: the process fails if not.
+TEST(ModelList, KeepsTheBlankOfItsBoxesUntilTheLastBoxHasGone) {
+    struct HeldAtExit {
+        ModelList<Mortal> list;
+        ~HeldAtExit() {
+            if (!(*Box<Mortal>()).is_alive) {
+                std::_Exit(EXIT_FAILURE);
+            }
+        }
+    };
+    static HeldAtExit held;
+    held.list.push_back({});
+    EXPECT_FALSE(Box<Mortal>());
+}
 
 TEST_F(Lookup, FindsEveryNoteFromWhereverTheLastOneWas) {
     std::vector<EntityId> notes;
