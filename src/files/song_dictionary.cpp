@@ -53,8 +53,7 @@ private:
     static Variant stored(const Relaxed<Vec2>& pair) { return Vector2(pair.get().x, pair.get().y); }
     static Variant stored(const Text& text) { return c_string_to_string(text); }
 
-    template <class Element>
-    Variant stored(ModelList<Element>& list) const {
+    Variant stored(std::ranges::random_access_range auto& list) const {
         Array array;
         array.resize(std::ssize(list));
         for (size_t i = 0; i < list.size(); ++i) {

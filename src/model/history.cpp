@@ -16,7 +16,6 @@ struct OpenGroup {
     bool is_on_stack = false; ///< Its BEGIN has been recorded, which waits for the group's first edit.
 };
 
-constinit ModelState song;
 EditContext context;
 constinit Relaxed<bool> is_ready;
 constinit std::vector<OpenGroup> open_groups;
@@ -136,14 +135,15 @@ void free_song_and_history() {
     context.undo_stack.clear();
     context.undo_cursor = 0;
     clear_pending_commits();
-    song = {};
-    reindex_contents_rows();
+    model_state() = {};
     free_retired_stores();
 }
 
 } // namespace
 
 ModelState& model_state() {
+    // Made at first use, so that no other static can reach it before it is made.
+    static ModelState song;
     return song;
 }
 

@@ -115,7 +115,7 @@ class ListOperations : public Member<Row> {
     using Member<Row>::Member, Member<Row>::attempt, Member<Row>::find_member, Member<Row>::perform;
     using Member<Row>::is_direct;
     using T = typename Row::Type;
-    using List = ModelList<T>;
+    using List = std::remove_cvref_t<decltype(std::declval<typename Row::Owner&>().*Row::member)>;
 
     /// What `at` and the `create` operations return.
     using Handle = std::conditional_t<IsRecord<T>, EntityId, T>;
@@ -285,8 +285,9 @@ private:
 };
 
 template <class Row>
-constexpr bool is_list_row =
-    std::is_same_v<decltype(Row::member), ModelList<typename Row::Type> Row::Owner::*const>;
+constexpr bool is_list_row = requires(typename Row::Owner& owner) {
+    { (owner.*Row::member).size() } -> std::same_as<size_t>;
+};
 
 /// The operations of `Row` on the owner with that key: none, an id, or a contents row's pair.
 template <class Row, class... Key>

@@ -80,8 +80,8 @@ Parcel<Record>& parcel_of(const ElementChange& change) {
     return *static_cast<Parcel<Record>*>(change.parcel.get());
 }
 
-template <class Row, class Record>
-size_t insertion_index(const ModelList<Record>& list, const Record& record, size_t wanted) {
+template <class Row, class List, class Record = typename List::value_type>
+size_t insertion_index(const List& list, const Record& record, size_t wanted) {
     if constexpr (!is_sorted_list<Row>) {
         return wanted;
     } else if constexpr (std::is_same_v<typename Row::Owner, SelectionCopy>) {
@@ -92,8 +92,8 @@ size_t insertion_index(const ModelList<Record>& list, const Record& record, size
     }
 }
 
-template <class Row, class T>
-bool insert_element(ModelList<T>& list, const ElementChange& change) {
+template <class Row, class List, class T = typename List::value_type>
+bool insert_element(List& list, const ElementChange& change) {
     Parcel<T> plain;
     if constexpr (!IsRecord<T>) {
         plain = change.key.id;
@@ -109,9 +109,6 @@ bool insert_element(ModelList<T>& list, const ElementChange& change) {
     const WriteLock lock;
     unpack_into(list, index, parcel);
     list.hint(index);
-    if constexpr (IsContentsRow<T>) {
-        contents_index<T>().inserted(list, index);
-    }
     return true;
 }
 
@@ -127,8 +124,8 @@ void silence(Record& record) {
     }
 }
 
-template <class T>
-bool remove_element(ModelList<T>& list, const ElementChange& change) {
+template <class List, class T = typename List::value_type>
+bool remove_element(List& list, const ElementChange& change) {
     size_t index = change.index;
     if (IsRecord<T> && (index >= list.size() || key_of(list[index]) != change.key)) {
         list.hint(index);
@@ -139,9 +136,6 @@ bool remove_element(ModelList<T>& list, const ElementChange& change) {
     }
     const WriteLock lock;
     Parcel<T> taken = pack_from(list, index);
-    if constexpr (IsContentsRow<T>) {
-        contents_index<T>().removed(list, index, key_of(*taken));
-    }
     if constexpr (IsRecord<T>) {
         silence(*taken);
         parcel_of<T>(change) = std::move(taken);
@@ -149,17 +143,13 @@ bool remove_element(ModelList<T>& list, const ElementChange& change) {
     return true;
 }
 
-template <class T>
-bool move_element(ModelList<T>& list, const ElementMove& move) {
+template <class List>
+bool move_element(List& list, const ElementMove& move) {
     if (move.src_index >= list.size() || move.dst_index >= list.size()) {
         return false;
     }
     const WriteLock lock;
     list.move(move.src_index, move.dst_index);
-    if constexpr (IsContentsRow<T>) {
-        // Only a script moves a row.
-        contents_index<T>().rebuild(list);
-    }
     return true;
 }
 

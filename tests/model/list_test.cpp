@@ -148,8 +148,8 @@ TEST_F(Lookup, FindsEachRowByItsKeysThroughEveryChangeOfItsTable) {
     const auto pick = [&](size_t count) {
         return std::uniform_int_distribution<size_t>(0, count - 1)(random);
     };
-    const ModelList<InstrumentContents>& rows = model_state().instrument_contents;
-    const ModelList<ControlChangeGraphContents>& lane_rows = model_state().control_change_graph_contents;
+    const InstrumentContentsTable& rows = model_state().instrument_contents;
+    const ControlChangeGraphContentsTable& lane_rows = model_state().control_change_graph_contents;
     size_t most_rows = 0;
     for (int step = 0; step < 2000; ++step) {
         const EntityId owner = 10 + pick(4);
@@ -198,6 +198,28 @@ TEST_F(Lookup, FindsEachRowByItsKeysThroughEveryChangeOfItsTable) {
     init();
     EXPECT_EQ(try_find_instrument_contents(instrument, page), nullptr);
     EXPECT_EQ(try_find_instrument_contents(10, 20), nullptr);
+}
+
+/// A file reader fills and rewrites the tables itself, and the next lookup finds what it left there.
+TEST_F(Lookup, FindsTheRowsThatAReaderPutsStraightIntoItsTable) {
+    InstrumentContentsTable& rows = model_state().instrument_contents;
+    for (EntityId owner = 100; owner < 140; ++owner) {
+        rows.push_back({owner, page});
+    }
+    rows.insert(0, InstrumentContents{120, page});
+    ASSERT_TRUE(rows_are_found_by_their_keys());
+    EXPECT_EQ(rows.index_of({120, page}), 0);
+
+    rows.remove_box_at(0);
+    rows.move(rows.size() - 1, 0);
+    ASSERT_TRUE(rows_are_found_by_their_keys());
+    EXPECT_EQ(rows.index_of({120, page}), 22);
+
+    ModelList<InstrumentContents> rewritten;
+    rewritten.push_back({instrument, 7});
+    rows = InstrumentContentsTable(std::move(rewritten));
+    EXPECT_EQ(try_find_instrument_contents(120, page), nullptr);
+    EXPECT_NE(try_find_instrument_contents(instrument, 7), nullptr);
 }
 
 TEST_F(Lookup, IdsAreTheSignExtendedLowHalfOfTheCounter) {
