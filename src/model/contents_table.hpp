@@ -18,6 +18,7 @@
 #include "model/model_list.hpp"
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 namespace wh {
@@ -205,6 +206,37 @@ public:
         return box;
     }
 
+    /// As `ModelList::remove_boxes_at`.
+    std::vector<Box<Row>> remove_boxes_at(std::span<const size_t> indexes) {
+        std::vector<Box<Row>> boxes = rows_.remove_boxes_at(indexes);
+        bool has_lost_a_first_row = false;
+        for (const Box<Row>& box : boxes) {
+            Entry& entry = *first_rows_.find(key_of(*box));
+            has_lost_a_first_row |= entry.row == &*box;
+            if (--entry.count == 0) {
+                first_rows_.erase(entry);
+            }
+        }
+        if (has_lost_a_first_row) {
+            find_first_rows_again();
+        }
+        return boxes;
+    }
+
+    /// As `ModelList::insert_boxes`.
+    void insert_boxes(std::span<const size_t> indexes, std::vector<Box<Row>> boxes) {
+        rows_.insert_boxes(indexes, std::move(boxes));
+        bool has_repeats = false;
+        for (const size_t index : indexes) {
+            Entry& entry = first_rows_.add(key_of(rows_[index]));
+            has_repeats |= entry.count++ > 0;
+            entry.row = &rows_[index];
+        }
+        if (has_repeats) {
+            find_first_rows_again();
+        }
+    }
+
     /// The row at `source` ends at `destination`; the others keep their order.
     void move(size_t source, size_t destination) {
         rows_.move(source, destination);
@@ -233,6 +265,13 @@ private:
             ++start;
         }
         return start;
+    }
+
+    /// Where a pair has more than one row, as only in a damaged song.
+    void find_first_rows_again() {
+        for (size_t index = rows_.size(); index-- > 0;) {
+            first_rows_.find(key_of(rows_[index]))->row = &rows_[index];
+        }
     }
 
     void rebuild_index() {

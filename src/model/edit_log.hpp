@@ -4,6 +4,7 @@
 #include "model/edit_record.hpp"
 
 #include <optional>
+#include <span>
 
 namespace wh {
 
@@ -12,6 +13,16 @@ bool write_edit(const EditRecord& edit);
 
 /// The second half of `apply_edit`: everything that follows the write. Listeners may change the song.
 void announce_edit(const EditRecord& edit);
+
+/// Whether edits of `tag` insert or remove contents rows, which a run of them can do in one pass.
+bool is_row_run_tag(EditTag tag);
+
+/// Writes a run of edits of one such tag in one pass over the table, as writing them one by one in their
+/// order would. False, with nothing written, where the run does not fit the table, or is of some other tag.
+bool write_rows_at_once(std::span<const EditRecord> run);
+
+/// `apply_and_record_edit` of each, with those that insert or remove contents rows written in one pass.
+void apply_and_record_edits(std::span<const EditRecord> edits);
 
 /// Lets go of the writer side on behalf of short groups whose end will never be applied.
 void abandon_short_groups();

@@ -113,6 +113,7 @@ private:
 template <class Row>
 class ListOperations : public Member<Row> {
     using Member<Row>::Member, Member<Row>::attempt, Member<Row>::find_member, Member<Row>::perform;
+    using Member<Row>::owner_;
     using Member<Row>::is_direct;
     using T = typename Row::Type;
     using List = std::remove_cvref_t<decltype(std::declval<typename Row::Owner&>().*Row::member)>;
@@ -188,6 +189,22 @@ public:
         if (List* list = find_with_indexes("remove_at", {index})) {
             take(*list, index);
         }
+    }
+
+    /// Destroys every element for which `matches` is true, from the last to the first. Rows go in one pass.
+    void destroy_each(auto matches) const {
+        const List* list = find_member("destroy");
+        if (!list) {
+            return;
+        }
+        std::vector<EditRecord> edits;
+        for (size_t index = list->size(); index-- > 0;) {
+            if (matches((*list)[index])) {
+                ElementChange change{key_of((*list)[index]), index, std::make_shared<Parcel<T>>()};
+                edits.push_back({Row::tag + remove_offset, owner_, std::move(change)});
+            }
+        }
+        apply_and_record_edits(edits);
     }
 
     void destroy_all() const { take_all("destroy_all"); }

@@ -173,6 +173,57 @@ bool write(const EditRecord& edit) {
     }
 }
 
+/// Whether each of the run's indexes is one that the edit before it leaves room for: removals from the last
+/// to the first, at rows with their keys; insertions from the first to the last, each within the table.
+template <class Table>
+bool fits_in_one_pass(const Table& table, std::span<const EditRecord> run, EditKind kind) {
+    size_t previous = 0;
+    for (size_t at = 0; at < run.size(); ++at) {
+        const ElementChange& change = std::get<ElementChange>(run[at].payload);
+        const size_t index = change.index;
+        const bool is_in_order = at == 0 || (kind == EditKind::Remove ? index < previous : index > previous);
+        const bool fits = kind == EditKind::Remove
+                              ? index < table.size() && table.key_of(table[index]) == change.key
+                              : index <= table.size() + at && parcel_of<typename Table::value_type>(change);
+        if (!is_in_order || !fits) {
+            return false;
+        }
+        previous = index;
+    }
+    return true;
+}
+
+template <class Row, EditKind kind>
+bool write_rows(std::span<const EditRecord> run) {
+    using T = typename Row::Type;
+    auto& table = model_state().*Row::member;
+    if (!fits_in_one_pass(table, run, kind)) {
+        return false;
+    }
+    std::vector<size_t> indexes;
+    indexes.reserve(run.size());
+    for (const EditRecord& edit : run) {
+        indexes.push_back(std::get<ElementChange>(edit.payload).index);
+    }
+    const WriteLock lock;
+    if constexpr (kind == EditKind::Remove) {
+        std::vector<Box<T>> taken = table.remove_boxes_at(indexes);
+        for (size_t at = 0; at < run.size(); ++at) {
+            silence(*taken[at]);
+            parcel_of<T>(std::get<ElementChange>(run[at].payload)) = std::move(taken[at]);
+        }
+    } else {
+        std::vector<Box<T>> boxes;
+        boxes.reserve(run.size());
+        for (const EditRecord& edit : run) {
+            boxes.push_back(std::move(parcel_of<T>(std::get<ElementChange>(edit.payload))));
+        }
+        table.insert_boxes(indexes, std::move(boxes));
+    }
+    table.hint(indexes.back());
+    return true;
+}
+
 using Writer = bool (*)(const EditRecord&);
 
 constexpr Writer writers[edit_tag_count] = {
@@ -185,6 +236,37 @@ constexpr Writer writers[edit_tag_count] = {
 
 bool write_edit(const EditRecord& edit) {
     return edit.tag < 0 || edit.tag >= edit_tag_count || writers[edit.tag](edit);
+}
+
+bool is_row_run_tag(EditTag tag) {
+    switch (tag) {
+    case rows::instrument_contents::tag + insert_offset:
+    case rows::instrument_contents::tag + remove_offset:
+    case rows::control_change_graph_contents::tag + insert_offset:
+    case rows::control_change_graph_contents::tag + remove_offset:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool write_rows_at_once(std::span<const EditRecord> run) {
+    if (run.empty() ||
+        !std::ranges::all_of(run, [&](const EditRecord& edit) { return edit.tag == run[0].tag; })) {
+        return false;
+    }
+    switch (run[0].tag) {
+    case rows::instrument_contents::tag + insert_offset:
+        return write_rows<rows::instrument_contents, EditKind::Insert>(run);
+    case rows::instrument_contents::tag + remove_offset:
+        return write_rows<rows::instrument_contents, EditKind::Remove>(run);
+    case rows::control_change_graph_contents::tag + insert_offset:
+        return write_rows<rows::control_change_graph_contents, EditKind::Insert>(run);
+    case rows::control_change_graph_contents::tag + remove_offset:
+        return write_rows<rows::control_change_graph_contents, EditKind::Remove>(run);
+    default:
+        return false;
+    }
 }
 
 void abandon_short_groups() {

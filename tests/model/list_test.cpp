@@ -1,6 +1,7 @@
 #include "bare_model.hpp"
 #include "support/contents_rows.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 #include <random>
@@ -112,6 +113,42 @@ TEST(ModelList, KeepsTheBlankOfItsBoxesUntilTheLastBoxHasGone) {
     EXPECT_FALSE(Box<Mortal>());
 }
 
+/// Taking out or putting in many boxes in one pass leaves the list as one at a time would.
+TEST(ModelList, TakesAndPutsManyBoxesInOnePassAsOneAtATimeWould) {
+    struct Case {
+        std::vector<size_t> removed; ///< Last to first.
+        size_t front_room; ///< Elements taken from the front before, so that the store has room there.
+    };
+    const std::vector<Case> cases = {
+        {{9, 8, 7}, 0}, {{2, 1, 0}, 0}, {{11, 6, 5, 0}, 3}, {{11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0}, 0},
+        {{}, 0},
+    };
+    for (const Case& each : cases) {
+        ModelList<Bulky> list;
+        for (int i = 0; i < 15; ++i) {
+            list.push_back({std::to_string(i)});
+        }
+        for (size_t i = 0; i < each.front_room; ++i) {
+            list.remove_at(0);
+        }
+        ModelList<Bulky> one_at_a_time = list;
+        std::vector<Bulky> taken_one_at_a_time;
+        for (const size_t index : each.removed) {
+            taken_one_at_a_time.push_back(one_at_a_time.remove_at(index));
+        }
+        const ModelList<Bulky> original = list;
+        std::vector<Box<Bulky>> boxes = list.remove_boxes_at(each.removed);
+        EXPECT_TRUE(std::ranges::equal(list, one_at_a_time));
+        EXPECT_TRUE(
+            std::ranges::equal(boxes, taken_one_at_a_time, {}, [](const Box<Bulky>& box) { return *box; }));
+
+        std::vector<size_t> put_back(each.removed.rbegin(), each.removed.rend());
+        std::ranges::reverse(boxes);
+        list.insert_boxes(put_back, std::move(boxes));
+        EXPECT_TRUE(std::ranges::equal(list, original));
+    }
+}
+
 TEST_F(Lookup, FindsEveryNoteFromWhereverTheLastOneWas) {
     std::vector<EntityId> notes;
     const EntityId copied = SelectionCopy_notes_of_instruments_create();
@@ -154,7 +191,7 @@ TEST_F(Lookup, FindsEachRowByItsKeysThroughEveryChangeOfItsTable) {
     for (int step = 0; step < 2000; ++step) {
         const EntityId owner = 10 + pick(4);
         const EntityId other_page = 20 + pick(3);
-        switch (pick(10)) {
+        switch (pick(11)) {
         case 0:
             instrument_contents_create(owner, other_page);
             break;
@@ -185,6 +222,11 @@ TEST_F(Lookup, FindsEachRowByItsKeysThroughEveryChangeOfItsTable) {
             break;
         case 8:
             undo();
+            break;
+        case 9:
+            if (step % 10 == 0) {
+                contents_rows_destroy_of_page(other_page);
+            }
             break;
         default:
             redo();
