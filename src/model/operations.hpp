@@ -268,7 +268,7 @@ private:
         } else {
             ElementChange change{key_of(element), index};
             if constexpr (IsRecord<T>) {
-                change.parcel = std::make_shared<Parcel<T>>(std::move(element));
+                change.parcel = std::make_shared<Parcel<T>>(parcel_holding(std::move(element)));
             }
             perform(Row::tag + insert_offset, std::move(change));
         }

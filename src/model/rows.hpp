@@ -6,6 +6,7 @@
 #include "model/lookup.hpp"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <tuple>
@@ -63,10 +64,23 @@ concept HasSongPos = requires(T event) {
 template <class Row>
 constexpr bool is_sorted_list = HasSongPos<typename Row::Type> && (Row::path != WritePath::Direct);
 
-/// What an `ElementChange` of a list of records points to. Empty while the record is in the song. A record
-/// that its list holds by pointer keeps its box while it is out of the song.
-template <class Record>
-using Parcel = std::conditional_t<held_by_pointer<Record>, Box<Record>, std::optional<Record>>;
+/// What an `ElementChange` of a list of records points to. Empty while the record is in the song, and then no
+/// bigger than a pointer. A record that its list holds by pointer keeps its box while it is out of the song.
+/// A value of a list of values is carried in place.
+template <class T>
+using Parcel = std::conditional_t<held_by_pointer<T>, Box<T>,
+                                  std::conditional_t<IsRecord<T>, std::unique_ptr<T>, std::optional<T>>>;
+
+template <class T>
+Parcel<T> parcel_holding(T element) {
+    if constexpr (held_by_pointer<T>) {
+        return Box<T>(std::move(element));
+    } else if constexpr (IsRecord<T>) {
+        return std::make_unique<T>(std::move(element));
+    } else {
+        return element;
+    }
+}
 
 /// Moves the element out of the parcel, which is left empty, into the list at `index`.
 template <class List, class T = typename List::value_type>
@@ -86,7 +100,7 @@ Parcel<T> pack_from(List& list, size_t index) {
     if constexpr (held_by_pointer<T>) {
         return list.remove_box_at(index);
     } else {
-        return list.remove_at(index);
+        return parcel_holding(list.remove_at(index));
     }
 }
 

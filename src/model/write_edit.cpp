@@ -96,7 +96,7 @@ template <class Row, class List, class T = typename List::value_type>
 bool insert_element(List& list, const ElementChange& change) {
     Parcel<T> plain;
     if constexpr (!IsRecord<T>) {
-        plain = change.key.id;
+        plain = parcel_holding(static_cast<T>(change.key.id));
     }
     Parcel<T>& parcel = IsRecord<T> ? parcel_of<T>(change) : plain;
     if (!parcel) {
