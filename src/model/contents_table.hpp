@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace wh {
@@ -34,6 +35,14 @@ public:
         size_t count =
             0; ///< Of rows with the pair: none in a free entry, more than one only in a damaged song.
     };
+
+    FirstRowIndex() = default;
+    FirstRowIndex(FirstRowIndex&& other) noexcept { *this = std::move(other); }
+    FirstRowIndex& operator=(FirstRowIndex&& other) noexcept {
+        entries_ = std::move(other.entries_);
+        used_ = std::exchange(other.used_, 0);
+        return *this;
+    }
 
     /// Null if no row has the pair.
     Entry* find(RecordKey key) const {
