@@ -24,6 +24,11 @@ bool write_rows_at_once(std::span<const EditRecord> run);
 /// `apply_and_record_edit` of each, with those that insert or remove contents rows written in one pass.
 void apply_and_record_edits(std::span<const EditRecord> edits);
 
+/// An insertion that is in force holds nothing, as its element is in the song: its record on the stack lets
+/// go of its empty parcel, and is given a new one before it is undone.
+void drop_parcel_of_insertion(EditRecord& insertion);
+void give_parcel_to_insertion(EditRecord& insertion);
+
 /// Lets go of the writer side on behalf of short groups whose end will never be applied.
 void abandon_short_groups();
 

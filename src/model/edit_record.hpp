@@ -76,7 +76,8 @@ struct ElementChange {
     RecordKey key;      ///< The element's; in a list of ids, the id itself.
     uint64_t index = 0; ///< In a sorted list only a hint: there the element's position and id decide.
     /// Holds a record while it is out of the song: a removal moves it in and an insertion moves it out again.
-    /// Copies of the edit share it, and the last of them frees whatever is left there.
+    /// Copies of the edit share it, and the last of them frees whatever is left there. The history keeps
+    /// none for an insertion that is in force.
     std::shared_ptr<void> parcel;
 };
 

@@ -36,7 +36,9 @@ size_t cursor() {
     return static_cast<size_t>(context.undo_cursor);
 }
 
+/// `edit` has been applied.
 void push(EditRecord edit) {
+    drop_parcel_of_insertion(edit);
     context.undo_stack.resize(cursor());
     context.undo_stack.push_back(std::move(edit));
     ++context.undo_cursor;
@@ -93,6 +95,7 @@ std::optional<EditTag> undo_one_record() {
         return std::nullopt;
     }
     --context.undo_cursor;
+    give_parcel_to_insertion(context.undo_stack[cursor()]);
     const EditRecord inverse = invert_edit(context.undo_stack[cursor()]);
     notify_history_changed();
     if (!context.undo_stack.empty()) {
@@ -148,6 +151,7 @@ std::optional<EditTag> undo_records() {
     std::vector<EditRecord> inverses;
     inverses.reserve(run);
     for (size_t at = 0; at < run; ++at) {
+        give_parcel_to_insertion(context.undo_stack[cursor() - 1 - at]);
         inverses.push_back(invert_edit(context.undo_stack[cursor() - 1 - at]));
     }
     if (!write_rows_at_once(inverses)) {

@@ -232,7 +232,43 @@ constexpr Writer writers[edit_tag_count] = {
 #include "model/edit_tags.def"
 };
 
+/// An empty parcel for the element of a list of records, or none.
+template <class Row, EditKind kind>
+std::shared_ptr<void> new_parcel() {
+    if constexpr (kind == EditKind::Insert || kind == EditKind::Remove) {
+        if constexpr (IsRecord<typename Row::Type>) {
+            return std::make_shared<Parcel<typename Row::Type>>();
+        }
+    }
+    return nullptr;
+}
+
+std::shared_ptr<void> no_parcel() {
+    return nullptr;
+}
+
+using ParcelMaker = std::shared_ptr<void> (*)();
+
+constexpr ParcelMaker parcel_makers[edit_tag_count] = {
+#define WH_MARKER_TAG(...) no_parcel,
+#define WH_TAG(name, value, Kind, stem, ...) new_parcel<rows::stem, EditKind::Kind>,
+#include "model/edit_tags.def"
+};
+
 } // namespace
+
+void drop_parcel_of_insertion(EditRecord& insertion) {
+    if (edit_tag_info(insertion.tag).kind == EditKind::Insert) {
+        std::get<ElementChange>(insertion.payload).parcel.reset();
+    }
+}
+
+void give_parcel_to_insertion(EditRecord& insertion) {
+    auto* change = std::get_if<ElementChange>(&insertion.payload);
+    if (edit_tag_info(insertion.tag).kind == EditKind::Insert && change && !change->parcel) {
+        change->parcel = parcel_makers[insertion.tag]();
+    }
+}
 
 bool write_edit(const EditRecord& edit) {
     return edit.tag < 0 || edit.tag >= edit_tag_count || writers[edit.tag](edit);
