@@ -79,7 +79,36 @@ void add_rows(const std::string& name, void (*edit)(), const char* target) {
     add_row("undo_" + name, edit, Timed::Undo, target);
 }
 
+/// The notes of one page, all at one tick, as a file can have them.
+struct OnePageOfNotes : test::Song {
+    OnePageOfNotes() {
+        const SuppressRecording loading;
+        for (int64_t n = 0; n < large_song; ++n) {
+            add_note(0, 40 + n % 40, 50, 100);
+        }
+    }
+};
+
+/// Reports the bytes that the song and its history grow by for each note of the page, and the time.
+void duplicate_page_of_notes(benchmark::State& state) {
+    for (auto _ : state) {
+        const OnePageOfNotes song;
+        malloc_trim(0);
+        const size_t bytes_before = mallinfo2().uordblks;
+        const std::clock_t start = std::clock();
+        duplicate_page(song.page);
+        state.SetIterationTime(static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC);
+        state.counters["bytes_per_note"] =
+            static_cast<double>(mallinfo2().uordblks - bytes_before) / static_cast<double>(large_song);
+    }
+    bench::set_target(state, "bytes_per_note near those of a note and its edits");
+}
+
 const bool registered = [] {
+    benchmark::RegisterBenchmark("duplicate_page", duplicate_page_of_notes)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
     add_rows(
         "transpose", [] { transpose_selected_notes(1); }, in_place_target);
     add_rows("quantize", quantize_selected_notes, in_place_target);

@@ -1,4 +1,5 @@
-// Page and instrument edits on songs of tens of thousands of instruments, which look up a row per instrument.
+// Page and instrument edits on songs of tens of thousands of instruments, which look up or remove a row per
+// instrument.
 
 #include "support/song.hpp"
 #include "target.hpp"
@@ -9,9 +10,8 @@ namespace wh {
 namespace {
 
 constexpr int64_t large_song = 40'000;
-constexpr int64_t small_song = 10'000;
 
-constexpr auto split_target = "at most 50 ms, and growth at most 5";
+constexpr auto under_50_ms = "at most 50 ms";
 
 /// One page and the instruments, all in the first group, with nothing on the page: what a file of that many
 /// instruments holds. The tables are filled as a file reader fills them, because adding the instruments one
@@ -26,7 +26,6 @@ struct ManyInstruments : test::Song {
             song.instrument_contents.push_back({added.id, page});
             song.stage_groups.front().instruments.push_back(added.id);
         }
-        reindex_contents_rows();
     }
 };
 
@@ -36,30 +35,71 @@ void split_and_add(EntityId page) {
     add_instrument(false);
 }
 
+/// Three more pages, each with its rows behind those of the pages before it. The rows of the one that is
+/// deleted have rows of other pages on both sides.
+struct ThreePages : ManyInstruments {
+    ThreePages() : ManyInstruments(large_song) {
+        page_arrangement_create(add_page());
+        middle = page_arrangement_create(add_page());
+        page_arrangement_create(add_page());
+    }
+    EntityId middle = 0;
+};
+
+double cpu_seconds_since(std::clock_t start) {
+    return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+}
+
+enum class Timed { Edit, Undo };
+
 /// The least CPU time of a few runs, each on a fresh song.
-double seconds_for(int64_t instrument_count) {
+template <class Song>
+double seconds_for(void (*edit)(const Song&), Timed timed) {
     constexpr int runs = 3;
     double least = std::numeric_limits<double>::infinity();
     for (int run = 0; run < runs; ++run) {
-        const ManyInstruments song(instrument_count);
-        const std::clock_t start = std::clock();
-        split_and_add(song.page);
-        least = std::min(least, static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC);
+        const Song song;
+        std::clock_t start = std::clock();
+        edit(song);
+        if (timed == Timed::Undo) {
+            start = std::clock();
+            undo();
+        }
+        least = std::min(least, cpu_seconds_since(start));
     }
     return least;
 }
 
-/// The counter `growth` is the time over that for a quarter of the instruments.
-void split_and_add_instrument(benchmark::State& state) {
+struct LargeSong : ManyInstruments {
+    LargeSong() : ManyInstruments(large_song) {}
+};
+
+template <class Song>
+void many_instruments(benchmark::State& state, void (*edit)(const Song&), Timed timed) {
     for (auto _ : state) {
-        const double seconds = seconds_for(large_song);
-        state.SetIterationTime(seconds);
-        state.counters["growth"] = seconds / seconds_for(small_song);
+        state.SetIterationTime(seconds_for(edit, timed));
     }
-    bench::set_target(state, split_target);
+    bench::set_target(state, under_50_ms);
 }
 
-BENCHMARK(split_and_add_instrument)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+template <class Song>
+void add_row(const char* name, void (*edit)(const Song&), Timed timed) {
+    benchmark::RegisterBenchmark(name, many_instruments<Song>, edit, timed)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+}
+
+const bool registered = [] {
+    add_row<LargeSong>(
+        "split_and_add_instrument", [](const LargeSong& song) { split_and_add(song.page); }, Timed::Edit);
+    const auto delete_middle_page = [](const ThreePages& song) {
+        page_arrangement_remove_entry(song.middle);
+    };
+    add_row<ThreePages>("delete_page", delete_middle_page, Timed::Edit);
+    add_row<ThreePages>("undo_delete_page", delete_middle_page, Timed::Undo);
+    return true;
+}();
 
 } // namespace
 } // namespace wh

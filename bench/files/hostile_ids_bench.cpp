@@ -80,7 +80,6 @@ struct ManyInstruments : test::FileRig {
                 song.stage_groups.front().instruments.push_back(added.id);
             }
             edit_context().id_gen = std::max<int64_t>(edit_context().id_gen, id(instrument_count));
-            reindex_contents_rows();
         }
         files->save_song(path("song.wh"), false);
     }

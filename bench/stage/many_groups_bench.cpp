@@ -28,7 +28,6 @@ struct ManyGroups : StageRig {
                     song.stage_groups.front().instruments.push_back(added);
                 }
             }
-            reindex_contents_rows();
         }
         const SuppressRecording quietly;
         all_selectable_set_unwrapped(all_selectable);

@@ -164,15 +164,14 @@ void instrument_choose_preset(EntityId instrument, uint64_t bank, uint64_t progr
 void destroy_instrument(EntityId instrument) {
     const ShortUndoGroup step;
     const Instrument* found = try_find<Instrument>(instrument);
-    const auto lanes = found ? found->control_change_graphs : ModelList<ControlChangeGraph>();
+    std::vector<EntityId> lanes;
+    for (const ControlChangeGraph& lane :
+         found ? found->control_change_graphs : ModelList<ControlChangeGraph>()) {
+        lanes.push_back(lane.id);
+    }
     leave_group(instrument);
     instruments_destroy(instrument);
-    for (const Page& page : model_state().pages) {
-        instrument_contents_destroy(instrument, page.id);
-    }
-    for (const ControlChangeGraph& lane : lanes) {
-        destroy_lane_rows(lane.id);
-    }
+    contents_rows_destroy_of_instrument(instrument, lanes);
     layout_after_members_changed();
 }
 

@@ -240,7 +240,7 @@ void page_arrangement_remove_entry(EntityId entry) {
 
 void destroy_page(EntityId page) {
     pages_destroy(page);
-    edit_rows_of(page, instrument_contents_destroy, control_change_graph_contents_destroy);
+    contents_rows_destroy_of_page(page);
     if (model_state().editing_page == page) {
         Player_inner_loop_start_ticks_set(0);
         Player_inner_loop_end_ticks_set(0);

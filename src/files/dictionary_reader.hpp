@@ -59,6 +59,16 @@ public:
         for_each(key, [&](const DictionaryReader& element) { song_keys(element, records.push_back({})); });
     }
 
+    /// A row is filled before it enters its table, which finds it by its keys.
+    template <class Row, EntityId Row::*owner>
+    void operator()(const char* key, ContentsTable<Row, owner>& rows) const {
+        for_each(key, [&](const DictionaryReader& element) {
+            Row row;
+            song_keys(element, row);
+            rows.push_back(std::move(row));
+        });
+    }
+
     void block(const char* key, auto& block) const { song_keys(DictionaryReader(value(key)), block); }
 
 private:

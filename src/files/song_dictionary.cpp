@@ -60,10 +60,11 @@ void read_song_dictionary(StoredSong& song) {
     song_keys(stored, model_state());
     // Where the rows were read straight from the file, the dictionary holds none of them.
     if (!stored.has(instrument_contents_key)) {
-        model_state().instrument_contents = std::move(song.instrument_contents);
+        model_state().instrument_contents = InstrumentContentsTable(std::move(song.instrument_contents));
     }
     if (!stored.has(control_change_graph_contents_key)) {
-        model_state().control_change_graph_contents = std::move(song.control_change_graph_contents);
+        model_state().control_change_graph_contents =
+            ControlChangeGraphContentsTable(std::move(song.control_change_graph_contents));
     }
     edit_context().id_gen = stored.whole(id_counter_key);
     repair_song();

@@ -209,11 +209,11 @@ private:
         put_plain(stored::header(Variant::VECTOR2), std::array{value.x, value.y});
     }
 
-    template <class Element>
-    void put(ModelList<Element>& list) const {
+    /// A model list, or a table of contents rows.
+    void put(std::ranges::random_access_range auto& list) const {
         put_word(stored::header(Variant::ARRAY));
         put_word(static_cast<uint32_t>(list.size()));
-        for (Element& element : list) {
+        for (auto& element : list) {
             put(element);
         }
     }

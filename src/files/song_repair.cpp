@@ -104,9 +104,9 @@ Renamings make_ids_unique(ModelState& song) {
 }
 
 /// Drops the rows that belong to nothing, and moves the events of a repeated row into the first.
-template <class Row, class Event>
-void repair_rows(ModelList<Row>& rows, EntityId Row::*owner, ModelList<Event> Row::*events,
-                 const Renaming& owners, const Renaming& pages) {
+template <class Table, class Row = typename Table::value_type, class Event>
+void repair_rows(Table& rows, EntityId Row::*owner, ModelList<Event> Row::*events, const Renaming& owners,
+                 const Renaming& pages) {
     ModelList<Row> kept;
     std::map<RowKey, size_t> index_of;
     for (Row& row : rows) {
@@ -124,11 +124,11 @@ void repair_rows(ModelList<Row>& rows, EntityId Row::*owner, ModelList<Event> Ro
             (kept[first->second].*events).push_back(event);
         }
     }
-    rows = std::move(kept);
+    rows = Table(std::move(kept));
 }
 
-template <class Row>
-void add_missing_rows(ModelList<Row>& rows, EntityId Row::*owner, const IdList& owners) {
+template <class Table, class Row = typename Table::value_type>
+void add_missing_rows(Table& rows, EntityId Row::*owner, const IdList& owners) {
     std::set<RowKey> present;
     for (const Row& row : rows) {
         present.emplace(row.*owner, row.page_id);
@@ -221,7 +221,6 @@ void adopt_new_instruments() {
     add_missing_rows(song.instrument_contents, &InstrumentContents::instrument_id, instruments);
     add_missing_rows(song.control_change_graph_contents, &ControlChangeGraphContents::control_change_graph_id,
                      lanes);
-    reindex_contents_rows();
     // With all instruments selectable, the first group grows with its members' lanes.
     if (group_stray_instruments(song, instruments)) {
         layout_stage_groups_from(0);
@@ -235,7 +234,6 @@ void repair_song() {
                 renamings.instruments, renamings.pages);
     repair_rows(song.control_change_graph_contents, &ControlChangeGraphContents::control_change_graph_id,
                 &ControlChangeGraphContents::changes, renamings.lanes, renamings.pages);
-    reindex_contents_rows();
     for_each_event_list(song, [](auto& events) { sort_by_position(events); });
     repair_arrangement(song, renamings);
     repair_groups(song, renamings.instruments);

@@ -16,6 +16,8 @@
 #include "model/records.hpp"
 #include "model/signatures.hpp"
 
+#include <span>
+
 namespace wh {
 
 #define WH_ACCESSOR(Result, suffix, operation, args, stem, Owner, T)                                         \
@@ -28,6 +30,13 @@ void editing_page_set_wrapped(EntityId new_value);
 
 /// Inserts a copy of `note` that keeps its id. Undoable.
 void InstrumentContents_notes_insert_value(EntityId instrument_id, EntityId page_id, const Note& note);
+
+/// Destroys the page's instrument rows and then its lane rows, each from the last to the first, and each
+/// table in one pass. Undoable, and undone and redone in one pass too.
+void contents_rows_destroy_of_page(EntityId page_id);
+
+/// The same for the rows of an instrument and those of the lanes it had.
+void contents_rows_destroy_of_instrument(EntityId instrument_id, std::span<const EntityId> lane_ids);
 
 // The same operations on a record of the song that the caller has already found.
 

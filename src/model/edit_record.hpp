@@ -5,6 +5,8 @@
 #include "model/types.hpp"
 
 #include <memory>
+#include <type_traits>
+#include <utility>
 #include <variant>
 
 namespace wh {
@@ -43,7 +45,26 @@ constexpr int nesting_of(EditTag tag) {
     }
 }
 
-using FieldValue = std::variant<bool, int64_t, uint64_t, float, Vec2, WH_MouseToolType, Text>;
+/// A text held out of line, so that the edits of every other field stay small.
+class OutOfLineText {
+public:
+    OutOfLineText(Text text) : text_(std::make_unique<Text>(std::move(text))) {}
+    OutOfLineText(const OutOfLineText& other) : OutOfLineText(*other) {}
+    OutOfLineText(OutOfLineText&& other) noexcept = default;
+    OutOfLineText& operator=(OutOfLineText other) noexcept {
+        text_.swap(other.text_);
+        return *this;
+    }
+    ~OutOfLineText() = default;
+
+    const Text& operator*() const { return *text_; }
+
+private:
+    std::unique_ptr<Text> text_; ///< Null only once moved from.
+};
+
+/// Each of 16 bytes.
+using FieldValue = std::variant<bool, int64_t, uint64_t, float, Vec2, WH_MouseToolType, OutOfLineText>;
 
 struct FieldChange {
     FieldValue old_value;
@@ -55,7 +76,8 @@ struct ElementChange {
     RecordKey key;      ///< The element's; in a list of ids, the id itself.
     uint64_t index = 0; ///< In a sorted list only a hint: there the element's position and id decide.
     /// Holds a record while it is out of the song: a removal moves it in and an insertion moves it out again.
-    /// Copies of the edit share it, and the last of them frees whatever is left there.
+    /// Copies of the edit share it, and the last of them frees whatever is left there. The history keeps
+    /// none for an insertion that is in force.
     std::shared_ptr<void> parcel;
 };
 
@@ -72,11 +94,21 @@ struct EditRecord {
     /// For a field's edit; `T` is the field's type in fields.def.
     template <class T>
     const T& old_value() const {
-        return std::get<T>(std::get<FieldChange>(payload).old_value);
+        return value_of<T>(std::get<FieldChange>(payload).old_value);
     }
     template <class T>
     const T& new_value() const {
-        return std::get<T>(std::get<FieldChange>(payload).new_value);
+        return value_of<T>(std::get<FieldChange>(payload).new_value);
+    }
+
+private:
+    template <class T>
+    static const T& value_of(const FieldValue& value) {
+        if constexpr (std::is_same_v<T, Text>) {
+            return *std::get<OutOfLineText>(value);
+        } else {
+            return std::get<T>(value);
+        }
     }
 };
 

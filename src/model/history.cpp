@@ -5,6 +5,7 @@
 #include "model/lookup.hpp"
 #include "model/records.hpp"
 
+#include <algorithm>
 #include <vector>
 
 namespace wh {
@@ -16,11 +17,11 @@ struct OpenGroup {
     bool is_on_stack = false; ///< Its BEGIN has been recorded, which waits for the group's first edit.
 };
 
-constinit ModelState song;
 EditContext context;
 constinit Relaxed<bool> is_ready;
 constinit std::vector<OpenGroup> open_groups;
 bool is_replaying = false;
+uint64_t song_number = 0; ///< Counts the songs that have replaced each other.
 
 void notify_history_changed() {
     hooks().emit_on_debug_undo_stack_cursor_changed();
@@ -35,7 +36,9 @@ size_t cursor() {
     return static_cast<size_t>(context.undo_cursor);
 }
 
+/// `edit` has been applied.
 void push(EditRecord edit) {
+    drop_parcel_of_insertion(edit);
     context.undo_stack.resize(cursor());
     context.undo_stack.push_back(std::move(edit));
     ++context.undo_cursor;
@@ -92,6 +95,7 @@ std::optional<EditTag> undo_one_record() {
         return std::nullopt;
     }
     --context.undo_cursor;
+    give_parcel_to_insertion(context.undo_stack[cursor()]);
     const EditRecord inverse = invert_edit(context.undo_stack[cursor()]);
     notify_history_changed();
     if (!context.undo_stack.empty()) {
@@ -114,13 +118,85 @@ std::optional<EditTag> redo_one_record() {
     return edit.tag;
 }
 
-void replay_step(std::optional<EditTag> (*replay_one_record)()) {
+/// Whether the record at `index` continues a run of records like `first`, which insert or remove contents
+/// rows.
+bool continues_row_run(size_t index, size_t first) {
+    const EditTag tag = context.undo_stack[first].tag;
+    return is_row_run_tag(tag) && context.undo_stack[index].tag == tag;
+}
+
+size_t row_run_below_cursor() {
+    size_t length = 0;
+    while (length < cursor() && continues_row_run(cursor() - 1 - length, cursor() - 1)) {
+        ++length;
+    }
+    return length;
+}
+
+size_t row_run_above_cursor() {
+    size_t length = 0;
+    while (cursor() + length < context.undo_stack.size() && continues_row_run(cursor() + length, cursor())) {
+        ++length;
+    }
+    return length;
+}
+
+/// Undoes records that insert or remove contents rows, as many as follow each other below the cursor, in
+/// one pass; or, where there are fewer than two, one record.
+std::optional<EditTag> undo_records() {
+    const size_t run = row_run_below_cursor();
+    if (run < 2) {
+        return undo_one_record();
+    }
+    std::vector<EditRecord> inverses;
+    inverses.reserve(run);
+    for (size_t at = 0; at < run; ++at) {
+        give_parcel_to_insertion(context.undo_stack[cursor() - 1 - at]);
+        inverses.push_back(invert_edit(context.undo_stack[cursor() - 1 - at]));
+    }
+    if (!write_rows_at_once(inverses)) {
+        return undo_one_record();
+    }
+    for (const EditRecord& inverse : inverses) {
+        --context.undo_cursor;
+        notify_history_changed();
+        announce_edit(inverse);
+        if (context.undo_stack.empty()) {
+            break;
+        }
+    }
+    return inverses.back().tag;
+}
+
+/// The same above the cursor.
+std::optional<EditTag> redo_records() {
+    const size_t run = row_run_above_cursor();
+    if (run < 2) {
+        return redo_one_record();
+    }
+    const std::vector<EditRecord> edits(context.undo_stack.begin() + cursor(),
+                                        context.undo_stack.begin() + cursor() + run);
+    if (!write_rows_at_once(edits)) {
+        return redo_one_record();
+    }
+    for (const EditRecord& edit : edits) {
+        announce_edit(edit);
+        if (context.undo_stack.empty()) {
+            break;
+        }
+        ++context.undo_cursor;
+        notify_history_changed();
+    }
+    return edits.back().tag;
+}
+
+void replay_step(std::optional<EditTag> (*replay_records)()) {
     if (is_replaying || undo_group_is_open()) {
         return;
     }
     is_replaying = true;
     int depth = 0;
-    while (const std::optional<EditTag> tag = replay_one_record()) {
+    while (const std::optional<EditTag> tag = replay_records()) {
         depth += nesting_of(*tag);
         if (depth == 0) {
             break;
@@ -136,14 +212,16 @@ void free_song_and_history() {
     context.undo_stack.clear();
     context.undo_cursor = 0;
     clear_pending_commits();
-    song = {};
-    reindex_contents_rows();
+    model_state() = {};
+    ++song_number;
     free_retired_stores();
 }
 
 } // namespace
 
 ModelState& model_state() {
+    // Made at first use, so that no other static can reach it before it is made.
+    static ModelState song;
     return song;
 }
 
@@ -159,7 +237,6 @@ EntityId new_entity_id() {
 
 void init() {
     free_song_and_history();
-    count_song_change();
     context.id_gen = 0;
     context.recording_suppressed = false;
     context.has_unsaved_changes = false;
@@ -170,7 +247,6 @@ void init() {
 void deinit() {
     is_ready = false;
     free_song_and_history();
-    count_song_change();
 }
 
 bool model_is_ready() {
@@ -198,12 +274,33 @@ void apply_and_record_edit(const EditRecord& edit) {
     }
 }
 
+void apply_and_record_edits(std::span<const EditRecord> edits) {
+    if (edits.size() < 2 || !write_rows_at_once(edits)) {
+        std::ranges::for_each(edits, apply_and_record_edit);
+        return;
+    }
+    const uint64_t song = song_number;
+    for (const EditRecord& edit : edits) {
+        const bool is_recorded = is_recording();
+        if (is_recorded) {
+            push_inside_open_groups(edit);
+        }
+        announce_edit(edit);
+        if (is_recorded) {
+            notify_history_changed();
+        }
+        if (song_number != song) {
+            break; // A listener replaced the song, which the rest of the edits no longer fit.
+        }
+    }
+}
+
 void undo() {
-    replay_step(undo_one_record);
+    replay_step(undo_records);
 }
 
 void redo() {
-    replay_step(redo_one_record);
+    replay_step(redo_records);
 }
 
 void short_undo_group_begin() {

@@ -28,10 +28,6 @@ void init();
 /// Frees the model and the history. Until the next `init`, every accessor is refused.
 void deinit();
 
-/// Grows with every edit that is written, undone or redone, and whenever the song is freed or begins anew, so
-/// that what is worked out from the song can tell whether it still holds. Main thread.
-uint64_t song_change_count();
-
 /// Whether `init` has run and `deinit` has not since. Any thread.
 bool model_is_ready();
 

@@ -1,8 +1,7 @@
 // Finding records: each kind's lists are named once, in the order a search takes them, and a search starts
-// from the list of its last hit. Contents rows come from the index of their table instead.
+// from the list of its last hit. Contents rows come from the index that their table keeps.
 #include "model/lookup.hpp"
 
-#include "model/edit_log.hpp"
 #include "model/hooks.hpp"
 #include "model/rows.hpp"
 
@@ -23,9 +22,9 @@ struct OneList {
 };
 
 /// One list in each record of a table, such as the notes of every row.
-template <class Owner, class Record>
+template <class Owner, class Record, class Table = ModelList<Owner>>
 struct ListInEach {
-    ModelList<Owner>& owners;
+    Table& owners;
     ModelList<Record> Owner::*member;
     bool is_sorted = false;
 
@@ -69,8 +68,8 @@ constexpr bool sorted = true;
 // Where each kind of record can stand: the clipboard's lists before the song's.
 
 auto shelves_of(Note*, ModelState& song) {
-    return Shelves<Note, ListInEach<NotesOfInstrument, Note>, ListInEach<InstrumentContents, Note>,
-                   ListInEach<InstrumentContents, Note>>(
+    using InEachRow = ListInEach<InstrumentContents, Note, InstrumentContentsTable>;
+    return Shelves<Note, ListInEach<NotesOfInstrument, Note>, InEachRow, InEachRow>(
         {song.selection_copy.notes_of_instruments, &NotesOfInstrument::notes},
         {song.instrument_contents, &InstrumentContents::notes, sorted},
         {song.instrument_contents, &InstrumentContents::recording_notes});
@@ -78,7 +77,7 @@ auto shelves_of(Note*, ModelState& song) {
 
 auto shelves_of(ControlChange*, ModelState& song) {
     return Shelves<ControlChange, ListInEach<ChangesOfGraph, ControlChange>,
-                   ListInEach<ControlChangeGraphContents, ControlChange>>(
+                   ListInEach<ControlChangeGraphContents, ControlChange, ControlChangeGraphContentsTable>>(
         {song.selection_copy.changes_of_graphs, &ChangesOfGraph::changes},
         {song.control_change_graph_contents, &ControlChangeGraphContents::changes, sorted});
 }
@@ -158,12 +157,6 @@ Record* reporting_miss(Record* found, const char* name) {
     return found;
 }
 
-template <class Row>
-Row* try_find_row(ModelList<Row>& table, RecordKey key) {
-    const size_t index = index_of_key(table, key);
-    return index < table.size() ? &table[index] : nullptr;
-}
-
 } // namespace
 
 template <class Record>
@@ -206,23 +199,8 @@ FINDABLE(StageGroup)
 FINDABLE(NotesOfInstrument)
 FINDABLE(ChangesOfGraph)
 
-template <class Row>
-RowIndex<Row>& contents_index() {
-    static RowIndex<Row> index;
-    return index;
-}
-
-template RowIndex<InstrumentContents>& contents_index();
-template RowIndex<ControlChangeGraphContents>& contents_index();
-
-void reindex_contents_rows() {
-    count_song_change();
-    contents_index<InstrumentContents>().rebuild(model_state().instrument_contents);
-    contents_index<ControlChangeGraphContents>().rebuild(model_state().control_change_graph_contents);
-}
-
 InstrumentContents* try_find_instrument_contents(EntityId instrument_id, EntityId page_id) {
-    return try_find_row(model_state().instrument_contents, {instrument_id, page_id});
+    return model_state().instrument_contents.find({instrument_id, page_id});
 }
 
 InstrumentContents* find_instrument_contents(EntityId instrument_id, EntityId page_id) {
@@ -231,7 +209,7 @@ InstrumentContents* find_instrument_contents(EntityId instrument_id, EntityId pa
 
 ControlChangeGraphContents* try_find_control_change_graph_contents(EntityId control_change_graph_id,
                                                                    EntityId page_id) {
-    return try_find_row(model_state().control_change_graph_contents, {control_change_graph_id, page_id});
+    return model_state().control_change_graph_contents.find({control_change_graph_id, page_id});
 }
 
 ControlChangeGraphContents* find_control_change_graph_contents(EntityId control_change_graph_id,

@@ -1,8 +1,8 @@
 // Finding a record by its id, or a contents row by its pair of keys.
 //
 // A lookup by id resumes near its last hit, so working through a selection in list order costs one pass over
-// the song; a contents row is taken from an index of its table. The result is good until the list that holds
-// it changes. Other threads need a `ReadLock`.
+// the song; a contents row is taken from the index that its table keeps. The result is good until the list
+// that holds it changes. Other threads need a `ReadLock`.
 #pragma once
 
 #include "model/records.hpp"
@@ -32,10 +32,6 @@ ControlChangeGraphContents* find_control_change_graph_contents(EntityId control_
                                                                EntityId page_id);
 ControlChangeGraphContents* try_find_control_change_graph_contents(EntityId control_change_graph_id,
                                                                    EntityId page_id);
-
-/// Builds the index of each contents table afresh. The model keeps them up to date through its own changes;
-/// whoever fills or rewrites a table directly, as the file readers do, calls this before the next lookup.
-void reindex_contents_rows();
 
 /// The index of the record with that id in one list, or `list.size()`.
 template <class Record>

@@ -9,8 +9,11 @@
 #include <cstddef>
 #include <cstring>
 #include <iterator>
+#include <new>
+#include <span>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace wh {
 
@@ -41,9 +44,11 @@ public:
     T& operator*() const { return *element_; }
 
 private:
+    /// Made at first use and never destroyed, as the song that holds boxes may be a static that ends later.
     static T* blank() {
-        static T none{};
-        return &none;
+        alignas(T) static unsigned char storage[sizeof(T)];
+        static T* const none = new (storage) T{};
+        return none;
     }
 
     static void drop(T* element) {
@@ -179,6 +184,44 @@ public:
 
     /// The element, in the box it had in the list.
     Box<T> remove_box_at(size_t index) requires boxed { return remove_slot(index); }
+
+    /// Takes out the elements at `indexes`, which run from the last to the first, in one pass: as many
+    /// removals in that order would, and their boxes in that order.
+    std::vector<Box<T>> remove_boxes_at(std::span<const size_t> indexes) requires boxed {
+        std::vector<Box<T>> taken(indexes.size());
+        if (indexes.empty()) {
+            return taken;
+        }
+        size_t next = indexes.size(); // Into `indexes`, which the pass walks from the end.
+        size_t kept = indexes.back();
+        for (size_t index = kept; index < count_; ++index) {
+            if (next > 0 && indexes[next - 1] == index) {
+                taken[--next] = std::move(items_[index]);
+            } else {
+                items_[kept++] = std::move(items_[index]);
+            }
+        }
+        count_ = kept;
+        return taken;
+    }
+
+    /// Puts the boxes in at `indexes`, which run from the first to the last, in one pass: as many insertions
+    /// in that order would. Each index is where its box ends.
+    void insert_boxes(std::span<const size_t> indexes, std::vector<Box<T>> boxes) requires boxed {
+        reserve(count_ + boxes.size());
+        if (items_ + count_ + boxes.size() > store_ + capacity_) {
+            slide_to(0);
+        }
+        size_t from = count_;
+        size_t to = count_ + boxes.size();
+        for (size_t box = boxes.size(); box-- > 0;) {
+            while (to > indexes[box] + 1) {
+                items_[--to] = std::move(items_[--from]);
+            }
+            items_[--to] = std::move(boxes[box]);
+        }
+        count_ += boxes.size();
+    }
 
     /// The element at `source` ends at `destination`; the others keep their order.
     void move(size_t source, size_t destination) {

@@ -118,9 +118,10 @@ private:
 template <class Row>
 class ListOperations : public Member<Row> {
     using Member<Row>::Member, Member<Row>::attempt, Member<Row>::find_member, Member<Row>::perform;
+    using Member<Row>::owner_;
     using Member<Row>::is_direct;
     using T = typename Row::Type;
-    using List = ModelList<T>;
+    using List = std::remove_cvref_t<decltype(std::declval<typename Row::Owner&>().*Row::member)>;
 
     /// What `at` and the `create` operations return.
     using Handle = std::conditional_t<IsRecord<T>, EntityId, T>;
@@ -195,6 +196,22 @@ public:
         }
     }
 
+    /// Destroys every element for which `matches` is true, from the last to the first. Rows go in one pass.
+    void destroy_each(auto matches) const {
+        const List* list = find_member("destroy");
+        if (!list) {
+            return;
+        }
+        std::vector<EditRecord> edits;
+        for (size_t index = list->size(); index-- > 0;) {
+            if (matches((*list)[index])) {
+                ElementChange change{key_of((*list)[index]), index, std::make_shared<Parcel<T>>()};
+                edits.push_back({Row::tag + remove_offset, owner_, std::move(change)});
+            }
+        }
+        apply_and_record_edits(edits);
+    }
+
     void destroy_all() const { take_all("destroy_all"); }
     void remove_all() const { take_all("remove_all"); }
 
@@ -256,7 +273,7 @@ private:
         } else {
             ElementChange change{key_of(element), index};
             if constexpr (IsRecord<T>) {
-                change.parcel = std::make_shared<Parcel<T>>(std::move(element));
+                change.parcel = std::make_shared<Parcel<T>>(parcel_holding(std::move(element)));
             }
             perform(Row::tag + insert_offset, std::move(change));
         }
@@ -290,8 +307,9 @@ private:
 };
 
 template <class Row>
-constexpr bool is_list_row =
-    std::is_same_v<decltype(Row::member), ModelList<typename Row::Type> Row::Owner::*const>;
+constexpr bool is_list_row = requires(typename Row::Owner& owner) {
+    { (owner.*Row::member).size() } -> std::same_as<size_t>;
+};
 
 /// The operations of `Row` on the owner with that key (none, an id, or a contents row's pair), for the
 /// accessor of that name, which a failure then names.

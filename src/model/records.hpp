@@ -9,6 +9,7 @@
 #pragma once
 
 #include "model/commands.hpp"
+#include "model/contents_table.hpp"
 #include "model/model_list.hpp"
 #include "model/relaxed.hpp"
 #include "model/types.hpp"
@@ -157,6 +158,10 @@ inline constexpr bool held_by_pointer<InstrumentContents> = true;
 template <>
 inline constexpr bool held_by_pointer<ControlChangeGraphContents> = true;
 
+using InstrumentContentsTable = ContentsTable<InstrumentContents, &InstrumentContents::instrument_id>;
+using ControlChangeGraphContentsTable =
+    ContentsTable<ControlChangeGraphContents, &ControlChangeGraphContents::control_change_graph_id>;
+
 /// A band of the piano roll, which shows a range of keys for some instruments.
 struct StageGroup {
     EntityId id = 0;
@@ -265,8 +270,8 @@ struct ModelState {
     Relaxed<EntityId> editing_page;
     ModelList<StageGroup> stage_groups;
     ModelList<Page> pages;
-    ModelList<InstrumentContents> instrument_contents;                   ///< One per instrument and page.
-    ModelList<ControlChangeGraphContents> control_change_graph_contents; ///< One per lane and page.
+    InstrumentContentsTable instrument_contents;                   ///< One per instrument and page.
+    ControlChangeGraphContentsTable control_change_graph_contents; ///< One per lane and page.
 
     Text current_song_path; ///< Changes under the writer side, like a list; so does the next.
     Text soundfont_path;

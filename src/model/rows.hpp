@@ -4,9 +4,9 @@
 
 #include "model/edit_record.hpp"
 #include "model/lookup.hpp"
-#include "model/row_index.hpp"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <tuple>
@@ -64,14 +64,27 @@ concept HasSongPos = requires(T event) {
 template <class Row>
 constexpr bool is_sorted_list = HasSongPos<typename Row::Type> && (Row::path != WritePath::Direct);
 
-/// What an `ElementChange` of a list of records points to. Empty while the record is in the song. A record
-/// that its list holds by pointer keeps its box while it is out of the song.
-template <class Record>
-using Parcel = std::conditional_t<held_by_pointer<Record>, Box<Record>, std::optional<Record>>;
+/// What an `ElementChange` of a list of records points to. Empty while the record is in the song, and then no
+/// bigger than a pointer. A record that its list holds by pointer keeps its box while it is out of the song.
+/// A value of a list of values is carried in place.
+template <class T>
+using Parcel = std::conditional_t<held_by_pointer<T>, Box<T>,
+                                  std::conditional_t<IsRecord<T>, std::unique_ptr<T>, std::optional<T>>>;
+
+template <class T>
+Parcel<T> parcel_holding(T element) {
+    if constexpr (held_by_pointer<T>) {
+        return Box<T>(std::move(element));
+    } else if constexpr (IsRecord<T>) {
+        return std::make_unique<T>(std::move(element));
+    } else {
+        return element;
+    }
+}
 
 /// Moves the element out of the parcel, which is left empty, into the list at `index`.
-template <class T>
-T& unpack_into(ModelList<T>& list, size_t index, Parcel<T>& parcel) {
+template <class List, class T = typename List::value_type>
+T& unpack_into(List& list, size_t index, Parcel<T>& parcel) {
     if constexpr (held_by_pointer<T>) {
         return list.insert(index, std::move(parcel));
     } else {
@@ -82,12 +95,12 @@ T& unpack_into(ModelList<T>& list, size_t index, Parcel<T>& parcel) {
 }
 
 /// Takes the element at `index` out of the list.
-template <class T>
-Parcel<T> pack_from(ModelList<T>& list, size_t index) {
+template <class List, class T = typename List::value_type>
+Parcel<T> pack_from(List& list, size_t index) {
     if constexpr (held_by_pointer<T>) {
         return list.remove_box_at(index);
     } else {
-        return list.remove_at(index);
+        return parcel_holding(list.remove_at(index));
     }
 }
 
@@ -104,26 +117,19 @@ RecordKey key_of(const T& element) {
     }
 }
 
-/// The index of the table's row, kept up to date by every change of the table.
-template <class Row>
-RowIndex<Row>& contents_index();
-
-/// The index of the element with that key, or `list.size()`. Of two with one key the first counts: a list of
-/// values is searched from the front, and a contents row, whose list can only be its table, is looked up.
+/// The index of the element with that key, or `list.size()`. Of two with one key the first counts.
 template <class T>
 size_t index_of_key(const ModelList<T>& list, RecordKey key) {
     if constexpr (HasId<T>) {
         return index_of_id(list, key.id);
-    } else if constexpr (IsContentsRow<T>) {
-        // A table of a few rows, as most songs have, is quicker to scan than to hash.
-        constexpr size_t rows_worth_scanning = 16;
-        if (list.size() <= rows_worth_scanning) {
-            return list.find_first([key](const T& row) { return key_of(row) == key; });
-        }
-        return std::min(contents_index<T>().find(key), list.size());
     } else {
         return list.find_first([key](const T& element) { return key_of(element) == key; });
     }
+}
+
+template <class Row, EntityId Row::*owner>
+size_t index_of_key(const ContentsTable<Row, owner>& table, RecordKey key) {
+    return table.index_of(key);
 }
 
 /// The record, contents row or block with that key, or null.

@@ -14,6 +14,9 @@ namespace {
 // thread holds keeps it from waiting for itself or from releasing what another holds.
 thread_local int32_t reading_depth = 0;
 thread_local int32_t writing_depth = 0;
+/// How often the writer side was entered or an edit written. Atomic, as the threaded tests may write from a
+/// thread of their own.
+std::atomic<uint64_t> song_writings = 0;
 
 void back_off() {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -49,6 +52,7 @@ bool try_enter_as_reader(RwLock& gate) {
 
 void song_writing_begin() {
     RwLock& gate = edit_context().gate;
+    count_song_change();
     ++gate.writers;
     if (writing_depth++ == 0) {
         wait_for_other_readers(gate);
@@ -58,6 +62,14 @@ void song_writing_begin() {
 void song_writing_end() {
     --writing_depth;
     --edit_context().gate.writers;
+}
+
+void count_song_change() {
+    song_writings.fetch_add(1, std::memory_order_relaxed);
+}
+
+uint64_t song_change_count() {
+    return song_writings.load(std::memory_order_relaxed);
 }
 
 bool other_thread_reading_try_begin() {

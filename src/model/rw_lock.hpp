@@ -20,6 +20,13 @@ struct RwLock {
 void song_writing_begin();
 void song_writing_end();
 
+/// Grows each time the writer side is entered, as it is for every change of the song's lists, and with every
+/// edit that is written, so that what is worked out from the song can tell whether it still holds. Main
+/// thread.
+uint64_t song_change_count();
+/// For an edit, which may change a value without entering the writer side.
+void count_song_change();
+
 /// The reader side of the song's gate. It nests, and an end without a begin is ignored.
 void other_thread_reading_begin();
 void other_thread_reading_end();

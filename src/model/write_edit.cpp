@@ -80,8 +80,8 @@ Parcel<Record>& parcel_of(const ElementChange& change) {
     return *static_cast<Parcel<Record>*>(change.parcel.get());
 }
 
-template <class Row, class Record>
-size_t insertion_index(const ModelList<Record>& list, const Record& record, size_t wanted) {
+template <class Row, class List, class Record = typename List::value_type>
+size_t insertion_index(const List& list, const Record& record, size_t wanted) {
     if constexpr (!is_sorted_list<Row>) {
         return wanted;
     } else if constexpr (std::is_same_v<typename Row::Owner, SelectionCopy>) {
@@ -92,11 +92,11 @@ size_t insertion_index(const ModelList<Record>& list, const Record& record, size
     }
 }
 
-template <class Row, class T>
-bool insert_element(ModelList<T>& list, const ElementChange& change) {
+template <class Row, class List, class T = typename List::value_type>
+bool insert_element(List& list, const ElementChange& change) {
     Parcel<T> plain;
     if constexpr (!IsRecord<T>) {
-        plain = change.key.id;
+        plain = parcel_holding(static_cast<T>(change.key.id));
     }
     Parcel<T>& parcel = IsRecord<T> ? parcel_of<T>(change) : plain;
     if (!parcel) {
@@ -109,9 +109,6 @@ bool insert_element(ModelList<T>& list, const ElementChange& change) {
     const WriteLock lock;
     unpack_into(list, index, parcel);
     list.hint(index);
-    if constexpr (IsContentsRow<T>) {
-        contents_index<T>().inserted(list, index);
-    }
     return true;
 }
 
@@ -127,8 +124,8 @@ void silence(Record& record) {
     }
 }
 
-template <class T>
-bool remove_element(ModelList<T>& list, const ElementChange& change) {
+template <class List, class T = typename List::value_type>
+bool remove_element(List& list, const ElementChange& change) {
     size_t index = change.index;
     if (IsRecord<T> && (index >= list.size() || key_of(list[index]) != change.key)) {
         list.hint(index);
@@ -139,9 +136,6 @@ bool remove_element(ModelList<T>& list, const ElementChange& change) {
     }
     const WriteLock lock;
     Parcel<T> taken = pack_from(list, index);
-    if constexpr (IsContentsRow<T>) {
-        contents_index<T>().removed(list, index, key_of(*taken));
-    }
     if constexpr (IsRecord<T>) {
         silence(*taken);
         parcel_of<T>(change) = std::move(taken);
@@ -149,17 +143,13 @@ bool remove_element(ModelList<T>& list, const ElementChange& change) {
     return true;
 }
 
-template <class T>
-bool move_element(ModelList<T>& list, const ElementMove& move) {
+template <class List>
+bool move_element(List& list, const ElementMove& move) {
     if (move.src_index >= list.size() || move.dst_index >= list.size()) {
         return false;
     }
     const WriteLock lock;
     list.move(move.src_index, move.dst_index);
-    if constexpr (IsContentsRow<T>) {
-        // Only a script moves a row.
-        contents_index<T>().rebuild(list);
-    }
     return true;
 }
 
@@ -183,6 +173,57 @@ bool write(const EditRecord& edit) {
     }
 }
 
+/// Whether each of the run's indexes is one that the edit before it leaves room for: removals from the last
+/// to the first, at rows with their keys; insertions from the first to the last, each within the table.
+template <class Table>
+bool fits_in_one_pass(const Table& table, std::span<const EditRecord> run, EditKind kind) {
+    size_t previous = 0;
+    for (size_t at = 0; at < run.size(); ++at) {
+        const ElementChange& change = std::get<ElementChange>(run[at].payload);
+        const size_t index = change.index;
+        const bool is_in_order = at == 0 || (kind == EditKind::Remove ? index < previous : index > previous);
+        const bool fits = kind == EditKind::Remove
+                              ? index < table.size() && table.key_of(table[index]) == change.key
+                              : index <= table.size() + at && parcel_of<typename Table::value_type>(change);
+        if (!is_in_order || !fits) {
+            return false;
+        }
+        previous = index;
+    }
+    return true;
+}
+
+template <class Row, EditKind kind>
+bool write_rows(std::span<const EditRecord> run) {
+    using T = typename Row::Type;
+    auto& table = model_state().*Row::member;
+    if (!fits_in_one_pass(table, run, kind)) {
+        return false;
+    }
+    std::vector<size_t> indexes;
+    indexes.reserve(run.size());
+    for (const EditRecord& edit : run) {
+        indexes.push_back(std::get<ElementChange>(edit.payload).index);
+    }
+    const WriteLock lock;
+    if constexpr (kind == EditKind::Remove) {
+        std::vector<Box<T>> taken = table.remove_boxes_at(indexes);
+        for (size_t at = 0; at < run.size(); ++at) {
+            silence(*taken[at]);
+            parcel_of<T>(std::get<ElementChange>(run[at].payload)) = std::move(taken[at]);
+        }
+    } else {
+        std::vector<Box<T>> boxes;
+        boxes.reserve(run.size());
+        for (const EditRecord& edit : run) {
+            boxes.push_back(std::move(parcel_of<T>(std::get<ElementChange>(edit.payload))));
+        }
+        table.insert_boxes(indexes, std::move(boxes));
+    }
+    table.hint(indexes.back());
+    return true;
+}
+
 using Writer = bool (*)(const EditRecord&);
 
 constexpr Writer writers[edit_tag_count] = {
@@ -191,21 +232,78 @@ constexpr Writer writers[edit_tag_count] = {
 #include "model/edit_tags.def"
 };
 
-uint64_t change_count = 0;
+/// An empty parcel for the element of a list of records, or none.
+template <class Row, EditKind kind>
+std::shared_ptr<void> new_parcel() {
+    if constexpr (kind == EditKind::Insert || kind == EditKind::Remove) {
+        if constexpr (IsRecord<typename Row::Type>) {
+            return std::make_shared<Parcel<typename Row::Type>>();
+        }
+    }
+    return nullptr;
+}
+
+std::shared_ptr<void> no_parcel() {
+    return nullptr;
+}
+
+using ParcelMaker = std::shared_ptr<void> (*)();
+
+constexpr ParcelMaker parcel_makers[edit_tag_count] = {
+#define WH_MARKER_TAG(...) no_parcel,
+#define WH_TAG(name, value, Kind, stem, ...) new_parcel<rows::stem, EditKind::Kind>,
+#include "model/edit_tags.def"
+};
 
 } // namespace
 
+void drop_parcel_of_insertion(EditRecord& insertion) {
+    if (edit_tag_info(insertion.tag).kind == EditKind::Insert) {
+        std::get<ElementChange>(insertion.payload).parcel.reset();
+    }
+}
+
+void give_parcel_to_insertion(EditRecord& insertion) {
+    auto* change = std::get_if<ElementChange>(&insertion.payload);
+    if (edit_tag_info(insertion.tag).kind == EditKind::Insert && change && !change->parcel) {
+        change->parcel = parcel_makers[insertion.tag]();
+    }
+}
+
 bool write_edit(const EditRecord& edit) {
-    ++change_count;
+    count_song_change();
     return edit.tag < 0 || edit.tag >= edit_tag_count || writers[edit.tag](edit);
 }
 
-uint64_t song_change_count() {
-    return change_count;
+bool is_row_run_tag(EditTag tag) {
+    switch (tag) {
+    case rows::instrument_contents::tag + insert_offset:
+    case rows::instrument_contents::tag + remove_offset:
+    case rows::control_change_graph_contents::tag + insert_offset:
+    case rows::control_change_graph_contents::tag + remove_offset:
+        return true;
+    default:
+        return false;
+    }
 }
 
-void count_song_change() {
-    ++change_count;
+bool write_rows_at_once(std::span<const EditRecord> run) {
+    if (run.empty() ||
+        !std::ranges::all_of(run, [&](const EditRecord& edit) { return edit.tag == run[0].tag; })) {
+        return false;
+    }
+    switch (run[0].tag) {
+    case rows::instrument_contents::tag + insert_offset:
+        return write_rows<rows::instrument_contents, EditKind::Insert>(run);
+    case rows::instrument_contents::tag + remove_offset:
+        return write_rows<rows::instrument_contents, EditKind::Remove>(run);
+    case rows::control_change_graph_contents::tag + insert_offset:
+        return write_rows<rows::control_change_graph_contents, EditKind::Insert>(run);
+    case rows::control_change_graph_contents::tag + remove_offset:
+        return write_rows<rows::control_change_graph_contents, EditKind::Remove>(run);
+    default:
+        return false;
+    }
 }
 
 void abandon_short_groups() {

@@ -1,4 +1,5 @@
 #include "fixture.hpp"
+#include "support/contents_rows.hpp"
 
 namespace wh::test {
 namespace {
@@ -81,6 +82,40 @@ TEST_F(Pages, APageGoesWithItsLastEntry) {
     EXPECT_FALSE(pages_contains(page));
     EXPECT_EQ(instrument_contents_count(), 1u);
     EXPECT_EQ(editing_page_get(), other);
+}
+
+/// The rows of a page between two others, some of them behind rows of a later page, go in one pass and come
+/// back in one, each announced, and are found by their keys at every step.
+TEST_F(Pages, DeletingAPageTakesItsRowsFromAmongOthersAndUndoPutsThemBack) {
+    const EntityId middle = append_page(768);
+    append_page(768);
+    const EntityId later = add_instrument(false);
+    add_controller_lane(later, 7);
+    add_controller_lane(instrument, 1);
+    const EntityId middle_entry = model_state().page_arrangement[1].id;
+    int rows_heard = 0;
+    hooks().gdata_notify_edit_applied = [&](const EditRecord& edit) {
+        const bool is_row = edit.tag == WH_EDIT_TAG_instrument_contents_REMOVE ||
+                            edit.tag == WH_EDIT_TAG_instrument_contents_INSERT ||
+                            edit.tag == WH_EDIT_TAG_control_change_graph_contents_REMOVE ||
+                            edit.tag == WH_EDIT_TAG_control_change_graph_contents_INSERT;
+        rows_heard += is_row ? 1 : 0;
+    };
+    const std::string before = snapshot(SnapshotOf::Undoable);
+    const size_t rows_before = model_state().instrument_contents.size();
+
+    page_arrangement_remove_entry(middle_entry);
+    EXPECT_EQ(model_state().instrument_contents.size(), rows_before - 2);
+    EXPECT_EQ(try_find_instrument_contents(later, middle), nullptr);
+    EXPECT_TRUE(rows_are_found_by_their_keys());
+    undo();
+    EXPECT_EQ(snapshot(SnapshotOf::Undoable), before);
+    EXPECT_TRUE(rows_are_found_by_their_keys());
+    redo();
+    EXPECT_EQ(model_state().instrument_contents.size(), rows_before - 2);
+    EXPECT_TRUE(rows_are_found_by_their_keys());
+    hooks().gdata_notify_edit_applied = nullptr;
+    EXPECT_EQ(rows_heard, 3 * 4); // Two instrument rows and two lane rows, removed, put back and removed.
 }
 
 TEST_F(Pages, JoiningPutsTheGlobalTempoBackAtTheSeam) {

@@ -40,10 +40,9 @@ private:
     static Variant stored(const Relaxed<Vec2>& pair) { return Vector2(pair.get().x, pair.get().y); }
     static Variant stored(const Text& text) { return c_string_to_string(text); }
 
-    template <class Element>
-    static Variant stored(ModelList<Element>& list) {
+    static Variant stored(std::ranges::random_access_range auto& list) {
         Array array;
-        for (Element& element : list) {
+        for (auto& element : list) {
             array.push_back(stored(element));
         }
         return array;

@@ -1,6 +1,8 @@
 #include "bare_model.hpp"
 #include "support/contents_rows.hpp"
 
+#include <algorithm>
+#include <cstdlib>
 #include <limits>
 #include <random>
 
@@ -13,10 +15,18 @@ struct Bulky {
     friend bool operator==(const Bulky&, const Bulky&) = default;
 };
 
+/// Knows whether it has been destroyed, which the storage of a static still shows after its end.
+struct Mortal {
+    bool is_alive = true;
+    ~Mortal() { is_alive = false; }
+};
+
 } // namespace test
 
 template <>
 inline constexpr bool held_by_pointer<test::Bulky> = true;
+template <>
+inline constexpr bool held_by_pointer<test::Mortal> = true;
 
 namespace test {
 namespace {
@@ -87,6 +97,58 @@ TEST(ModelList, KeepsABoxedElementWhereItIsWhileTheListGrowsAndShifts) {
 
 using Lookup = BareModel;
 
+/// A box that a static holds, as the song holds its rows, is destroyed at exit after every static that was
+/// made after it, the blank of its boxes among them. The blank must still be there: the process fails if not.
+TEST(ModelList, KeepsTheBlankOfItsBoxesUntilTheLastBoxHasGone) {
+    struct HeldAtExit {
+        ModelList<Mortal> list;
+        ~HeldAtExit() {
+            if (!(*Box<Mortal>()).is_alive) {
+                std::_Exit(EXIT_FAILURE);
+            }
+        }
+    };
+    static HeldAtExit held;
+    held.list.push_back({});
+    EXPECT_FALSE(Box<Mortal>());
+}
+
+/// Taking out or putting in many boxes in one pass leaves the list as one at a time would.
+TEST(ModelList, TakesAndPutsManyBoxesInOnePassAsOneAtATimeWould) {
+    struct Case {
+        std::vector<size_t> removed; ///< Last to first.
+        size_t front_room; ///< Elements taken from the front before, so that the store has room there.
+    };
+    const std::vector<Case> cases = {
+        {{9, 8, 7}, 0}, {{2, 1, 0}, 0}, {{11, 6, 5, 0}, 3}, {{11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0}, 0},
+        {{}, 0},
+    };
+    for (const Case& each : cases) {
+        ModelList<Bulky> list;
+        for (int i = 0; i < 15; ++i) {
+            list.push_back({std::to_string(i)});
+        }
+        for (size_t i = 0; i < each.front_room; ++i) {
+            list.remove_at(0);
+        }
+        ModelList<Bulky> one_at_a_time = list;
+        std::vector<Bulky> taken_one_at_a_time;
+        for (const size_t index : each.removed) {
+            taken_one_at_a_time.push_back(one_at_a_time.remove_at(index));
+        }
+        const ModelList<Bulky> original = list;
+        std::vector<Box<Bulky>> boxes = list.remove_boxes_at(each.removed);
+        EXPECT_TRUE(std::ranges::equal(list, one_at_a_time));
+        EXPECT_TRUE(
+            std::ranges::equal(boxes, taken_one_at_a_time, {}, [](const Box<Bulky>& box) { return *box; }));
+
+        std::vector<size_t> put_back(each.removed.rbegin(), each.removed.rend());
+        std::ranges::reverse(boxes);
+        list.insert_boxes(put_back, std::move(boxes));
+        EXPECT_TRUE(std::ranges::equal(list, original));
+    }
+}
+
 TEST_F(Lookup, FindsEveryNoteFromWhereverTheLastOneWas) {
     std::vector<EntityId> notes;
     const EntityId copied = SelectionCopy_notes_of_instruments_create();
@@ -123,13 +185,13 @@ TEST_F(Lookup, FindsEachRowByItsKeysThroughEveryChangeOfItsTable) {
     const auto pick = [&](size_t count) {
         return std::uniform_int_distribution<size_t>(0, count - 1)(random);
     };
-    const ModelList<InstrumentContents>& rows = model_state().instrument_contents;
-    const ModelList<ControlChangeGraphContents>& lane_rows = model_state().control_change_graph_contents;
+    const InstrumentContentsTable& rows = model_state().instrument_contents;
+    const ControlChangeGraphContentsTable& lane_rows = model_state().control_change_graph_contents;
     size_t most_rows = 0;
     for (int step = 0; step < 2000; ++step) {
         const EntityId owner = 10 + pick(4);
         const EntityId other_page = 20 + pick(3);
-        switch (pick(10)) {
+        switch (pick(11)) {
         case 0:
             instrument_contents_create(owner, other_page);
             break;
@@ -161,6 +223,11 @@ TEST_F(Lookup, FindsEachRowByItsKeysThroughEveryChangeOfItsTable) {
         case 8:
             undo();
             break;
+        case 9:
+            if (step % 10 == 0) {
+                contents_rows_destroy_of_page(other_page);
+            }
+            break;
         default:
             redo();
         }
@@ -173,6 +240,28 @@ TEST_F(Lookup, FindsEachRowByItsKeysThroughEveryChangeOfItsTable) {
     init();
     EXPECT_EQ(try_find_instrument_contents(instrument, page), nullptr);
     EXPECT_EQ(try_find_instrument_contents(10, 20), nullptr);
+}
+
+/// A file reader fills and rewrites the tables itself, and the next lookup finds what it left there.
+TEST_F(Lookup, FindsTheRowsThatAReaderPutsStraightIntoItsTable) {
+    InstrumentContentsTable& rows = model_state().instrument_contents;
+    for (EntityId owner = 100; owner < 140; ++owner) {
+        rows.push_back({owner, page});
+    }
+    rows.insert(0, InstrumentContents{120, page});
+    ASSERT_TRUE(rows_are_found_by_their_keys());
+    EXPECT_EQ(rows.index_of({120, page}), 0);
+
+    rows.remove_box_at(0);
+    rows.move(rows.size() - 1, 0);
+    ASSERT_TRUE(rows_are_found_by_their_keys());
+    EXPECT_EQ(rows.index_of({120, page}), 22);
+
+    ModelList<InstrumentContents> rewritten;
+    rewritten.push_back({instrument, 7});
+    rows = InstrumentContentsTable(std::move(rewritten));
+    EXPECT_EQ(try_find_instrument_contents(120, page), nullptr);
+    EXPECT_NE(try_find_instrument_contents(instrument, 7), nullptr);
 }
 
 TEST_F(Lookup, IdsAreTheSignExtendedLowHalfOfTheCounter) {

@@ -55,6 +55,20 @@ TEST_F(Undo, BringsARecordBackWithItsIdItsPlaceAndAllItOwns) {
     EXPECT_EQ(TempoChange_bpm_get(change), 90);
 }
 
+/// The history keeps nothing for a record that an edit in force put into the song, and makes room for it
+/// each time the edit is undone.
+TEST_F(Undo, TakesANewRecordOutAndPutsItBackAsOftenAsAsked) {
+    const EntityId note =
+        InstrumentContents_notes_create_construct(instrument, page, 96, 60, 48, 100, false, false, 0, 0);
+    for (int round = 0; round < 3; ++round) {
+        undo();
+        EXPECT_EQ(try_find_note(note), nullptr);
+        redo();
+        ASSERT_NE(try_find_note(note), nullptr);
+        EXPECT_EQ(Note_pitch_get(note), 60);
+    }
+}
+
 TEST_F(Undo, ANoteDeletedWhileItSoundedComesBackSilent) {
     const EntityId note = add_note(0);
     Note_playing_set(note, true);

@@ -46,8 +46,8 @@ testing::AssertionResult rows_are_found_by_their_keys(const ModelList<Row>& rows
 inline testing::AssertionResult rows_are_found_by_their_keys() {
     const ModelState& song = model_state();
     testing::AssertionResult instruments = rows_are_found_by_their_keys(
-        song.instrument_contents, &InstrumentContents::instrument_id, try_find_instrument_contents);
-    return instruments ? rows_are_found_by_their_keys(song.control_change_graph_contents,
+        song.instrument_contents.rows(), &InstrumentContents::instrument_id, try_find_instrument_contents);
+    return instruments ? rows_are_found_by_their_keys(song.control_change_graph_contents.rows(),
                                                       &ControlChangeGraphContents::control_change_graph_id,
                                                       try_find_control_change_graph_contents)
                        : instruments;
