@@ -387,6 +387,9 @@ struct FieldAt {
     Visit visit;
     mutable size_t next = 0;
 };
+// Spelled out for compilers that deduce no aggregate's arguments.
+template <class Visit>
+FieldAt(size_t, Visit) -> FieldAt<Visit>;
 
 /// Sets the fields of a record as DictionaryReader does from a dictionary that holds the same values.
 struct StoredFieldReader {
