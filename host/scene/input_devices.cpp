@@ -2,6 +2,7 @@
 
 #include "scene/services.hpp"
 
+#include <godot_cpp/classes/input.hpp>
 #include <godot_cpp/classes/input_event_key.hpp>
 #include <godot_cpp/classes/input_event_magnify_gesture.hpp>
 #include <godot_cpp/classes/input_event_midi.hpp>
@@ -14,6 +15,15 @@
 #include <utility>
 
 using namespace godot;
+
+namespace godot {
+
+void Input::_bind_methods() {
+    ClassDB::bind_method(D_METHOD("set_use_accumulated_input", "enable"), &Input::set_use_accumulated_input);
+    ClassDB::bind_method(D_METHOD("is_using_accumulated_input"), &Input::is_using_accumulated_input);
+}
+
+} // namespace godot
 
 namespace host {
 namespace {
@@ -38,6 +48,21 @@ Ref<Event> with_modifiers(int64_t mask) {
     event->set_alt_pressed(mask & KEY_MASK_ALT);
     event->set_meta_pressed(mask & KEY_MASK_META);
     return event;
+}
+
+/// As the engine does: a motion joins the one before it when nothing came between them and they hold the same
+/// buttons and modifiers.
+bool accumulate(InputEvent& last, const InputEvent& next) {
+    auto* before = Object::cast_to<InputEventMouseMotion>(&last);
+    const auto* after = Object::cast_to<InputEventMouseMotion>(&next);
+    if (!before || !after || before->get_button_mask() != after->get_button_mask() ||
+        static_cast<int64_t>(before->get_modifiers_mask()) !=
+            static_cast<int64_t>(after->get_modifiers_mask())) {
+        return false;
+    }
+    before->set_position(after->get_position());
+    before->set_relative(before->get_relative() + after->get_relative());
+    return true;
 }
 
 void place(InputEventMouse& event, Vector2 position, int64_t buttons) {
@@ -74,11 +99,27 @@ void set_midi_data(InputEventMIDI& event, uint8_t first, uint8_t second) {
 
 } // namespace
 
+void InputDevices::flush() {
+    for (const Ref<InputEvent>& event : std::exchange(waiting_, {})) {
+        deliver(event);
+    }
+}
+
+void InputDevices::send(const Ref<InputEvent>& event) {
+    if (!Input::get_singleton()->is_using_accumulated_input()) {
+        flush();
+        deliver(event);
+    } else if (waiting_.empty() || !accumulate(*waiting_.back().ptr(), *event.ptr())) {
+        waiting_.push_back(event);
+    }
+}
+
 void InputDevices::move(Vector2 position) {
     const auto event = with_modifiers<InputEventMouseMotion>(modifiers_);
     event->set_relative(position - std::exchange(position_, position));
     place(*event.ptr(), position_, buttons_);
-    deliver(event);
+    services().input.pointer_moved(position_);
+    send(event);
 }
 
 void InputDevices::button(MouseButton button, bool pressed, bool double_click, float factor) {
@@ -89,7 +130,7 @@ void InputDevices::button(MouseButton button, bool pressed, bool double_click, f
     event->set_pressed(pressed);
     event->set_double_click(double_click);
     event->set_factor(factor);
-    deliver(event);
+    send(event);
 }
 
 void InputDevices::press(MouseButton pressed, bool double_click) {
@@ -114,14 +155,14 @@ void InputDevices::pan(Vector2 delta) {
     const auto event = with_modifiers<InputEventPanGesture>(modifiers_);
     event->set_position(position_);
     event->set_delta(delta);
-    deliver(event);
+    send(event);
 }
 
 void InputDevices::magnify(float factor) {
     const auto event = with_modifiers<InputEventMagnifyGesture>(modifiers_);
     event->set_position(position_);
     event->set_factor(factor);
-    deliver(event);
+    send(event);
 }
 
 void InputDevices::key(Key code, bool pressed, char32_t character, bool echo) {
@@ -132,7 +173,7 @@ void InputDevices::key(Key code, bool pressed, char32_t character, bool echo) {
     event->set_pressed(pressed);
     event->set_unicode(character);
     event->set_echo(echo);
-    deliver(event);
+    send(event);
 }
 
 void InputDevices::key_down(Key code, char32_t character, bool echo) {
@@ -179,7 +220,7 @@ void InputDevices::midi(std::span<const uint8_t> message) {
         event->set_channel(message[0] & midi_channel_mask);
         set_midi_data(*event.ptr(), message[1], message[length - 1]);
     }
-    deliver(event);
+    send(event);
 }
 
 } // namespace host

@@ -2,17 +2,23 @@
 #pragma once
 
 #include <godot_cpp/classes/global_constants.hpp>
+#include <godot_cpp/classes/input_event.hpp>
 #include <godot_cpp/variant/string.hpp>
 #include <godot_cpp/variant/vector2.hpp>
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace host {
 
-/// Each call delivers its events before it returns. Main thread only.
+/// Each call delivers its events before it returns, unless the engine accumulates input: then they wait for
+/// `flush`, at the start of the next frame, while the pointer is already where the last move took it. Main
+/// thread only.
 class InputDevices {
 public:
+    /// Delivers the events that wait, in order.
+    void flush();
     /// The `KeyModifierMask` bits that the following events carry.
     void set_modifiers(int64_t mask) { modifiers_ = mask; }
     /// For when the releases will go to another window.
@@ -39,6 +45,9 @@ public:
 private:
     void button(godot::MouseButton button, bool pressed, bool double_click, float factor);
     void key(godot::Key key, bool pressed, char32_t character, bool echo);
+    void send(const godot::Ref<godot::InputEvent>& event);
+
+    std::vector<godot::Ref<godot::InputEvent>> waiting_;
 
     godot::Vector2 position_;
     int64_t buttons_ = 0;

@@ -22,7 +22,11 @@ public:
     void deliver(godot::Viewport& root, const godot::Ref<godot::InputEvent>& event);
     void set_handled() { handled_ = true; }
 
+    /// Where the event that is being delivered, or the last one, happened.
     godot::Vector2 pointer() const { return pointer_; }
+    /// Where the pointer is now, which may be ahead of the events that wait for the frame.
+    godot::Vector2 device_pointer() const { return device_pointer_; }
+    void pointer_moved(godot::Vector2 position) { device_pointer_ = position; }
     godot::Control* hovered() const { return hovered_.get(); }
     godot::Control* focused() const { return focused_.get(); }
     void set_hovered(godot::Control* control);
@@ -47,6 +51,7 @@ private:
     void send(godot::Control& control, const Event& event);
 
     godot::Vector2 pointer_;
+    godot::Vector2 device_pointer_;
     Handle<godot::Control> hovered_;
     Handle<godot::Control> focused_;
     /// The control that got a press has all pointer events until each button in `held_buttons_` is up.

@@ -135,6 +135,7 @@ void Runtime::frame() {
     last_frame_usec_ = now;
 
     SceneTree& tree = *services_.tree;
+    input_.flush();
     flush_deferred_calls();
     Tree::process_nodes(tree, delta);
     flush_deferred_calls();

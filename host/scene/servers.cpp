@@ -12,6 +12,7 @@
 #include <godot_cpp/classes/confirmation_dialog.hpp>
 #include <godot_cpp/classes/display_server.hpp>
 #include <godot_cpp/classes/engine.hpp>
+#include <godot_cpp/classes/input.hpp>
 #include <godot_cpp/classes/input_event_key.hpp>
 #include <godot_cpp/classes/input_event_midi.hpp>
 #include <godot_cpp/classes/line_edit.hpp>
@@ -50,8 +51,8 @@ struct ServerList {
     }
 };
 
-using AllServers =
-    ServerList<AudioServer, DisplayServer, PhysicsServer2D, PhysicsServer3D, RenderingServer, ResourceLoader>;
+using AllServers = ServerList<AudioServer, DisplayServer, Input, PhysicsServer2D, PhysicsServer3D,
+                              RenderingServer, ResourceLoader>;
 
 } // namespace
 
@@ -73,6 +74,10 @@ AudioServer* AudioServer::get_singleton() {
 
 DisplayServer* DisplayServer::get_singleton() {
     return instance<DisplayServer>;
+}
+
+Input* Input::get_singleton() {
+    return instance<Input>;
 }
 
 PhysicsServer2D* PhysicsServer2D::get_singleton() {

@@ -157,6 +157,8 @@ Steps::Problem Steps::run(std::string_view line) {
         return "expected " + step->synopsis();
     }
     const Problem problem = (this->*step->run)(arguments);
+    // A step's input reaches the nodes before the next step, even where it would wait for a frame.
+    runtime_.input().flush();
     // So that a dialog's answer has taken effect before the next step.
     flush_deferred_calls();
     return problem;

@@ -40,7 +40,7 @@ Rect2 Viewport::get_visible_rect() const {
 Vector2 Viewport::get_mouse_position() const {
     const Window* window = get_window();
     const bool is_popup = window && window != root_window();
-    return services().input.pointer() - (is_popup ? Vector2(window->get_position()) : Vector2());
+    return services().input.device_pointer() - (is_popup ? Vector2(window->get_position()) : Vector2());
 }
 
 void Viewport::push_input(const Ref<InputEvent>& event, bool) {

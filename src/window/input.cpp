@@ -3,9 +3,11 @@
 #include "playback/midi_out_player.hpp"
 #include "window/my_gui.hpp"
 
+#include <godot_cpp/classes/input_event_gesture.hpp>
 #include <godot_cpp/classes/input_event_key.hpp>
 #include <godot_cpp/classes/input_event_magnify_gesture.hpp>
 #include <godot_cpp/classes/input_event_midi.hpp>
+#include <godot_cpp/classes/input_event_mouse.hpp>
 #include <godot_cpp/classes/input_event_mouse_button.hpp>
 #include <godot_cpp/classes/input_event_mouse_motion.hpp>
 #include <godot_cpp/classes/input_event_pan_gesture.hpp>
@@ -52,6 +54,18 @@ GuiInput movement_of(const Ref<InputEvent>& event) {
         input.magnify = magnify->get_factor();
     }
     return input;
+}
+
+/// Where a pointer event happened, in the window's pixels. The engine's own pointer may already be further
+/// on: a quick stroke can arrive in one frame, after the pointer has reached its end.
+Vector2 pointer_of(const Ref<InputEvent>& event, Vector2 otherwise) {
+    if (const auto* mouse = Object::cast_to<InputEventMouse>(event.ptr())) {
+        return mouse->get_position();
+    }
+    if (const auto* gesture = Object::cast_to<InputEventGesture>(event.ptr())) {
+        return gesture->get_position();
+    }
+    return otherwise;
 }
 
 /// A modifier key's own event may still show the modifiers as they were before it.
@@ -108,7 +122,7 @@ void MyGui::_gui_input(const Ref<InputEvent>& event) {
         return;
     }
     end_interrupted_gesture();
-    gui_context.mouse = get_local_mouse_position();
+    gui_context.mouse = pointer_of(event, get_local_mouse_position());
     if (const auto* key = Object::cast_to<InputEventKey>(event.ptr()); key && render.is_running()) {
         take_render_key(*key);
     } else if (const auto* button = Object::cast_to<InputEventMouseButton>(event.ptr())) {

@@ -12,6 +12,7 @@
 #include <godot_cpp/classes/audio_server.hpp>
 #include <godot_cpp/classes/display_server.hpp>
 #include <godot_cpp/classes/engine.hpp>
+#include <godot_cpp/classes/input.hpp>
 #include <godot_cpp/classes/line_edit.hpp>
 #include <godot_cpp/classes/os.hpp>
 #include <godot_cpp/classes/physics_server2d.hpp>
@@ -90,6 +91,8 @@ void MyGui::_ready() {
     window_pointer = this;
     set_up_toolkit();
     get_tree()->get_root()->connect("window_input", Callable(this, "_on_window_input"));
+    // Merged, the motions of a quick stroke would reach the stage as one, and a lane would lose its points.
+    Input::get_singleton()->set_use_accumulated_input(false);
     connect_user_settings();
     build_menu_bar();
     // Once the scene has finished its start, and a dialog may show over it.

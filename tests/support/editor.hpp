@@ -21,7 +21,10 @@ class Editor : public TestEngine {
 public:
     /// With `start` off, the test may change its copy of the project before it starts the engine.
     explicit Editor(bool start = true)
-        : TestEngine({.extensions = {wren_harmonium_init, wren_nodes_init}, .start = false}) {
+        : TestEngine({.extensions = {wren_harmonium_init, wren_nodes_init},
+                      .start = false,
+                      // The window tells the engine itself how to hand on input.
+                      .accumulated_input = true}) {
         namespace fs = std::filesystem;
         for (const char* name : {"project.godot", "main.tscn", "line_edit.tscn", "Audio", "Icons"}) {
             fs::copy(fs::path(WH_PROJECT_DIR) / name, project_dir() / name, fs::copy_options::recursive);

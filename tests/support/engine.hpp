@@ -14,6 +14,7 @@
 #include "scene/key_names.hpp"
 #include "scene/runtime.hpp"
 
+#include <godot_cpp/classes/input.hpp>
 #include <godot_cpp/classes/time.hpp>
 
 #include <cstdio>
@@ -36,6 +37,9 @@ struct EngineOptions {
     bool real_clock = false;
     /// Off, to put files in place first and call `start` oneself.
     bool start = true;
+    /// Off, each event is delivered as it is given, so that a test can look at once. On, the engine's default
+    /// stands until the project changes it: the events wait for the next frame and motions merge.
+    bool accumulated_input = false;
 };
 
 class TestEngine {
@@ -71,6 +75,9 @@ public:
         runtime_ = host::Runtime::start(
             platform_, {project_dir(), user_dir(), {}, options_.extensions, options_.main_scene});
         if (runtime_) {
+            if (!options_.accumulated_input) {
+                godot::Input::get_singleton()->set_use_accumulated_input(false);
+            }
             runtime_->frame();
         }
         return runtime_ != nullptr;

@@ -1,5 +1,6 @@
 #include "support/editor_test.hpp"
 
+#include <godot_cpp/classes/input.hpp>
 #include <godot_cpp/classes/input_event_midi.hpp>
 
 using namespace godot;
@@ -28,6 +29,34 @@ TEST_F(Gestures, AToolThatWasPutAwayLeavesNothingOnTheStage) {
     EXPECT_GT(drawn_vertices().size(), vertices) << "the split line";
     command(WH_Command_MouseTool_SetDraw);
     EXPECT_EQ(drawn_vertices().size(), vertices);
+}
+
+TEST_F(Gestures, AStrokeWithinOneFrameDrawsFromItsPressMotionByMotion) {
+    // Faster than a frame: along the row, then a few rows down.
+    const auto stroke = [&] {
+        input().move(on_stage(772, 60));
+        frames();
+        expect_one_step([&] {
+            input().press(MOUSE_BUTTON_LEFT);
+            input().move(on_stage(1100, 60));
+            input().move(on_stage(1540, 60));
+            input().move(on_stage(1540, 55));
+            input().release(MOUSE_BUTTON_LEFT);
+            frames();
+        });
+        EXPECT_EQ(notes().size(), 1u);
+        const Note note = notes()[0];
+        command(WH_Command_Edit_Undo);
+        return std::tuple(note.song_pos, note.length, note.pitch);
+    };
+    // Each motion that the engine hands on by itself: the turn at the end is mostly down, and takes the note
+    // down with it.
+    EXPECT_EQ(stroke(), std::tuple(768, 768, 55));
+    // Merged by the engine, the motions go more along than down. The note still starts at the press, though
+    // the pointer is at the end of the stroke by the time the press comes.
+    Input::get_singleton()->set_use_accumulated_input(true);
+    EXPECT_EQ(stroke(), std::tuple(768, 768, 60));
+    Input::get_singleton()->set_use_accumulated_input(false);
 }
 
 TEST_F(Gestures, AClickThatChangesNothingKeepsWhatCanBeRedone) {

@@ -1,5 +1,6 @@
 #include "desktop.hpp"
 
+#include <godot_cpp/classes/input.hpp>
 #include <godot_cpp/classes/input_event_key.hpp>
 #include <godot_cpp/classes/input_event_magnify_gesture.hpp>
 #include <godot_cpp/classes/input_event_mouse_button.hpp>
@@ -50,6 +51,8 @@ void DesktopTest::SetUp() {
     runtime = host::Runtime::start(
         *platform, {.project_dir = folder.project_dir(), .user_dir = folder.user_dir(), .main_scene = ""});
     ASSERT_TRUE(runtime);
+    // The tests look at each event as it comes.
+    Input::get_singleton()->set_use_accumulated_input(false);
     // Whether two clicks pair up must not depend on how busy the machine is.
     QApplication::setDoubleClickInterval(0);
 

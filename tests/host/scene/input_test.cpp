@@ -1,5 +1,6 @@
 #include "spy.hpp"
 
+#include <godot_cpp/classes/input.hpp>
 #include <godot_cpp/classes/input_event_midi.hpp>
 #include <godot_cpp/classes/line_edit.hpp>
 #include <godot_cpp/classes/menu_bar.hpp>
@@ -95,6 +96,41 @@ TEST_F(Input, GivesTheReleaseToTheControlThatGotThePress) {
     engine.input().release(MOUSE_BUTTON_RIGHT);
     EXPECT_THAT(noted(), ElementsAre("B gui press (10, 10)", "B gui release (10, 10)"));
     EXPECT_TRUE(a->has_focus()) << "only the left button moves the focus";
+}
+
+TEST_F(Input, AccumulatesAFramesInputAsTheEngineDoesUnlessToldNotTo) {
+    Spy* a = spy("A", {10, 10, 400, 100});
+    a->noted_stages = "window gui";
+    a->notes_pointer = true;
+    engine.root().connect("window_input", callable_mp(a, &Spy::hear_window));
+    engine.input().move({20, 20});
+    godot::Input::get_singleton()->set_use_accumulated_input(true);
+    engine.frames();
+    noted();
+
+    engine.input().press(MOUSE_BUTTON_LEFT);
+    engine.input().move({120, 20});
+    engine.input().move({270, 30});
+    engine.input().release(MOUSE_BUTTON_LEFT);
+    EXPECT_THAT(noted(), IsEmpty()) << "the events wait for the frame";
+    engine.frames();
+    EXPECT_THAT(noted(), ElementsAre("A window press (20, 20) pointer (260, 20)",
+                                     "A gui press (10, 10) pointer (260, 20)",
+                                     "A window motion (270, 30) by (250, 10) pointer (260, 20)",
+                                     "A gui motion (260, 20) by (250, 10) pointer (260, 20)",
+                                     "A window release (270, 30) pointer (260, 20)",
+                                     "A gui release (260, 20) pointer (260, 20)"));
+
+    godot::Input::get_singleton()->set_use_accumulated_input(false);
+    engine.input().press(MOUSE_BUTTON_LEFT);
+    engine.input().move({30, 20});
+    engine.input().move({40, 20});
+    EXPECT_THAT(noted(), ElementsAre("A window press (270, 30) pointer (260, 20)",
+                                     "A gui press (260, 20) pointer (260, 20)",
+                                     "A window motion (30, 20) by (-240, -10) pointer (20, 10)",
+                                     "A gui motion (20, 10) by (-240, -10) pointer (20, 10)",
+                                     "A window motion (40, 20) by (10, 0) pointer (30, 10)",
+                                     "A gui motion (30, 10) by (10, 0) pointer (30, 10)"));
 }
 
 TEST_F(Input, FollowsTheMouseFilter) {

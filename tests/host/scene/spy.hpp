@@ -6,6 +6,7 @@
 #include <godot_cpp/classes/control.hpp>
 #include <godot_cpp/classes/input_event_key.hpp>
 #include <godot_cpp/classes/input_event_mouse_button.hpp>
+#include <godot_cpp/classes/input_event_mouse_motion.hpp>
 #include <godot_cpp/classes/viewport.hpp>
 
 #include <gmock/gmock.h>
@@ -37,6 +38,8 @@ public:
     void _unhandled_input(const Event& event) override { note_event("unhandled", event); }
 
     bool notes_life = false;
+    /// Also motions, and where `get_local_mouse_position` is meanwhile.
+    bool notes_pointer = false;
     /// The input callbacks that are noted, and the one that handles the event.
     godot::String noted_stages = "gui";
     godot::String handling_stage;
@@ -54,9 +57,17 @@ private:
     void note_event(const godot::String& stage, const Event& event) {
         const godot::Ref<godot::InputEventMouseButton> button = event;
         const godot::Ref<godot::InputEventKey> key = event;
+        const godot::Ref<godot::InputEventMouseMotion> motion = event;
+        const godot::String pointer =
+            notes_pointer
+                ? godot::String(" pointer ") + godot::String(godot::Vector2i(get_local_mouse_position()))
+                : godot::String();
         if (noted_stages.contains(stage) && button.is_valid()) {
             note(stage + godot::String(button->is_pressed() ? " press " : " release ") +
-                 godot::String(godot::Vector2i(button->get_position())));
+                 godot::String(godot::Vector2i(button->get_position())) + pointer);
+        } else if (noted_stages.contains(stage) && motion.is_valid() && notes_pointer) {
+            note(stage + godot::String(" motion ") + godot::String(godot::Vector2i(motion->get_position())) +
+                 " by " + godot::String(godot::Vector2i(motion->get_relative())) + pointer);
         } else if (noted_stages.contains(stage) && key.is_valid() && key->is_pressed()) {
             note(stage + godot::String(" ") + key->as_text_keycode());
         }
