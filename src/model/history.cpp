@@ -260,10 +260,10 @@ void record_edit(EditRecord edit) {
     }
 }
 
-void apply_and_record_edit(const EditRecord& edit) {
-    if (!write_edit(edit)) {
-        return;
-    }
+namespace {
+
+/// The rest of applying and recording an edit that has been written.
+void record_and_announce(const EditRecord& edit) {
     const bool is_recorded = is_recording();
     if (is_recorded) {
         push_inside_open_groups(edit);
@@ -274,6 +274,14 @@ void apply_and_record_edit(const EditRecord& edit) {
     }
 }
 
+} // namespace
+
+void apply_and_record_edit(const EditRecord& edit) {
+    if (write_edit(edit)) {
+        record_and_announce(edit);
+    }
+}
+
 void apply_and_record_edits(std::span<const EditRecord> edits) {
     if (edits.size() < 2 || !write_rows_at_once(edits)) {
         std::ranges::for_each(edits, apply_and_record_edit);
@@ -281,14 +289,7 @@ void apply_and_record_edits(std::span<const EditRecord> edits) {
     }
     const uint64_t song = song_number;
     for (const EditRecord& edit : edits) {
-        const bool is_recorded = is_recording();
-        if (is_recorded) {
-            push_inside_open_groups(edit);
-        }
-        announce_edit(edit);
-        if (is_recorded) {
-            notify_history_changed();
-        }
+        record_and_announce(edit);
         if (song_number != song) {
             break; // A listener replaced the song, which the rest of the edits no longer fit.
         }
