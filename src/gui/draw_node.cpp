@@ -1,9 +1,10 @@
 #include "gui/draw_node.hpp"
 
+#include "gui/text_line.hpp"
+
 #include <godot_cpp/classes/font.hpp>
 #include <godot_cpp/classes/rendering_server.hpp>
 #include <godot_cpp/classes/texture2d.hpp>
-#include <godot_cpp/variant/string.hpp>
 #include <godot_cpp/variant/transform2d.hpp>
 
 using namespace godot;
@@ -48,14 +49,9 @@ void draw_box(const GuiStyle& style, Rect2 rect, DrawBatch& batch, const RID& it
     gui_batch_flush(batch, item);
 }
 
-// Character by character, each at the advance that the text was measured with: the engine's own text server
-// sets whatever follows a pair of letters that the font kerns, such as "To", far from its place.
 void draw_text(const GuiTextContent& text, Rect2 rect, const RID& item) {
-    Vector2 pen = rect.position + Vector2(0, text.font->get_ascent(text.font_size));
-    const String characters = String::utf8(text.text);
-    for (int64_t index = 0; index < characters.length(); ++index) {
-        pen.x += text.font->draw_char(item, pen, characters[index], text.font_size, text.color);
-    }
+    const Vector2 start = rect.position + Vector2(0, text.font->get_ascent(text.font_size));
+    gui_draw_text_line(item, *text.font, text.font_size, start, text.text, text.color);
 }
 
 } // namespace

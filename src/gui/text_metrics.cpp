@@ -1,6 +1,6 @@
 #include "gui/text_metrics.hpp"
 
-#include <godot_cpp/variant/string.hpp>
+#include "gui/text_line.hpp"
 
 #include <algorithm>
 #include <functional>
@@ -16,10 +16,7 @@ constexpr size_t set_count = 512;
 constexpr size_t set_size = 4;
 
 Vector2 ask_font(const Font& font, int32_t font_size, std::string_view text) {
-    constexpr float no_width_limit = -1;
-    const String decoded = text.empty() ? String() : String::utf8(text.data(), static_cast<int>(text.size()));
-    return Vector2(font.get_string_size(decoded, HORIZONTAL_ALIGNMENT_LEFT, no_width_limit, font_size).x,
-                   font.get_height(font_size));
+    return Vector2(gui_text_width(font, font_size, text), font.get_height(font_size));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
-// Remembers the sizes of recent texts. Asking the font takes an engine string and a shaping pass, and nearly
-// every text of a build was in the build before. It holds a fixed number of entries, each keyed by its text,
-// font and size, and allocates only when a new text is longer than the one whose entry it takes. Internal to
-// the toolkit.
+// Remembers the sizes of recent texts. Measuring takes an engine string and a look-up per character, and
+// nearly every text of a build was in the build before. It holds a fixed number of entries, each keyed by its
+// text, font and size, and allocates only when a new text is longer than the one whose entry it takes.
+// Internal to the toolkit.
 #pragma once
 
 #include <godot_cpp/classes/font.hpp>

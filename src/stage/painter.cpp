@@ -1,5 +1,6 @@
 #include "stage/painter.hpp"
 
+#include "gui/text_line.hpp"
 #include "stage/tag_rows.hpp"
 
 #include <cmath>
@@ -7,13 +8,6 @@
 using namespace godot;
 
 namespace wh {
-namespace {
-
-String engine_text(std::string_view text) {
-    return String::utf8(text.data(), static_cast<int64_t>(text.size()));
-}
-
-} // namespace
 
 StagePainter::StagePainter(DrawBatch& batch, const RID& parent_item, const Rect2& stage_rect,
                            const Theme& theme)
@@ -85,10 +79,8 @@ void StagePainter::flush_layer() const {
 }
 
 void StagePainter::text(const RID& item, Vector2 baseline, std::string_view text, const Color& color) const {
-    constexpr float no_width_limit = -1;
     if (font_) {
-        font_->draw_string(item, origin_ + baseline, engine_text(text), HORIZONTAL_ALIGNMENT_LEFT,
-                           no_width_limit, stage_font_size, color);
+        gui_draw_text_line(item, *font_, stage_font_size, origin_ + baseline, text, color);
     }
 }
 
@@ -96,8 +88,8 @@ void StagePainter::label(const RID& item, Extent x, Extent y, HorizontalAlignmen
                          std::string_view text, const Color& color) const {
     if (font_ && shows(x, y)) {
         const Vector2 baseline(x.from, y.centre() + font_height_ / 2 - font_->get_descent(stage_font_size));
-        font_->draw_string(item, origin_ + baseline, engine_text(text), alignment, x.size(), stage_font_size,
-                           color);
+        gui_draw_text_line(item, *font_, stage_font_size, origin_ + baseline, text, color,
+                           {.width = x.size(), .alignment = alignment});
     }
 }
 

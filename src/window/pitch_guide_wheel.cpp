@@ -1,6 +1,7 @@
 #include "window/pitch_guide_wheel.hpp"
 
 #include "editing/editing.hpp"
+#include "gui/text_line.hpp"
 #include "window/arcs.hpp"
 #include "window/my_gui.hpp"
 
@@ -85,8 +86,8 @@ struct WheelPainter {
         const Vector2 middle = point_on_circle(wheel.center, wheel.outer_radius(ring) - ring.thickness / 2,
                                                static_cast<float>(angle_of(pitch_class)));
         const Vector2 baseline = middle + Vector2(-box_width / 2, static_cast<float>(size) / 2 - lift);
-        theme.font->draw_string(item, baseline, String::utf8(text), HORIZONTAL_ALIGNMENT_CENTER, box_width,
-                                size, color);
+        gui_draw_text_line(item, *theme.font.ptr(), size, baseline, text, color,
+                           {.width = box_width, .alignment = HORIZONTAL_ALIGNMENT_CENTER});
     }
 
     void draw_labels(const RID& item, int32_t pitch_class) const {

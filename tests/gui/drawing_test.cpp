@@ -1,4 +1,5 @@
 #include "gui/draw_node.hpp"
+#include "gui/text_line.hpp"
 #include "gui_test.hpp"
 
 namespace wh {
@@ -97,6 +98,33 @@ TEST_F(Drawing, ALabelLiesWhereItWasMeasuredWhicheverPairsTheFontKerns) {
     const host::DrawText last = engine.drawn<host::DrawText>().back();
     const float end = last.position.x + ctx.font->get_char_size(U'y', ctx.font_size).x;
     EXPECT_NEAR(end, label->rect.get_end().x, 1);
+}
+
+TEST_F(Drawing, ALineIsCutToItsBoxAndSetInItAtTheWidthItWasMeasured) {
+    const Font& font = *ctx.font.ptr();
+    const float letter = font.get_char_size(U'a', ctx.font_size).x;
+    struct Case {
+        GuiTextBox box;
+        const char* shown;
+        float first_x; ///< from the box's start
+    };
+    const Case cases[] = {
+        {{}, "Volta", 0},
+        {{.width = 9 * letter, .alignment = HORIZONTAL_ALIGNMENT_CENTER}, "Volta", 2 * letter},
+        {{.width = 9 * letter, .alignment = HORIZONTAL_ALIGNMENT_RIGHT}, "Volta", 4 * letter},
+        {{.width = 3.5f * letter}, "Vol", 0},
+        {{.width = 3.5f * letter, .alignment = HORIZONTAL_ALIGNMENT_CENTER}, "Vol", std::floor(letter / 4)},
+        {{.width = 3.5f * letter, .alignment = HORIZONTAL_ALIGNMENT_RIGHT}, "lta", letter / 2},
+    };
+    EXPECT_EQ(gui_text_width(font, ctx.font_size, "Volta"), 5 * letter);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.shown);
+        gui_batch_begin_pass(batch);
+        const RID item = gui_canvas_item_acquire(batch, engine.canvas().root());
+        gui_draw_text_line(item, font, ctx.font_size, Vector2(10, 20), "Volta", gui_white, test.box);
+        ASSERT_THAT(engine.drawn_texts(), ElementsAre(test.shown));
+        EXPECT_EQ(engine.drawn<host::DrawText>()[0].position, Vector2(10 + test.first_x, 20));
+    }
 }
 
 TEST_F(Drawing, ClipsAndTransformsReachTheSubtreeAndLastOnePass) {

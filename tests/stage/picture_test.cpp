@@ -1,4 +1,6 @@
 #include "stage/fixture.hpp"
+#include "stage/painter.hpp"
+#include "stage/tag_rows.hpp"
 
 namespace godot {
 
@@ -282,6 +284,22 @@ TEST_F(Picture, TagsLanesAndTallKeysAreLabelled) {
 
     PanZoom_zoom_set(3);
     EXPECT_THAT(texts(), IsSupersetOf({"C", "C♯/D♭"}));
+}
+
+TEST_F(Picture, ThePaintersTextsLieWhereTheyWereMeasuredWhicheverPairsTheFontKerns) {
+    gui_batch_begin_pass(batch);
+    const StagePainter paint(batch, engine.canvas().root(), rect, theme);
+    const godot::RID item = paint.new_item();
+    paint.text(item, {10, 20}, "Velocity", white);
+    const Extent box{100, 300};
+    paint.label(item, box, {40, 60}, godot::HORIZONTAL_ALIGNMENT_CENTER, "Tuba Volta", white);
+    ASSERT_THAT(engine.drawn_texts(), ElementsAre("Velocity", "Tuba Volta"));
+
+    const std::vector<host::DrawText> drawn = engine.drawn<host::DrawText>();
+    const float measured =
+        theme.font->get_string_size("Tuba Volta", godot::HORIZONTAL_ALIGNMENT_LEFT, -1, stage_font_size).x;
+    EXPECT_EQ(drawn[0].position.x, rect.position.x + 10);
+    EXPECT_EQ(drawn[8].position.x, rect.position.x + box.from + std::floor((box.size() - measured) / 2));
 }
 
 } // namespace
