@@ -1,4 +1,5 @@
 #include "editing/selection.hpp"
+#include "playback/midi_out_server.hpp"
 #include "stage/stage.hpp"
 #include "stage/view.hpp"
 
@@ -30,12 +31,45 @@ bool step_light(auto& level, bool on, float seconds) {
     return !was_full;
 }
 
-bool step_keys(StageGroup& group, float seconds) {
+bool step_key(const Stage::LitKey& lit, float seconds) {
+    return step_light(lit.group->key_level[lit.key], lit.group->key_down[lit.key] != 0, seconds);
+}
+
+bool key_is_lit(const Stage::LitKey& lit) {
+    return lit.group->key_down[lit.key] != 0 || lit.group->key_level[lit.key] > 0;
+}
+
+/// Steps every group's keys, and keeps those that are still lit.
+bool walk_keys(std::vector<Stage::LitKey>& lit, float seconds) {
     bool changed = false;
-    for (size_t key = 0; key < group.key_level.size(); ++key) {
-        changed |= step_light(group.key_level[key], group.key_down[key] != 0, seconds);
+    for (StageGroup& group : model_state().stage_groups) {
+        for (size_t key = 0; key < group.key_level.size(); ++key) {
+            const Stage::LitKey each{&group, static_cast<uint8_t>(key)};
+            changed |= step_key(each, seconds);
+            if (key_is_lit(each)) {
+                lit.push_back(each);
+            }
+        }
     }
     return changed;
+}
+
+/// A key goes down only through the MIDI output, which counts it; the song's groups stay where they are
+/// while the song's change count does.
+bool step_keys(Stage& stage, float seconds) {
+    const uint64_t pressed = key_down_change_count();
+    if (stage.lit_keys_change_count == song_change_count() && stage.lit_keys_key_down_count == pressed) {
+        bool changed = false;
+        std::erase_if(stage.lit_keys, [&](const Stage::LitKey& each) {
+            changed |= step_key(each, seconds);
+            return !key_is_lit(each);
+        });
+        return changed;
+    }
+    stage.lit_keys.clear();
+    stage.lit_keys_change_count = song_change_count();
+    stage.lit_keys_key_down_count = pressed;
+    return walk_keys(stage.lit_keys, seconds);
 }
 
 /// One note's lights. `lights_up` for the notes of selectable instruments, which show that they sound.
@@ -92,10 +126,7 @@ bool step_lights(Stage& stage, float seconds) {
     const bool must_walk =
         playing || stage.lights_walked_playing || stage.lit_notes_change_count != song_change_count();
     stage.lights_walked_playing = playing;
-    bool changed = false;
-    for (StageGroup& group : model_state().stage_groups) {
-        changed |= step_keys(group, seconds);
-    }
+    bool changed = step_keys(stage, seconds);
     if (!must_walk) {
         return step_lit_notes(stage.lit_notes, seconds) || changed;
     }

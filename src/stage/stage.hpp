@@ -95,6 +95,17 @@ struct Stage : StageHover {
     // for as long as the song's change count stays what it was when they were gathered.
     std::vector<LitNote> lit_notes;
     uint64_t lit_notes_change_count = 0;
+
+    /// A piano key whose light still changes.
+    struct LitKey {
+        StageGroup* group;
+        uint8_t key;
+    };
+
+    // Held like the lit notes; every group's keys are looked at again when a key may have been pressed.
+    std::vector<LitKey> lit_keys;
+    uint64_t lit_keys_change_count = 0;
+    uint64_t lit_keys_key_down_count = 0;
     bool lights_walked_playing = false; ///< the last step found the song playing
 
     /// Set by the window while its paste button is dragged over the stage.
