@@ -107,6 +107,7 @@ struct Stage : StageHover {
     uint64_t lit_keys_change_count = 0;
     uint64_t lit_keys_key_down_count = 0;
     bool lights_walked_playing = false; ///< the last step found the song playing
+    int64_t lights_playhead_usec = 0;   ///< into the playing page, at the last step that found it playing
 
     /// Set by the window while its paste button is dragged over the stage.
     bool drag_paste_preview = false;

@@ -174,6 +174,20 @@ TEST_F(Frames, AKeyPlayedWhileTheSongRestsLightsAndFades) {
     EXPECT_EQ(keys.key_level[64], 0);
 }
 
+TEST_F(Frames, ANoteThatStartsWhileTheSongPlaysLightsUp) {
+    Note& note = *find_note(add_note(0));
+    Player_playing_set(true);
+    stage_process(stage, window, 0.0625);
+    note.playing = note.started_playing = true;
+    stage_process(stage, window, 0.0625);
+    EXPECT_EQ(std::tuple(note.play_fade.get(), note.grow_fade.get()), std::tuple(1, 0.75f));
+    note.playing = false;
+    stage_process(stage, window, 0.0625);
+    Player_playing_set(false);
+    stage_process(stage, window, 0.0625);
+    EXPECT_EQ(std::tuple(note.play_fade.get(), note.grow_fade.get()), std::tuple(0, 0.25f));
+}
+
 TEST_F(Frames, ANoteKeepsFadingWhenAnEditMovesItInTheSong) {
     const EntityId lit = add_note(384);
     find_note(lit)->playing = true;
