@@ -109,6 +109,18 @@ void idle_step(benchmark::State& state) {
     bench::set_target(state, "at most twice the empty song's share");
 }
 
+/// The per-frame step while the song plays, with none of its notes sounding yet.
+void playing_step(benchmark::State& state) {
+    FullPage page(one_instrument, state.range(0));
+    page.move({900, 500});
+    Player_playing_set(true);
+    for (auto _ : state) {
+        stage_process(page.stage, page.window, 0.016);
+    }
+    Player_playing_set(false);
+    bench::set_target(state, "what is lit or playing, not the page");
+}
+
 void drag_motion_of_1000_notes(benchmark::State& state, Spread spread) {
     FullPage page(spread);
     page.select(1000);
@@ -127,6 +139,7 @@ void drag_motion_of_1000_notes(benchmark::State& state, Spread spread) {
 }
 
 BENCHMARK(idle_step)->Arg(0)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(playing_step)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(frame_at_zoom_0, sixteen_instruments, sixteen_instruments, 1000)->Apply(with_song_sizes);
 BENCHMARK_CAPTURE(frame_at_zoom_0, one_instrument, one_instrument, 1000)->Apply(with_song_sizes);
 BENCHMARK_CAPTURE(frame_at_zoom_0, all_selected, one_instrument, note_count)

@@ -6,6 +6,7 @@
 #include "playback/synth.hpp"
 #include "playback/synthesizer.hpp"
 
+#include <atomic>
 #include <utility>
 
 using namespace godot;
@@ -15,12 +16,16 @@ namespace {
 
 constexpr int64_t reset_all_controller = 121;
 
+std::atomic<uint64_t> key_down_changes = 0;
+
 void set_key_down(int64_t channel, int64_t key, bool down) {
     if (key < 0 || key >= midi_key_count) {
         return;
     }
     if (StageGroup* group = stage_group_of_midi_channel(channel)) {
         group->key_down[static_cast<size_t>(key)] = down;
+        // After the key, so that a reader who sees the count sees the key too.
+        key_down_changes.fetch_add(1, std::memory_order_release);
     }
 }
 
@@ -43,6 +48,10 @@ ChannelSet instrument_channels() {
 }
 
 } // namespace
+
+uint64_t key_down_change_count() {
+    return key_down_changes.load(std::memory_order_acquire);
+}
 
 void MIDIOutServer::_bind_methods() {
     ClassDB::bind_method(D_METHOD("note_off", "channel", "key", "velocity"), &MIDIOutServer::note_off);

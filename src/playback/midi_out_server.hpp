@@ -22,6 +22,10 @@ class Synth;
 class Synthesizer;
 struct EditRecord;
 
+/// Grows whenever a stage group's `key_down` is written, so that the stage can tell that a key may have
+/// been pressed without looking at every group's keys. Either thread.
+uint64_t key_down_change_count();
+
 class MIDIOutServer : public godot::Object {
     GDCLASS(MIDIOutServer, godot::Object)
 

@@ -81,7 +81,7 @@ struct TickRange {
 
 /// The events of a list sorted by `song_pos` that start within `range`.
 template <class Events>
-auto events_in(const Events& events, TickRange range) {
+auto events_in(Events& events, TickRange range) {
     const auto first = std::partition_point(events.begin(), events.end(),
                                             [&](const auto& event) { return event.song_pos < range.first; });
     const auto last = std::partition_point(first, events.end(),

@@ -1,6 +1,14 @@
+#include "editing/arithmetic.hpp"
+#include "editing/musical_time.hpp"
 #include "editing/selection.hpp"
+#include "playback/midi_out_player.hpp"
+#include "playback/midi_out_server.hpp"
+#include "stage/geometry.hpp"
 #include "stage/stage.hpp"
 #include "stage/view.hpp"
+
+#include <algorithm>
+#include <utility>
 
 namespace wh {
 namespace {
@@ -9,6 +17,9 @@ namespace {
 constexpr float light_fade_speed = 8;
 constexpr float grow_fade_speed = 4;
 constexpr float anim_speed = 4;
+
+constexpr int64_t playhead_margin_usec = 500'000;
+constexpr float usec_per_second = 1e6;
 
 // The functions below say whether they changed the picture.
 
@@ -30,12 +41,45 @@ bool step_light(auto& level, bool on, float seconds) {
     return !was_full;
 }
 
-bool step_keys(StageGroup& group, float seconds) {
+bool step_key(const Stage::LitKey& lit, float seconds) {
+    return step_light(lit.group->key_level[lit.key], lit.group->key_down[lit.key] != 0, seconds);
+}
+
+bool key_is_lit(const Stage::LitKey& lit) {
+    return lit.group->key_down[lit.key] != 0 || lit.group->key_level[lit.key] > 0;
+}
+
+/// Steps every group's keys, and keeps those that are still lit.
+bool walk_keys(std::vector<Stage::LitKey>& lit, float seconds) {
     bool changed = false;
-    for (size_t key = 0; key < group.key_level.size(); ++key) {
-        changed |= step_light(group.key_level[key], group.key_down[key] != 0, seconds);
+    for (StageGroup& group : model_state().stage_groups) {
+        for (size_t key = 0; key < group.key_level.size(); ++key) {
+            const Stage::LitKey each{&group, static_cast<uint8_t>(key)};
+            changed |= step_key(each, seconds);
+            if (key_is_lit(each)) {
+                lit.push_back(each);
+            }
+        }
     }
     return changed;
+}
+
+/// A key goes down only through the MIDI output, which counts it; the song's groups stay where they are
+/// while the song's change count does.
+bool step_keys(Stage& stage, float seconds) {
+    const uint64_t pressed = key_down_change_count();
+    if (stage.lit_keys_change_count == song_change_count() && stage.lit_keys_key_down_count == pressed) {
+        bool changed = false;
+        std::erase_if(stage.lit_keys, [&](const Stage::LitKey& each) {
+            changed |= step_key(each, seconds);
+            return !key_is_lit(each);
+        });
+        return changed;
+    }
+    stage.lit_keys.clear();
+    stage.lit_keys_change_count = song_change_count();
+    stage.lit_keys_key_down_count = pressed;
+    return walk_keys(stage.lit_keys, seconds);
 }
 
 /// One note's lights. `lights_up` for the notes of selectable instruments, which show that they sound.
@@ -76,6 +120,43 @@ bool walk_notes(const StageGroup& group, EntityId instrument_id, const Selectabl
     return changed;
 }
 
+/// Adds the notes of the editing page within `ticks` that the playback has started since the last step.
+void gather_started_notes(TickRange ticks, std::vector<Stage::LitNote>& lit) {
+    const SelectableInstruments selectable;
+    const size_t before = lit.size();
+    for (const StageGroup& group : model_state().stage_groups) {
+        for (const EntityId instrument_id : group.instruments) {
+            const Instrument* instrument = try_find<Instrument>(instrument_id);
+            InstrumentContents* row = try_find_instrument_contents(instrument_id, model_state().editing_page);
+            if (!instrument || !row) {
+                continue;
+            }
+            const bool lights_up = selectable.contains(*instrument, group);
+            for (Note& note : events_in(row->notes, ticks)) {
+                if (note.started_playing) {
+                    lit.push_back({&note, lights_up});
+                }
+            }
+        }
+    }
+    if (lit.size() > before) {
+        // One that is still fading may have started again.
+        std::ranges::sort(lit, {}, &Stage::LitNote::note);
+        const auto repeated = std::ranges::unique(lit, {}, &Stage::LitNote::note);
+        lit.erase(repeated.begin(), repeated.end());
+    }
+}
+
+/// The ticks of the editing page where the playback may have started notes since the last step: between
+/// the playhead then and now, and a margin on either side for the playback's run ahead and its loops.
+TickRange ticks_just_played(Stage& stage) {
+    const int64_t now = midi_out_player->microseconds_into_main_play_page();
+    const int64_t before = std::exchange(stage.lights_playhead_usec, now);
+    const EntityId page = model_state().editing_page;
+    return {usec_to_ticks(page, saturating_sub(std::min(before, now), playhead_margin_usec)),
+            usec_to_ticks(page, saturating_add(std::max(before, now), playhead_margin_usec))};
+}
+
 /// Only the notes that were lit at the last step.
 bool step_lit_notes(std::vector<Stage::LitNote>& lit, float seconds) {
     bool changed = false;
@@ -86,17 +167,21 @@ bool step_lit_notes(std::vector<Stage::LitNote>& lit, float seconds) {
     return changed;
 }
 
-/// The playback thread lights notes while the song plays; it has stopped when `playing` is clear.
+/// The playback thread lights notes while the song plays; it has stopped when `playing` is clear. It starts a
+/// note when the playhead reaches the note's start, so between its first and its last frame only the notes
+/// around the playhead can have started. A frame that took longer than the margin looks at all of them.
 bool step_lights(Stage& stage, float seconds) {
     const bool playing = model_state().player.playing;
-    const bool must_walk =
-        playing || stage.lights_walked_playing || stage.lit_notes_change_count != song_change_count();
+    const bool must_walk = playing != stage.lights_walked_playing ||
+                           stage.lit_notes_change_count != song_change_count() ||
+                           (playing && seconds * usec_per_second > playhead_margin_usec);
     stage.lights_walked_playing = playing;
-    bool changed = false;
-    for (StageGroup& group : model_state().stage_groups) {
-        changed |= step_keys(group, seconds);
-    }
+    bool changed = step_keys(stage, seconds);
+    const TickRange just_played = playing ? ticks_just_played(stage) : TickRange{};
     if (!must_walk) {
+        if (playing) {
+            gather_started_notes(just_played, stage.lit_notes);
+        }
         return step_lit_notes(stage.lit_notes, seconds) || changed;
     }
     stage.lit_notes.clear();

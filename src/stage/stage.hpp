@@ -91,11 +91,24 @@ struct Stage : StageHover {
         bool lights_up; ///< of a selectable instrument
     };
 
-    // Once the song has stopped, only these notes are faded. They point into the song, which holds them
-    // for as long as the song's change count stays what it was when they were gathered.
+    // Between the steps that walk the whole page, only these notes are faded, and those that the playback
+    // starts near the playhead join them. They point into the song, which holds them for as long as the
+    // song's change count stays what it was when they were gathered.
     std::vector<LitNote> lit_notes;
     uint64_t lit_notes_change_count = 0;
     bool lights_walked_playing = false; ///< the last step found the song playing
+    int64_t lights_playhead_usec = 0;   ///< into the playing page, at the last step that found it playing
+
+    /// A piano key whose light still changes.
+    struct LitKey {
+        StageGroup* group;
+        uint8_t key;
+    };
+
+    // Held like the lit notes; every group's keys are looked at again when a key may have been pressed.
+    std::vector<LitKey> lit_keys;
+    uint64_t lit_keys_change_count = 0;
+    uint64_t lit_keys_key_down_count = 0;
 
     /// Set by the window while its paste button is dragged over the stage.
     bool drag_paste_preview = false;

@@ -1,3 +1,4 @@
+#include "editing/song_reset.hpp"
 #include "stage/fixture.hpp"
 #include "stage/geometry.hpp"
 
@@ -161,6 +162,32 @@ TEST_F(Frames, LightsFadeAndThenTheWindowRests) {
     EXPECT_EQ(window.redraws, 4);
 }
 
+TEST_F(Frames, AKeyPlayedWhileTheSongRestsLightsAndFades) {
+    const StageGroup& keys = *find_stage_group(group);
+    stage_process(stage, window, 0.0625);
+    midi_out_server->note_on(0, 64, 100);
+    stage_process(stage, window, 0.0625);
+    EXPECT_EQ(keys.key_level[64], 1);
+    midi_out_server->note_off(0, 64, 0);
+    stage_process(stage, window, 0.0625);
+    stage_process(stage, window, 0.0625);
+    EXPECT_EQ(keys.key_level[64], 0);
+}
+
+TEST_F(Frames, ANoteThatStartsWhileTheSongPlaysLightsUp) {
+    Note& note = *find_note(add_note(0));
+    Player_playing_set(true);
+    stage_process(stage, window, 0.0625);
+    note.playing = note.started_playing = true;
+    stage_process(stage, window, 0.0625);
+    EXPECT_EQ(std::tuple(note.play_fade.get(), note.grow_fade.get()), std::tuple(1, 0.75f));
+    note.playing = false;
+    stage_process(stage, window, 0.0625);
+    Player_playing_set(false);
+    stage_process(stage, window, 0.0625);
+    EXPECT_EQ(std::tuple(note.play_fade.get(), note.grow_fade.get()), std::tuple(0, 0.25f));
+}
+
 TEST_F(Frames, ANoteKeepsFadingWhenAnEditMovesItInTheSong) {
     const EntityId lit = add_note(384);
     find_note(lit)->playing = true;
@@ -174,6 +201,62 @@ TEST_F(Frames, ANoteKeepsFadingWhenAnEditMovesItInTheSong) {
     EXPECT_EQ(std::tuple(find_note(earlier)->play_fade.get(), find_note(lit)->play_fade.get()),
               std::tuple(0, 0.5f));
 }
+
+TEST_F(Frames, ANoteThatUndoBringsBackFinishesItsFade) {
+    const EntityId lit = add_note(384);
+    find_note(lit)->playing = find_note(lit)->started_playing = true;
+    stage_process(stage, window, 0.03125);
+    find_note(lit)->playing = false;
+    stage_process(stage, window, 0.03125);
+
+    InstrumentContents_notes_destroy_and_deselect(instrument, page, lit);
+    stage_process(stage, window, 0.03125);
+    undo();
+    for (int frame = 0; frame < 8; ++frame) {
+        stage_process(stage, window, 0.03125);
+    }
+    EXPECT_EQ(std::tuple(find_note(lit)->play_fade.get(), find_note(lit)->grow_fade.get()), std::tuple(0, 0));
+}
+
+/// Edits that free or move the storage of the notes on the editing page.
+using StorageEdit = void (*)(StageRig&);
+
+const StorageEdit storage_edits[] = {
+    [](StageRig&) { reset_song_to_defaults(); },
+    [](StageRig& song) { destroy_instrument(song.instrument); },
+    [](StageRig& song) {
+        const WriteLock lock;
+        std::ranges::reverse(song.row().notes);
+        std::ranges::stable_sort(song.row().notes, {}, [](const Note& note) { return note.song_pos.get(); });
+    },
+    [](StageRig& song) {
+        const WriteLock lock;
+        song.row().notes.clear();
+    },
+};
+
+struct LitNotes : StageTest, testing::WithParamInterface<StorageEdit> {};
+
+// Under the address sanitizer, a lit note left pointing into storage that the edit freed or moved shows here.
+TEST_P(LitNotes, OutliveNoneOfTheSongsStorage) {
+    for (int64_t song_pos = 0; song_pos < 960; song_pos += 96) {
+        add_note(song_pos, 60, 96);
+    }
+    for (Note& note : row().notes) {
+        note.playing = note.started_playing = true;
+    }
+    stage_process(stage, window, 0.03125);
+    for (Note& note : row().notes) {
+        note.playing = false;
+    }
+    stage_process(stage, window, 0.03125);
+    ASSERT_THAT(stage.lit_notes, testing::SizeIs(10));
+    GetParam()(*this);
+    stage_process(stage, window, 0.03125);
+    stage_process(stage, window, 0.03125);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, LitNotes, testing::ValuesIn(storage_edits));
 
 } // namespace
 } // namespace wh::test
