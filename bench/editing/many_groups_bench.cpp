@@ -11,30 +11,9 @@ namespace {
 
 constexpr int64_t instrument_count = 40'000;
 
-/// The instruments are added as a file reader adds them, since adding them one by one would take most of
-/// the run.
 struct ManyGroups : test::Song {
     ManyGroups(bool group_each, bool all_selectable) {
-        {
-            const WriteLock lock;
-            ModelState& song = model_state();
-            for (int64_t i = 1; i < instrument_count; ++i) {
-                const EntityId added = song.instruments.push_back(new_record<Instrument>()).id;
-                song.instrument_contents.push_back({added, page});
-                if (group_each) {
-                    StageGroup& own = song.stage_groups.push_back(new_record<StageGroup>());
-                    own.editing_instrument = added;
-                    own.y_midi_note_begin = song.stage_groups.front().y_midi_note_begin.get();
-                    own.y_midi_note_end = song.stage_groups.front().y_midi_note_end.get();
-                    own.instruments.push_back(added);
-                } else {
-                    song.stage_groups.front().instruments.push_back(added);
-                }
-            }
-        }
-        const SuppressRecording quietly;
-        all_selectable_set_unwrapped(all_selectable);
-        layout_stage_groups_from(0);
+        add_instruments_as_a_reader_does(instrument_count, group_each, all_selectable);
     }
 };
 
