@@ -48,6 +48,18 @@ TEST_F(RowBounds, FollowEveryEditThatWidensOrNarrowsThem) {
         {"the bottom note raised", [](EntityId low, EntityId, EntityId) { Note_pitch_set(low, 65); }},
         {"the bottom note raised to the top",
          [](EntityId low, EntityId, EntityId) { Note_pitch_set(low, 80); }},
+        {"the top note lowered by steps past another",
+         [](EntityId, EntityId high, EntityId) {
+             for (const int64_t pitch : {70, 50, 30, 45}) {
+                 Note_pitch_set(high, pitch);
+             }
+         }},
+        {"a note sent far off the keyboard and back",
+         [](EntityId, EntityId, EntityId inner) {
+             for (const int64_t pitch : {0x7FFF, 61, -0x8000, 62}) {
+                 Note_pitch_set(inner, pitch);
+             }
+         }},
         {"the longest note shortened", [](EntityId, EntityId high, EntityId) { Note_length_set(high, 10); }},
         {"a note lengthened", [](EntityId low, EntityId, EntityId) { Note_length_set(low, 500); }},
         {"a note moved in time", [](EntityId low, EntityId, EntityId) { Note_song_pos_set(low, 2000); }},
