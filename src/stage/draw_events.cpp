@@ -146,13 +146,20 @@ struct RowPiece {
     bool marked = false;
 };
 
+/// An overlap mark of a row, kept to be drawn once the rims of every row are: a mark covers the line that its
+/// row shares with the row above, as a note drawn alone covers its neighbour's rim there.
+struct RowMark {
+    Extent x;
+    Extent y;
+};
+
 /// The notes of one row, as the pixels that they leave to be seen. A later note covers the earlier ones
 /// wherever it lies, and starts no further left than they do, so what lies left of its start is final. What
 /// is final is drawn as long stretches of rim, of one colour and of overlap mark: where many notes share a
-/// pixel, the quads are bounded by the pixels and not by the notes.
+/// pixel, the quads are bounded by the pixels and not by the notes. Its marks go to the list of all rows.
 class NoteRow {
 public:
-    explicit NoteRow(Extent y) : y_(y) {}
+    NoteRow(Extent y, std::vector<RowMark>& marks_of_all_rows) : y_(y), all_marks_(&marks_of_all_rows) {}
 
     void add(const StagePainter& paint, const NoteBox& box, const Color& color, Extent mark) {
         const auto edges = [&](Extent x) {
@@ -255,7 +262,7 @@ private:
             paint.quad(inside.x, {y_.from + 1, y_.to}, inside.color);
         }
         for (const Extent& mark : marks_) {
-            paint.quad(mark, y_, overlap_color);
+            all_marks_->push_back({mark, y_});
         }
         rim_ = {};
         colors_.clear();
@@ -264,6 +271,7 @@ private:
     }
 
     Extent y_;
+    std::vector<RowMark>* all_marks_;
     std::vector<RowPiece> pending_; ///< apart, from right to left
 
     // Settled, and still growing to the right.
@@ -280,6 +288,7 @@ void draw_selectable_notes(const StageFrame& frame, const GroupLayout& group, co
     const Palette palette(member, Emphasis::Normal);
     OverlapFinder overlaps;
     std::vector<std::optional<NoteRow>> rows;
+    std::vector<RowMark> marks;
     const bool merges = group.row_count() <= most_merged_rows;
     if (merges) {
         rows.resize(static_cast<size_t>(group.row_count()));
@@ -290,6 +299,10 @@ void draw_selectable_notes(const StageFrame& frame, const GroupLayout& group, co
                 row->finish(frame.paint);
             }
         }
+        for (const RowMark& mark : marks) {
+            frame.paint.quad(mark.x, mark.y, overlap_color);
+        }
+        marks.clear();
     };
     for (const Note* each : visible_notes(frame, group, member)) {
         const Note& note = *each;
@@ -302,7 +315,7 @@ void draw_selectable_notes(const StageFrame& frame, const GroupLayout& group, co
         const bool plain = note.grow_fade <= 0 && box.x.from <= box.x.to && std::isfinite(box.x.size());
         if (row && plain) {
             if (!*row) {
-                row->emplace(box.y);
+                row->emplace(box.y, marks);
             }
             Color lit;
             (*row)->add(frame.paint, box, color_of(frame, note, palette, lit), ticks > 0 ? mark : Extent{});

@@ -1,9 +1,11 @@
 // What the stage needs to know of a whole row of notes without walking it on every frame: how far its notes
-// reach in pitch, and how long the longest is. Worked out on first use, and again once the song has changed.
-// Main thread.
+// reach in pitch, and how long the longest is. Worked out on first use and kept up to date as notes are
+// edited: an edit that widens a row's bounds widens them at once, and the first that may narrow them counts
+// the row's pitches and lengths once, which later edits then keep. Main thread.
 #pragma once
 
 #include "editing/arithmetic.hpp"
+#include "model/edit_record.hpp"
 #include "model/model.hpp"
 
 namespace wh {
@@ -17,5 +19,12 @@ struct NoteRowBounds {
 
 /// Of the row's `notes`, not of those being recorded. Good until the next edit.
 const NoteRowBounds& note_row_bounds(const InstrumentContents& row);
+
+/// Brings the bounds known so far up to date with an edit that has just been written, so that the next
+/// change of the song that is not told here, and only that, makes every row be worked out again.
+void note_row_bounds_notice_edit(const EditRecord& edit);
+
+/// For a song that has replaced the last one without edits: its rows may stand where the old ones stood.
+void note_row_bounds_forget();
 
 } // namespace wh

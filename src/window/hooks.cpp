@@ -1,5 +1,6 @@
 #include "window/hooks.hpp"
 
+#include "stage/row_bounds.hpp"
 #include "window/meters.hpp"
 #include "window/my_gui.hpp"
 
@@ -18,6 +19,7 @@ void tell_window(void (MyGui::*method)(Args...), std::type_identity_t<Args>... a
 } // namespace
 
 void my_gui_on_edit_applied(const EditRecord& edit) {
+    note_row_bounds_notice_edit(edit);
     tell_window(&MyGui::on_edit_applied, edit);
 }
 
@@ -26,6 +28,7 @@ void my_gui_request_title_update() {
 }
 
 void my_gui_on_song_loaded() {
+    note_row_bounds_forget();
     tell_window(&MyGui::on_song_loaded);
 }
 

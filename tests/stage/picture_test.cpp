@@ -179,6 +179,15 @@ TEST_F(Picture, ALaterNoteCoversAnEarlierOneOnlyWhereItLies) {
     EXPECT_EQ(row, ".k" + std::string(39, 'a') + std::string(20, 'm') + "k" + std::string(19, 'a') + "k.");
 }
 
+TEST_F(Picture, AnOverlapMarkCoversTheLineAboveItsRow) {
+    add_note(384, 61, 192, 127);
+    add_note(400, 60, 192, 127);
+    add_note(480, 60, 192, 127);
+    const Vector2 line_above = at(500, 60) - Vector2(0, 8);
+    EXPECT_EQ(color_at(line_above), Color(1, 0, 1, 0.75f));
+    EXPECT_EQ(color_at(line_above - Vector2(20, 0)), black);
+}
+
 TEST_F(Picture, OtherInstrumentsAreMutedUntilAllAreSelectable) {
     add_note(384, 60, 192, 100, add_instrument(false));
     EXPECT_EQ(color_at(at(550, 60) - Vector2(0, 6)), theme.other_track_begin_color);

@@ -6,6 +6,7 @@
 
 #include "playback/midi_out_player.hpp"
 #include "playback/midi_out_server.hpp"
+#include "stage/row_bounds.hpp"
 #include "stage/stage.hpp"
 #include "support/engine.hpp"
 #include "support/recording_driver.hpp"
@@ -50,7 +51,10 @@ struct StageRig : Song {
         PanZoom_window_size_set({rect.size.x, rect.size.y});
         PanZoom_view_matrix_translation_set({tick_zero_x, rows_top});
         stage_init_defaults(stage);
+        // As the extension tells them, so that the stage sees the edits as it does in the editor.
+        hooks().my_gui_on_edit_applied = note_row_bounds_notice_edit;
     }
+    ~StageRig() { hooks().my_gui_on_edit_applied = std::function<void(const EditRecord&)>(); }
 
     static float x_of(int64_t song_pos) { return tick_zero_x + static_cast<float>(song_pos) * 80 / 192; }
 
