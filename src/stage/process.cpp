@@ -142,8 +142,11 @@ void gather_started_notes(TickRange ticks, std::vector<Stage::LitNote>& lit) {
     if (lit.size() > before) {
         // One that is still fading may have started again.
         std::ranges::sort(lit, {}, &Stage::LitNote::note);
-        const auto repeated = std::ranges::unique(lit, {}, &Stage::LitNote::note);
-        lit.erase(repeated.begin(), repeated.end());
+        // Not `std::ranges::unique`, whose result clang before 16 can't take apart.
+        const auto same_note = [](const Stage::LitNote& a, const Stage::LitNote& b) {
+            return a.note == b.note;
+        };
+        lit.erase(std::unique(lit.begin(), lit.end(), same_note), lit.end());
     }
 }
 
