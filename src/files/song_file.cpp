@@ -394,11 +394,11 @@ struct StoredFieldReader {
         return field.other ? whole_number(*field.other) : field.whole;
     }
 
-    void operator()(const char*, EntityId& id) const { id = static_cast<EntityId>(whole(0)); }
+    void operator()(const char*, EntityId& id) const { set_whole(id, whole(0)); }
 
     template <std::integral T>
     void operator()(const char*, Relaxed<T>& field, limits::Whole range = {}, int64_t fallback = 0) const {
-        field = static_cast<T>(range.admit(whole(fallback)));
+        set_whole(field, whole(fallback), range);
     }
 
     template <class Element>
