@@ -217,6 +217,18 @@ void free_song_and_history() {
     free_retired_stores();
 }
 
+/// Of an edit that has been written. Whether it is recorded is settled before the listeners run.
+void record_and_announce(const EditRecord& edit) {
+    const bool is_recorded = is_recording();
+    if (is_recorded) {
+        push_inside_open_groups(edit);
+    }
+    announce_edit(edit);
+    if (is_recorded) {
+        notify_history_changed();
+    }
+}
+
 } // namespace
 
 ModelState& model_state() {
@@ -261,16 +273,8 @@ void record_edit(EditRecord edit) {
 }
 
 void apply_and_record_edit(const EditRecord& edit) {
-    if (!write_edit(edit)) {
-        return;
-    }
-    const bool is_recorded = is_recording();
-    if (is_recorded) {
-        push_inside_open_groups(edit);
-    }
-    announce_edit(edit);
-    if (is_recorded) {
-        notify_history_changed();
+    if (write_edit(edit)) {
+        record_and_announce(edit);
     }
 }
 
@@ -281,14 +285,7 @@ void apply_and_record_edits(std::span<const EditRecord> edits) {
     }
     const uint64_t song = song_number;
     for (const EditRecord& edit : edits) {
-        const bool is_recorded = is_recording();
-        if (is_recorded) {
-            push_inside_open_groups(edit);
-        }
-        announce_edit(edit);
-        if (is_recorded) {
-            notify_history_changed();
-        }
+        record_and_announce(edit);
         if (song_number != song) {
             break; // A listener replaced the song, which the rest of the edits no longer fit.
         }
