@@ -16,6 +16,15 @@ namespace wh {
 /// As the engine converts, but defined for every float.
 int64_t whole_number(const godot::Variant& value);
 
+/// How a stored whole number becomes a field, wherever a song is read from.
+inline void set_whole(EntityId& id, int64_t stored) {
+    id = static_cast<EntityId>(stored);
+}
+template <std::integral T>
+void set_whole(Relaxed<T>& field, int64_t stored, limits::Whole range) {
+    field = static_cast<T>(range.admit(stored));
+}
+
 /// A value of another type is converted by the engine's rules. A missing key gives the fallback, or else
 /// zero, false or nothing.
 class DictionaryReader {
@@ -40,12 +49,12 @@ public:
 
     // The rest read into a field of the model, in the form that files/song_keys.hpp asks for.
 
-    void operator()(const char* key, EntityId& id) const { id = static_cast<EntityId>(whole(key)); }
+    void operator()(const char* key, EntityId& id) const { set_whole(id, whole(key)); }
 
     template <std::integral T>
     void operator()(const char* key, Relaxed<T>& field, limits::Whole range = {},
                     int64_t fallback = 0) const {
-        field = static_cast<T>(range.admit(whole(key, fallback)));
+        set_whole(field, whole(key, fallback), range);
     }
 
     void operator()(const char* key, Relaxed<bool>& field, bool fallback = false) const;

@@ -92,6 +92,24 @@ private:
     size_t used_ = 0;
 };
 
+/// Puts a text as the engine stores it.
+template <class Sink>
+void put_stored_text(Sink& sink, std::string_view utf8) {
+    const uint32_t header[] = {stored::header(Variant::STRING), static_cast<uint32_t>(utf8.size())};
+    // Keys, most of what is written, go in one piece.
+    constexpr size_t short_text = 48;
+    if (utf8.size() > short_text) {
+        sink.put(header, sizeof header);
+        sink.put(utf8.data(), utf8.size());
+        sink.put(zero_padding, stored::padding_after(utf8.size()));
+        return;
+    }
+    std::array<uint8_t, sizeof header + short_text + stored::word_size> piece{};
+    std::memcpy(piece.data(), header, sizeof header);
+    std::memcpy(piece.data() + sizeof header, utf8.data(), utf8.size());
+    sink.put(piece.data(), sizeof header + utf8.size() + stored::padding_after(utf8.size()));
+}
+
 /// Counts the keys of a record, for the header of its dictionary.
 struct KeyCounter {
     void operator()(const char*, const auto&, const auto&...) const { ++count; }
@@ -140,11 +158,6 @@ public:
     void block(const char* key, auto& block) const { (*this)(key, block); }
 
 private:
-    void put_bytes(const void* data, size_t size) const {
-        sink_.put(data, size);
-        sink_.put(zero_padding, stored::padding_after(size));
-    }
-
     void put_word(uint32_t word) const { sink_.put(&word, sizeof word); }
 
     /// The header and the content in one piece, which is quicker for small values.
@@ -156,38 +169,20 @@ private:
         sink_.put(piece.data(), piece.size());
     }
 
-    void put_whole(int64_t number) const {
-        const auto narrow = static_cast<int32_t>(number);
+    /// As `Narrow` where that keeps the number exact, and else with the wide flag.
+    template <class Narrow, class Wide>
+    void put_number(Variant::Type type, Wide number) const {
+        const auto narrow = static_cast<Narrow>(number);
         if (narrow == number) {
-            put_plain(stored::header(Variant::INT), narrow);
+            put_plain(stored::header(type), narrow);
         } else {
-            put_plain(stored::header(Variant::INT, stored::wide_flag), number);
+            put_plain(stored::header(type, stored::wide_flag), number);
         }
     }
+    void put_whole(int64_t number) const { put_number<int32_t>(Variant::INT, number); }
+    void put_real(double number) const { put_number<float>(Variant::FLOAT, number); }
 
-    void put_real(double number) const {
-        const auto narrow = static_cast<float>(number);
-        if (narrow == number) {
-            put_plain(stored::header(Variant::FLOAT), narrow);
-        } else {
-            put_plain(stored::header(Variant::FLOAT, stored::wide_flag), number);
-        }
-    }
-
-    void put_text(std::string_view utf8) const {
-        const uint32_t header[] = {stored::header(Variant::STRING), static_cast<uint32_t>(utf8.size())};
-        // Keys, most of what is written, go in one piece.
-        constexpr size_t short_text = 48;
-        if (utf8.size() > short_text) {
-            sink_.put(header, sizeof header);
-            put_bytes(utf8.data(), utf8.size());
-            return;
-        }
-        std::array<uint8_t, sizeof header + short_text + stored::word_size> piece{};
-        std::memcpy(piece.data(), header, sizeof header);
-        std::memcpy(piece.data() + sizeof header, utf8.data(), utf8.size());
-        sink_.put(piece.data(), sizeof header + utf8.size() + stored::padding_after(utf8.size()));
-    }
+    void put_text(std::string_view utf8) const { put_stored_text(sink_, utf8); }
     void put_engine_text(const String& text) const {
         const CharString utf8 = text.utf8();
         put_text(std::string_view(utf8.get_data(), static_cast<size_t>(utf8.length())));
@@ -329,6 +324,13 @@ struct FieldKeys {
     size_t count = 0;
 };
 
+/// Collects bytes into a text.
+struct TextBytes {
+    void put(const void* data, size_t size) { text.append(static_cast<const char*>(data), size); }
+
+    std::string& text;
+};
+
 struct KeyCollector {
     void operator()(const char* key, const auto&, const auto&...) const { add(key, false); }
     template <class Element>
@@ -337,14 +339,8 @@ struct KeyCollector {
     }
 
     void add(const char* key, bool is_list) const {
-        const std::string_view name = key;
-        const auto header = stored::header(Variant::STRING);
-        const auto length = static_cast<uint32_t>(name.size());
-        std::string& stored_name = keys.stored_names.at(keys.count);
-        stored_name.append(reinterpret_cast<const char*>(&header), sizeof header);
-        stored_name.append(reinterpret_cast<const char*>(&length), sizeof length);
-        stored_name.append(name);
-        stored_name.append(stored::padding_after(name.size()), '\0');
+        TextBytes stored_name{keys.stored_names.at(keys.count)};
+        put_stored_text(stored_name, key);
         keys.names.at(keys.count) = key;
         keys.is_list.at(keys.count) = is_list;
         ++keys.count;
@@ -401,11 +397,11 @@ struct StoredFieldReader {
         return field.other ? whole_number(*field.other) : field.whole;
     }
 
-    void operator()(const char*, EntityId& id) const { id = static_cast<EntityId>(whole(0)); }
+    void operator()(const char*, EntityId& id) const { set_whole(id, whole(0)); }
 
     template <std::integral T>
     void operator()(const char*, Relaxed<T>& field, limits::Whole range = {}, int64_t fallback = 0) const {
-        field = static_cast<T>(range.admit(whole(fallback)));
+        set_whole(field, whole(fallback), range);
     }
 
     template <class Element>

@@ -14,7 +14,7 @@
 // the table is never changed in place.
 #pragma once
 
-#include "model/keyed_hash.hpp"
+#include "model/id_hash.hpp"
 #include "model/model_list.hpp"
 
 #include <algorithm>
@@ -109,7 +109,7 @@ private:
     /// entries, in their order, so that a walk through a page's rows in the order of their ids reads the
     /// index in order. Each block starts at a keyed hash of the other bits and the page.
     size_t home(RecordKey key) const {
-        const size_t block = KeyedHash()(RecordKey{key.id >> block_bits, key.page_id});
+        const size_t block = static_cast<size_t>(keyed_id_hash(RecordKey{key.id >> block_bits, key.page_id}));
         const size_t in_block = key.id & ((size_t{1} << block_bits) - 1);
         return ((block << block_bits) | in_block) & (entries_.size() - 1);
     }

@@ -217,6 +217,18 @@ void free_song_and_history() {
     free_retired_stores();
 }
 
+/// Of an edit that has been written. Whether it is recorded is settled before the listeners run.
+void record_and_announce(const EditRecord& edit) {
+    const bool is_recorded = is_recording();
+    if (is_recorded) {
+        push_inside_open_groups(edit);
+    }
+    announce_edit(edit);
+    if (is_recorded) {
+        notify_history_changed();
+    }
+}
+
 } // namespace
 
 ModelState& model_state() {
@@ -259,22 +271,6 @@ void record_edit(EditRecord edit) {
         notify_history_changed();
     }
 }
-
-namespace {
-
-/// The rest of applying and recording an edit that has been written.
-void record_and_announce(const EditRecord& edit) {
-    const bool is_recorded = is_recording();
-    if (is_recorded) {
-        push_inside_open_groups(edit);
-    }
-    announce_edit(edit);
-    if (is_recorded) {
-        notify_history_changed();
-    }
-}
-
-} // namespace
 
 void apply_and_record_edit(const EditRecord& edit) {
     if (write_edit(edit)) {

@@ -1,7 +1,7 @@
-// The hash for every set and map whose keys are ids. A song file chooses its own ids, and the standard hash
-// of an integer is the integer itself, so a file whose ids are all multiples of a table's bucket count would
-// put them in one bucket, and each lookup would then walk all of them. This one mixes each id with a key
-// drawn afresh in each run, so that no file can know which ids share a bucket.
+// The hash for every set, map and index whose keys are ids. A song file chooses its own ids, and the standard
+// hash of an integer is the integer itself, so a file whose ids are all multiples of a table's bucket count
+// would put them in one bucket, and each lookup would then walk all of them. This one mixes each id with a
+// key drawn afresh in each run, so that no file can know which ids share a bucket.
 //
 // A keyed container's order differs from run to run: nothing that is saved, shown, exported or counted may
 // follow it.
@@ -31,6 +31,11 @@ inline uint64_t keyed_id_hash(uint64_t id, uint64_t key = id_hash_key()) {
     mixed = (mixed ^ (mixed >> 30)) * 0xbf58476d1ce4e5b9;
     mixed = (mixed ^ (mixed >> 27)) * 0x94d049bb133111eb;
     return mixed ^ (mixed >> 31);
+}
+
+/// Of a pair, the page's id keyed with the hash of the other: every bit of both reaches every bit.
+inline uint64_t keyed_id_hash(RecordKey key) {
+    return keyed_id_hash(key.page_id, keyed_id_hash(key.id));
 }
 
 struct IdHash {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace wh::test {
 namespace {
@@ -28,6 +29,40 @@ TEST(IdHash, IdsThatLineUpWithTheBucketsSpreadOverThem) {
             longest = std::max(longest, table.bucket_size(bucket));
         }
         EXPECT_LE(longest, longest_allowed) << (reserved ? "sized for them" : "grown");
+    }
+}
+
+/// Pairs of ids that a file lines up with a table's slots, in either id or in both at once, still spread over
+/// the slots that the low bits of their hash choose.
+TEST(IdHash, PairsThatLineUpWithTheSlotsSpreadOverThem) {
+    constexpr size_t count = 2000;
+    constexpr size_t slot_bits = 12;
+    constexpr size_t slots = size_t{1} << slot_bits;
+    constexpr size_t most_allowed = 10;
+    struct Case {
+        const char* lined_up;
+        RecordKey (*pair)(EntityId multiple);
+    };
+    const Case cases[] = {
+        {"ids",
+         [](EntityId multiple) {
+             return RecordKey{multiple * slots, 1};
+         }},
+        {"pages",
+         [](EntityId multiple) {
+             return RecordKey{1, multiple * slots};
+         }},
+        {"both",
+         [](EntityId multiple) {
+             return RecordKey{multiple * slots, multiple * slots};
+         }},
+    };
+    for (const Case& each : cases) {
+        std::vector<size_t> in_slot(slots);
+        for (EntityId multiple = 1; multiple <= count; ++multiple) {
+            ++in_slot[keyed_id_hash(each.pair(multiple)) & (slots - 1)];
+        }
+        EXPECT_LE(std::ranges::max(in_slot), most_allowed) << each.lined_up;
     }
 }
 
