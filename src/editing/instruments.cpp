@@ -256,7 +256,9 @@ void layout_stage_groups_from(int32_t index) {
     const std::vector<int64_t> tops = stacked_tops(groups, first);
     // A script that hears of an edit may change the groups.
     for (size_t each = 0; each < std::min(tops.size(), groups.size()); ++each) {
-        stage_group_set_y_pos(groups[each], tops[each]);
+        if (groups[each].y_pos != tops[each]) {
+            stage_group_set_y_pos(groups[each], tops[each]);
+        }
     }
 }
 
