@@ -1,6 +1,7 @@
 // The extension's entry point. It registers the classes, makes the singletons and wires the layers together.
 #include "register_types.hpp"
 
+#include "editing/stage_stack.hpp"
 #include "files/file_io.hpp"
 #include "files/midi_file_io.hpp"
 #include "model/hooks.hpp"
@@ -55,6 +56,7 @@ void connect_hooks() {
         UtilityFunctions::printerr(String::utf8(("ERROR: " + message).c_str()));
     };
 
+    model.editing_notice_edit = stage_stack_notice_edit;
     model.gdata_notify_edit_applied = [](const EditRecord& edit) { gdata->emit_edit_signals(edit); };
     model.emit_on_debug_undo_stack_cursor_changed = [] { gdata->emit_on_debug_undo_stack_cursor_changed(); };
     model.emit_on_state_refresh = [] { gdata->emit_on_state_refresh(); };

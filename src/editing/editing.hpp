@@ -13,5 +13,6 @@
 #include "editing/selection.hpp"
 #include "editing/snap_grid.hpp"
 #include "editing/song_reset.hpp"
+#include "editing/stage_stack.hpp"
 #include "editing/world.hpp"
 #include "editing/wrapped_setters.hpp"

@@ -1,8 +1,10 @@
 #include "editing/instruments.hpp"
 
 #include "editing/arithmetic.hpp"
+#include "editing/stage_stack.hpp"
 #include "editing/wrapped_setters.hpp"
 
+#include <span>
 #include <vector>
 
 namespace wh {
@@ -44,6 +46,7 @@ uint64_t channel_for_preset(uint64_t current, bool drum_kit) {
     return current;
 }
 
+/// For any thread that holds the reader side, where what the main thread keeps cannot be asked.
 StageGroup* group_listing(EntityId instrument) {
     for (StageGroup& group : model_state().stage_groups) {
         if (std::ranges::find(group.instruments, instrument) != group.instruments.end()) {
@@ -54,7 +57,7 @@ StageGroup* group_listing(EntityId instrument) {
 }
 
 void leave_group(EntityId instrument) {
-    if (const StageGroup* group = group_listing(instrument)) {
+    if (const StageGroup* group = stage_group_listing(instrument)) {
         stage_group_remove_instrument_at(group->id, instrument,
                                          StageGroup_instruments_index_of(group->id, instrument));
     }
@@ -88,15 +91,23 @@ int64_t group_height(const StageGroup& group, bool any_soloed) {
     return saturating_add(key_span, 1 + lane_rows + rows_between_groups);
 }
 
-/// The first row of each group once those after `first` are stacked under it. A stack that would run past
-/// the rows that a song file holds moves as a whole until it fits, and only one taller than them all is cut.
-std::vector<int64_t> stacked_tops(const ModelList<StageGroup>& groups, size_t first) {
+/// The height of each group from `first` on but the last, which is all that stacking them needs.
+std::vector<int64_t> heights_from(const ModelList<StageGroup>& groups, size_t first) {
     const bool any_soloed = any_instrument_is_soloed();
-    std::vector<int64_t> tops;
-    for (size_t index = 0; index < groups.size(); ++index) {
-        tops.push_back(index <= first
-                           ? groups[index].y_pos.get()
-                           : saturating_add(tops.back(), group_height(groups[index - 1], any_soloed)));
+    std::vector<int64_t> heights;
+    for (size_t index = first; index + 1 < groups.size(); ++index) {
+        heights.push_back(group_height(groups[index], any_soloed));
+    }
+    return heights;
+}
+
+/// The first row of each group once the groups after the `kept` ones are stacked under the last of those,
+/// from the `heights` of that one and of each after it. A stack that would run past the rows that a song file
+/// holds moves as a whole until it fits, and only one taller than them all is cut.
+std::vector<int64_t> stacked_tops(std::vector<int64_t> kept, std::span<const int64_t> heights) {
+    std::vector<int64_t> tops = std::move(kept);
+    for (const int64_t height : heights) {
+        tops.push_back(saturating_add(tops.back(), height));
     }
     // Rows count downwards.
     const auto [top_row, bottom_row] = std::ranges::minmax(tops);
@@ -250,15 +261,29 @@ EntityId add_stage_group_at(size_t index) {
 void layout_stage_groups_from(int32_t index) {
     ModelList<StageGroup>& groups = model_state().stage_groups;
     const auto first = saturating_cast<size_t>(index);
-    if (first >= groups.size()) {
+    const bool whole = first == 0;
+    if (first >= groups.size() || (whole && stage_stack_is_laid_out())) {
         return;
     }
-    const std::vector<int64_t> tops = stacked_tops(groups, first);
+    std::vector<int64_t> kept;
+    for (size_t each = 0; each <= first; ++each) {
+        kept.push_back(groups[each].y_pos);
+    }
+    const std::vector<int64_t> heights = heights_from(groups, first);
+    const std::vector<int64_t> tops = stacked_tops(std::move(kept), heights);
+    const uint64_t moves_before = stage_stack_moves_told();
+    uint64_t moved = 0;
     // A script that hears of an edit may change the groups.
     for (size_t each = 0; each < std::min(tops.size(), groups.size()); ++each) {
         if (groups[each].y_pos != tops[each]) {
             stage_group_set_y_pos(groups[each], tops[each]);
+            ++moved;
         }
+    }
+    // A stack cut to fit may stand otherwise after a second layout.
+    const bool settled = whole && stacked_tops({tops.front()}, heights) == tops;
+    if (settled && stage_stack_moves_told() == moves_before + moved) {
+        stage_stack_mark_laid_out();
     }
 }
 

@@ -32,6 +32,10 @@ private:
 
 /// Assign them while no other thread runs. All are called on the main thread, except `log_error`.
 struct ModelHooks {
+    /// What the editing layer keeps of the song. Told of each edit first, before anything else can change the
+    /// song.
+    Hook<const EditRecord&> editing_notice_edit;
+
     // Signals to scripts.
     Hook<const EditRecord&> gdata_notify_edit_applied;
     Hook<> emit_on_debug_undo_stack_cursor_changed;

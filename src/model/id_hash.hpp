@@ -9,10 +9,13 @@
 
 #include "model/types.hpp"
 
+#include <bit>
 #include <cstdint>
 #include <random>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace wh {
 
@@ -46,5 +49,67 @@ using IdHashSet = std::unordered_set<EntityId, IdHash>;
 
 template <class Value>
 using IdHashMap = std::unordered_map<EntityId, Value, IdHash>;
+
+/// A map from ids to small values in one block, probed in turn from each id's keyed hash: made afresh from
+/// the song in one pass, it allocates once rather than for each entry. An entry stays once added, so a value
+/// that stands for none takes the place of an erase. Id 0 is no key.
+template <class Value>
+class FlatIdMap {
+public:
+    /// Empties it, with room for `count` entries before it grows.
+    void clear(size_t count = 0) {
+        slots_.assign(std::bit_ceil(2 * count + 2), {});
+        size_ = 0;
+    }
+
+    /// Null if the id has no entry.
+    Value* find(EntityId id) {
+        Slot& slot = slot_of(id);
+        return id != 0 && slot.id == id ? &slot.value : nullptr;
+    }
+
+    /// The id's entry, added with `value` if it had none; and whether it was added.
+    std::pair<Value*, bool> try_emplace(EntityId id, Value value) {
+        if (2 * (size_ + 1) > slots_.size()) {
+            grow();
+        }
+        Slot& slot = slot_of(id);
+        const bool is_new = slot.id != id;
+        if (is_new) {
+            slot = {id, std::move(value)};
+            ++size_;
+        }
+        return {&slot.value, is_new};
+    }
+
+private:
+    struct Slot {
+        EntityId id = 0;
+        Value value{};
+    };
+
+    /// Where the id is, or the free slot where it would go. At most half the slots are taken.
+    Slot& slot_of(EntityId id) {
+        const size_t mask = slots_.size() - 1;
+        size_t at = static_cast<size_t>(keyed_id_hash(id)) & mask;
+        while (slots_[at].id != 0 && slots_[at].id != id) {
+            at = (at + 1) & mask;
+        }
+        return slots_[at];
+    }
+
+    void grow() {
+        std::vector<Slot> old =
+            std::exchange(slots_, std::vector<Slot>(std::max<size_t>(2, 2 * slots_.size())));
+        for (Slot& slot : old) {
+            if (slot.id != 0) {
+                slot_of(slot.id) = std::move(slot);
+            }
+        }
+    }
+
+    std::vector<Slot> slots_ = std::vector<Slot>(2);
+    size_t size_ = 0;
+};
 
 } // namespace wh

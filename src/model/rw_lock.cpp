@@ -17,6 +17,7 @@ thread_local int32_t writing_depth = 0;
 /// How often the writer side was entered or an edit written. Atomic, as the threaded tests may write from a
 /// thread of their own.
 std::atomic<uint64_t> song_writings = 0;
+std::atomic<uint64_t> count_before_last_edit = 0;
 
 void back_off() {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -66,6 +67,15 @@ void song_writing_end() {
 
 void count_song_change() {
     song_writings.fetch_add(1, std::memory_order_relaxed);
+}
+
+void count_edit_written() {
+    count_before_last_edit.store(song_writings.fetch_add(1, std::memory_order_relaxed),
+                                 std::memory_order_relaxed);
+}
+
+uint64_t song_change_count_before_last_edit() {
+    return count_before_last_edit.load(std::memory_order_relaxed);
 }
 
 uint64_t song_change_count() {

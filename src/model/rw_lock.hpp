@@ -26,6 +26,12 @@ void song_writing_end();
 uint64_t song_change_count();
 /// For an edit, which may change a value without entering the writer side.
 void count_song_change();
+/// The same, for an edit or a run of edits about to be written.
+void count_edit_written();
+/// The count just before the last edit, or run of edits, was written. Something kept up to date with every
+/// edit that it is told of holds after that edit only if it held at this count: then nothing else has
+/// changed the song in between.
+uint64_t song_change_count_before_last_edit();
 
 /// The reader side of the song's gate. It nests, and an end without a begin is ignored.
 void other_thread_reading_begin();

@@ -271,7 +271,7 @@ void give_parcel_to_insertion(EditRecord& insertion) {
 }
 
 bool write_edit(const EditRecord& edit) {
-    count_song_change();
+    count_edit_written();
     return edit.tag < 0 || edit.tag >= edit_tag_count || writers[edit.tag](edit);
 }
 
@@ -292,6 +292,7 @@ bool write_rows_at_once(std::span<const EditRecord> run) {
         !std::ranges::all_of(run, [&](const EditRecord& edit) { return edit.tag == run[0].tag; })) {
         return false;
     }
+    count_edit_written();
     switch (run[0].tag) {
     case rows::instrument_contents::tag + insert_offset:
         return write_rows<rows::instrument_contents, EditKind::Insert>(run);

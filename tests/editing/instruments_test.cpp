@@ -119,6 +119,85 @@ TEST_F(Instruments, GroupsAreLaidOutWithinTheRowsThatASongFileHolds) {
     EXPECT_EQ(second_group_top(), -farthest_group_row + 63);
 }
 
+/// Where each group starts and which group lists each instrument, after `edits` on a new song; with what the
+/// editing layer keeps of the stack, or with every question answered from the song itself.
+std::vector<int64_t> stack_after(const std::function<void(Song&)>& edits, bool kept) {
+    Song song;
+    if (!kept) {
+        hooks().editing_notice_edit = std::function<void(const EditRecord&)>();
+    }
+    edits(song);
+    std::vector<int64_t> stack;
+    for (const StageGroup& group : model_state().stage_groups) {
+        stack.push_back(group.y_pos);
+    }
+    for (const Instrument& instrument : model_state().instruments) {
+        const StageGroup* listing = stage_group_listing(instrument.id);
+        stack.push_back(listing ? index_of_id(model_state().stage_groups, listing->id) : -1);
+    }
+    EXPECT_THAT(song.errors.take(), IsEmpty());
+    return stack;
+}
+
+TEST(StageStack, WhatIsKeptOfItMovesNoGroupThatTheSongWouldNot) {
+    const auto new_group = [](bool make_editing = false) {
+        stage_group_add_instrument(add_instrument(false), add_stage_group(), 0, make_editing);
+    };
+    const std::pair<const char*, std::function<void(Song&)>> cases[] = {
+        {"a key range set without a layout",
+         [&](Song&) {
+             new_group();
+             new_group();
+             StageGroup_y_midi_note_end_set_wrapped(stage_groups_at(0), 100);
+             add_instrument(true);
+         }},
+        {"the lanes of members that all can select",
+         [&](Song& song) {
+             new_group();
+             all_selectable_set_wrapped(true);
+             add_controller_lane(song.instrument, 1);
+             add_instrument(true);
+             Instrument_solo_set_wrapped(song.instrument, true);
+             add_instrument(true);
+         }},
+        {"an editing instrument with lanes",
+         [&](Song& song) {
+             new_group();
+             add_controller_lane(song.instrument, 1);
+             StageGroup_editing_instrument_set_wrapped(song.group, add_instrument(false));
+             StageGroup_editing_instrument_set_wrapped(song.group, song.instrument);
+             add_instrument(false);
+         }},
+        {"undo and redo",
+         [&](Song& song) {
+             new_group();
+             as_one_step([&] { add_controller_lane(song.instrument, 1); });
+             as_one_step([&] { add_instrument(true); });
+             undo();
+             undo();
+             redo();
+             add_instrument(true);
+         }},
+        {"an instrument listed twice",
+         [&](Song& song) {
+             new_group();
+             StageGroup_instruments_insert(stage_groups_at(1), song.instrument, 0);
+             stage_group_add_instrument(song.instrument, add_stage_group(), 0, false);
+             add_instrument(true);
+         }},
+        {"a stack taller than a song holds, placed above its rows",
+         [&](Song& song) {
+             song.add_instruments_as_a_reader_does(2 * farthest_group_row / 63 + 100, true, false);
+             StageGroup_y_pos_set(song.group, -3 * farthest_group_row);
+             add_instrument(true);
+             add_instrument(true);
+         }},
+    };
+    for (const auto& [name, edits] : cases) {
+        EXPECT_EQ(stack_after(edits, true), stack_after(edits, false)) << name;
+    }
+}
+
 TEST_F(Instruments, AWrongIdIsReportedAndLosesNothing) {
     const EntityId other = add_instrument(false);
     const EntityId lane = add_controller_lane(instrument, 1);

@@ -22,6 +22,17 @@ void expect_stacked_groups() {
     }
 }
 
+/// What the editing layer keeps of the groups answers as the groups themselves do.
+void expect_kept_listings() {
+    for (const Instrument& instrument : song().instruments) {
+        const auto lists = [&](const StageGroup& group) {
+            return std::ranges::count(group.instruments, instrument.id);
+        };
+        const auto first = std::ranges::find_if(song().stage_groups, lists);
+        EXPECT_EQ(stage_group_listing(instrument.id), first != song().stage_groups.end() ? &*first : nullptr);
+    }
+}
+
 struct RandomEditing : EditingTest, testing::WithParamInterface<uint32_t> {
     RandomEditor editor{GetParam()};
 };
@@ -37,6 +48,7 @@ TEST_P(RandomEditing, KeepsTheSongSoundAndEveryStepUndoable) {
         }
         expect_sound_song();
         expect_stacked_groups();
+        expect_kept_listings();
         EXPECT_THAT(errors.take(), IsEmpty());
         song_at_cursor[debug_undo_stack_cursor()] = snapshot(SnapshotOf::Undoable);
     }

@@ -39,6 +39,8 @@ private:
 /// group, and no history. Hold one, or derive a fixture from it.
 struct Song {
     Song() {
+        // As the extension connects it.
+        hooks().editing_notice_edit = stage_stack_notice_edit;
         reset_song_to_defaults();
         page = add_page();
         entry = page_arrangement_create(page);
@@ -47,7 +49,10 @@ struct Song {
         group = stage_groups_at(0);
         finish_song_load();
     }
-    ~Song() { deinit(); }
+    ~Song() {
+        deinit();
+        hooks().editing_notice_edit = std::function<void(const EditRecord&)>();
+    }
 
     /// For the first instrument on the editing page, unless told otherwise.
     EntityId add_note(int64_t song_pos, int64_t pitch = 60, int64_t length = 48, int64_t velocity = 100,
