@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -18,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 using namespace godot;
@@ -244,15 +246,28 @@ public:
         return bytes;
     }
 
-    /// Takes the next bytes if they are these.
+    /// Takes the next bytes if they are these, which fill whole words as a stored key does.
     bool take_if(std::string_view expected) {
         const bool at_hand =
             end_ - start_ >= expected.size() || (expected.size() <= remaining() && refill(expected.size()));
-        if (!at_hand || std::memcmp(buffer_.data() + start_, expected.data(), expected.size()) != 0) {
+        if (!at_hand || !is_at_hand(expected)) {
             return false;
         }
         start_ += expected.size();
         return true;
+    }
+
+    /// Takes a key and its value if they are this key and a whole number of 32 bits, as most entries of a
+    /// song are, with one look at the buffer for all their words.
+    std::optional<int32_t> take_small_whole(std::string_view stored_key) {
+        const size_t size = stored_key.size() + 2 * stored::word_size;
+        if (end_ - start_ < size || !is_at_hand(stored_key) ||
+            word_at(stored_key.size()) != stored::header(Variant::INT)) {
+            return std::nullopt;
+        }
+        const auto number = static_cast<int32_t>(word_at(stored_key.size() + stored::word_size));
+        start_ += size;
+        return number;
     }
 
     uint32_t take_word() {
@@ -260,10 +275,9 @@ public:
         if (end_ - start_ >= sizeof word) [[likely]] {
             std::memcpy(&word, buffer_.data() + start_, sizeof word);
             start_ += sizeof word;
-        } else if (const auto bytes = take(sizeof word); !failed_) {
-            std::memcpy(&word, bytes.data(), sizeof word);
+            return word;
         }
-        return word;
+        return take_word_across_refill();
     }
 
     int64_t take_whole(uint32_t header) {
@@ -278,6 +292,34 @@ public:
     }
 
 private:
+    /// Whether the next bytes, which are in the buffer, are these, which fill whole words as a stored key
+    /// does. Compared a word at a time, which for the few words of a key is quicker than a call.
+    bool is_at_hand(std::string_view expected) const {
+        for (size_t at = 0; at < expected.size(); at += stored::word_size) {
+            uint32_t other = 0;
+            std::memcpy(&other, expected.data() + at, sizeof other);
+            if (word_at(at) != other) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    /// The word that lies so many bytes ahead in the buffer.
+    uint32_t word_at(size_t offset) const {
+        uint32_t word = 0;
+        std::memcpy(&word, buffer_.data() + start_ + offset, sizeof word);
+        return word;
+    }
+
+    uint32_t take_word_across_refill() {
+        uint32_t word = 0;
+        if (const auto bytes = take(sizeof word); !failed_) {
+            std::memcpy(&word, bytes.data(), sizeof word);
+        }
+        return word;
+    }
+
     /// False, and failed from then on, when the value ends too soon.
     bool refill(size_t needed) {
         if (failed_ || needed > remaining()) {
@@ -368,7 +410,30 @@ struct StoredField {
     std::optional<Variant> other;
 };
 
-using StoredFields = std::array<StoredField, FieldKeys::most>;
+/// The fields of one record, kept from record to record of a list, so that only those that a record set are
+/// cleared for the next.
+class StoredFields {
+public:
+    const StoredField& operator[](size_t index) const { return fields_[index]; }
+
+    StoredField& set(size_t index) {
+        set_ |= uint32_t{1} << index;
+        return fields_[index];
+    }
+
+    void clear() {
+        for (uint32_t set = std::exchange(set_, 0); set != 0; set &= set - 1) {
+            StoredField& field = fields_[static_cast<size_t>(std::countr_zero(set))];
+            field.present = false;
+            field.other.reset();
+        }
+    }
+
+private:
+    std::array<StoredField, FieldKeys::most> fields_;
+    uint32_t set_ = 0; ///< A bit for each field that is set.
+    static_assert(FieldKeys::most <= 32);
+};
 
 /// Calls `visit` with the field that `song_keys` visits at `index`.
 template <class Visit>
@@ -557,20 +622,27 @@ private:
         // then takes up as it is read.
         list = {};
         list.reserve(static_cast<size_t>(std::min<uint64_t>(count, bytes_.remaining() / sizeof(Record))));
+        StoredFields fields;
         for (uint32_t index = 0; index < count && !stopped(); ++index) {
-            read_record(bytes_.take_word(), list.push_back({}));
+            read_record(bytes_.take_word(), list.push_back({}), fields);
         }
     }
 
     template <class Record>
-    void read_record(uint32_t header, Record& record) {
+    void read_record(uint32_t header, Record& record, StoredFields& fields) {
         if (header != stored::header(Variant::DICTIONARY)) {
             return give_up();
         }
         const FieldKeys& keys = field_keys<Record>();
-        StoredFields fields;
         size_t expected = 0;
         for (uint32_t count = bytes_.take_word() & stored::count_mask; count > 0 && !stopped(); --count) {
+            if (expected < keys.count && !keys.is_list[expected]) {
+                if (const std::optional<int32_t> number =
+                        bytes_.take_small_whole(keys.stored_names[expected])) {
+                    store_whole(fields.set(expected++), *number);
+                    continue;
+                }
+            }
             size_t index = expected;
             if (expected == keys.count || !bytes_.take_if(keys.stored_names[expected])) {
                 const std::optional<std::string_view> key = take_key(nullptr);
@@ -584,13 +656,14 @@ private:
             if (keys.is_list[index]) {
                 song_keys(FieldAt{index, [&](auto& field) { read_list_field(header, field); }}, record);
             } else {
-                read_field(header, fields[index]);
+                read_field(header, fields.set(index));
             }
             expected = index + 1;
         }
         if (!stopped()) {
             song_keys(StoredFieldReader{fields}, record);
         }
+        fields.clear();
     }
 
     /// The field's index, or the number of fields for a key that is none of them.
@@ -605,16 +678,22 @@ private:
 
     /// A later value under the same key takes the place of an earlier one, as in the engine's dictionary.
     void read_field(uint32_t header, StoredField& field) {
-        field = {.present = true};
         if (header == stored::header(Variant::INT) ||
             header == stored::header(Variant::INT, stored::wide_flag)) {
-            field.whole = bytes_.take_whole(header);
+            store_whole(field, bytes_.take_whole(header));
         } else if (header == stored::header(Variant::ARRAY) ||
                    header == stored::header(Variant::DICTIONARY)) {
             give_up();
         } else {
+            field.present = true;
             field.other = take_other(header);
         }
+    }
+
+    static void store_whole(StoredField& field, int64_t number) {
+        field.present = true;
+        field.other.reset();
+        field.whole = number;
     }
 
     void read_list_field(uint32_t header, auto& field) {

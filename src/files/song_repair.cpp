@@ -3,9 +3,12 @@
 #include "editing/editing.hpp"
 #include "model/id_hash.hpp"
 
+#include <bit>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace wh {
 namespace {
@@ -51,6 +54,55 @@ private:
     IdHashMap<EntityId> ids_;
 };
 
+/// The storable ids met so far. Where they lie close together, as a song's ids mostly do, a bit for each id
+/// up to the highest: a million notes are then checked in a block that the cache holds, in whatever order
+/// their lists give them, where a node for each id would miss it for each. Where they lie far apart, the ids
+/// in an open-addressed block, probed linearly from a keyed hash of each, so that no file can choose which
+/// ids meet. Either takes at most eight bytes for each id.
+class StoredIds {
+public:
+    /// For at most `count` ids, none of them above `highest`.
+    StoredIds(size_t count, EntityId highest) {
+        const size_t entry_count = std::bit_ceil(std::max<size_t>(2 * count, 1));
+        const size_t word_count = static_cast<size_t>(highest) / word_bits + 1;
+        if (word_count * sizeof(uint64_t) <= entry_count * sizeof(uint32_t)) {
+            bits_.resize(word_count);
+        } else {
+            entries_.resize(entry_count);
+        }
+    }
+
+    /// False if the id was met before.
+    bool insert(EntityId id) {
+        if (!bits_.empty()) {
+            uint64_t& word = bits_[static_cast<size_t>(id) / word_bits];
+            const uint64_t bit = uint64_t{1} << (static_cast<size_t>(id) % word_bits);
+            const bool is_new = (word & bit) == 0;
+            word |= bit;
+            return is_new;
+        }
+        const auto stored = static_cast<uint32_t>(id);
+        const size_t mask = entries_.size() - 1;
+        for (size_t slot = static_cast<size_t>(keyed_id_hash(id)) & mask;; slot = (slot + 1) & mask) {
+            if (entries_[slot] == stored) {
+                return false;
+            }
+            if (entries_[slot] == free_entry) {
+                entries_[slot] = stored;
+                return true;
+            }
+        }
+    }
+
+private:
+    static constexpr size_t word_bits = 64;
+    static constexpr uint32_t free_entry = 0; ///< No storable id is 0.
+    static_assert(highest_stored_id <= INT32_MAX);
+
+    std::vector<uint64_t> bits_;    ///< Bit `id % 64` of word `id / 64` is set once the id is met.
+    std::vector<uint32_t> entries_; ///< A power of two of them, at most half of them taken.
+};
+
 struct Renamings {
     Renaming pages;
     Renaming entries;
@@ -83,17 +135,19 @@ Renamings make_ids_unique(ModelState& song) {
         counter = 0;
     }
     size_t record_count = 0;
+    EntityId highest = 0;
     for_each_record(song, renamings, [&](const auto& record, Renaming*) {
         ++record_count;
         if (is_storable_id(record.id)) {
-            counter = std::max(counter, static_cast<int64_t>(record.id));
+            highest = std::max(highest, record.id);
         }
     });
+    counter = std::max(counter, static_cast<int64_t>(highest));
 
-    IdHashSet taken(record_count);
+    StoredIds taken(record_count, highest);
     for_each_record(song, renamings, [&](auto& record, Renaming* renaming) {
         const EntityId stored = record.id;
-        if (!is_storable_id(stored) || !taken.insert(stored).second) {
+        if (!is_storable_id(stored) || !taken.insert(stored)) {
             record.id = new_entity_id();
         }
         if (renaming != nullptr) {

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <set>
 
 namespace wh::test {
 namespace {
@@ -172,6 +173,51 @@ TEST_F(SongFile, DamageIsRepairedWithoutLosingTheRest) {
         EXPECT_TRUE(each.holds());
         expect_sound_song();
         EXPECT_THAT(take_errors(), IsEmpty());
+    }
+}
+
+/// Among many notes, with ids both close together and far apart, each repeat of an id is given a new one,
+/// wherever the first stands, and every other note keeps its own: in a song whose ids lie within a few times
+/// its number of records, and in one whose ids lie far beyond it.
+TEST_F(SongFile, RepeatedIdsAmongManyAreRenamedAndTheRestKept) {
+    constexpr int64_t count = 3000;
+    struct Spread {
+        EntityId far_apart;
+        EntityId close_together; ///< Beyond those far apart.
+    };
+    constexpr EntityId first = 1000; ///< Beyond the records of a new song.
+    for (const Spread spread : {Spread{3, 20'000}, Spread{1000, 10'000'000}}) {
+        SCOPED_TRACE(spread.close_together);
+        files->new_song();
+        std::vector<EntityId> ids;
+        for (int64_t i = 0; i < count; ++i) {
+            ids.push_back(i % 2 ? first + i * spread.far_apart : spread.close_together + i);
+        }
+        const std::vector<EntityId> repeats = {ids[0], ids[1], ids[count / 2], ids[count - 1]};
+        const std::vector<EntityId> beside_others = {ids[1] + 1, spread.close_together + 1};
+        {
+            const WriteLock lock;
+            for (const auto* list : {&std::as_const(ids), &repeats, &beside_others}) {
+                for (const EntityId id : *list) {
+                    notes().push_back({id, std::ssize(notes()), 60, 48, 100});
+                }
+            }
+        }
+        ASSERT_TRUE(files->save_song(path("repeats.wh"), false));
+        ASSERT_TRUE(files->load_song(path("repeats.wh"), false));
+
+        std::vector<EntityId> loaded;
+        for (const Note& note : notes()) {
+            loaded.push_back(note.id);
+        }
+        ASSERT_THAT(loaded, SizeIs(ids.size() + repeats.size() + beside_others.size()));
+        EXPECT_TRUE(std::equal(ids.begin(), ids.end(), loaded.begin()));
+        const auto renamed = std::span(loaded).subspan(ids.size(), repeats.size());
+        const EntityId highest = std::ranges::max(ids);
+        EXPECT_TRUE(std::ranges::all_of(renamed, [&](EntityId id) { return id > highest; }));
+        EXPECT_EQ(std::set(renamed.begin(), renamed.end()).size(), renamed.size());
+        EXPECT_TRUE(std::ranges::equal(std::span(loaded).last(beside_others.size()), beside_others));
+        expect_sound_song();
     }
 }
 

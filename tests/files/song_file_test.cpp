@@ -133,6 +133,24 @@ TEST_F(SongBytes, TheFixturesSaveAndLoadAsTheirDictionaries) {
     }
 }
 
+/// The songs that real MIDI files give, as a user imports and then saves them.
+TEST_F(SongBytes, RealSongsSaveAndLoadAsTheirDictionaries) {
+    const fs::path real_files = "/usr/share/games/openttd/baseset/openmsx";
+    size_t songs = 0;
+    for (const auto& entry : fs::directory_iterator(real_files)) {
+        if (entry.path().extension() != ".mid") {
+            continue;
+        }
+        SCOPED_TRACE(entry.path());
+        ASSERT_TRUE(files->import_midi(String::utf8(entry.path().c_str())));
+        take_errors();
+        expect_saved_as_its_dictionary();
+        expect_the_same_song_both_ways(path("song ü.wh"), true);
+        ++songs;
+    }
+    EXPECT_GT(songs, 20);
+}
+
 TEST_F(SongBytes, ALargeSongOfOddValuesSavesAndLoadsAsItsDictionary) {
     load_fixture("current.wh");
     ModelState& song = model_state();
