@@ -85,12 +85,12 @@ void frame_with_velocity_tool(benchmark::State& state, Spread spread, size_t sel
     bench::set_target(state, "at most 4 ms");
 }
 
-void frame_fitted(benchmark::State& state, Spread spread, size_t selected) {
+void frame_fitted(benchmark::State& state, Spread spread, size_t selected, const char* target) {
     FullPage page(spread, state.range(0));
     page.select(selected);
     stage_zoom_to_fit(page.rect);
     page.run_frames(state);
-    bench::set_target(state, "at most 16 ms");
+    bench::set_target(state, target);
 }
 
 /// The per-frame step of a window that nobody touches, as a share of a core at 60 frames a second.
@@ -149,14 +149,14 @@ BENCHMARK_CAPTURE(frame_with_velocity_tool, one_instrument, one_instrument, 1000
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(frame_with_velocity_tool, all_selected, one_instrument, note_count)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(frame_fitted, sixteen_instruments, sixteen_instruments, 1000)
+BENCHMARK_CAPTURE(frame_fitted, sixteen_instruments, sixteen_instruments, 1000, "at most 16 ms")
     ->Arg(note_count)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(frame_fitted, all_selected, one_instrument, note_count)
+BENCHMARK_CAPTURE(frame_fitted, all_selected, one_instrument, note_count, "at most 16 ms")
     ->Arg(note_count)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(frame_fitted, all_in_view, all_in_view, 1000)->Apply(with_song_sizes);
-BENCHMARK_CAPTURE(frame_fitted, one_instrument_all_in_view, one_instrument_all_in_view, 1000)
+BENCHMARK_CAPTURE(frame_fitted, all_in_view, all_in_view, 1000, "under 6 ms")->Apply(with_song_sizes);
+BENCHMARK_CAPTURE(frame_fitted, one_instrument_all_in_view, one_instrument_all_in_view, 1000, "under 8 ms")
     ->Apply(with_song_sizes);
 BENCHMARK_CAPTURE(frame_at_zoom_0, one_instrument_all_in_view, one_instrument_all_in_view, 1000)
     ->Arg(note_count)

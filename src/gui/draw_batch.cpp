@@ -17,7 +17,14 @@ template <class Packed, class T, size_t classes>
 const Packed& pack(std::span<T> values, std::array<Packed, classes>& by_size) {
     Packed& packed = by_size[std::bit_width(values.size() - 1)];
     packed.resize(static_cast<int64_t>(values.size()));
-    std::ranges::copy(values, packed.ptrw());
+    // In pieces: some processors copy one long block many times slower when its source and its destination
+    // lie at nearly the same place within their pages, as two large blocks of the allocator often do.
+    constexpr size_t piece_bytes = 2048;
+    constexpr size_t piece = std::max<size_t>(piece_bytes / sizeof(T), 1);
+    T* to = packed.ptrw();
+    for (size_t from = 0; from < values.size(); from += piece) {
+        std::ranges::copy(values.subspan(from, std::min(piece, values.size() - from)), to + from);
+    }
     return packed;
 }
 

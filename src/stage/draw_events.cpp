@@ -3,6 +3,7 @@
 #include "stage/row_bounds.hpp"
 
 #include <array>
+#include <cstring>
 #include <limits>
 
 using namespace godot;
@@ -24,15 +25,23 @@ public:
         const bool by_instrument = model_state().all_selectable;
         for (int32_t value = 0; value <= highest_midi_value; ++value) {
             colors_[value] = event_color(by_instrument ? member.hue : hue_of_value(value), emphasis);
+            slots_[value] = value > 0 && colors_[value] == colors_[value - 1] ? slots_[value - 1] : value;
         }
     }
 
-    const Color& operator[](int64_t value) const {
-        return colors_[std::clamp<int64_t>(value, 0, highest_midi_value)];
-    }
+    const Color& operator[](int64_t value) const { return colors_[clamped(value)]; }
+
+    /// The same for values of the same colour, which are neighbours.
+    uint16_t slot(int64_t value) const { return slots_[clamped(value)]; }
+    const Color& at_slot(uint16_t slot) const { return colors_[slot]; }
 
 private:
+    static size_t clamped(int64_t value) {
+        return static_cast<size_t>(std::clamp<int64_t>(value, 0, highest_midi_value));
+    }
+
     std::array<Color, highest_midi_value + 1> colors_;
+    std::array<uint16_t, highest_midi_value + 1> slots_;
 };
 
 /// The furthest that the notes of each key have reached so far.
@@ -61,52 +70,41 @@ struct NoteBox {
     Extent y;
 };
 
-NoteBox box_of(const StageView& view, const GroupLayout& group, const Note& note, int64_t offset = 0) {
+inline NoteBox box_of(const StageView& view, const GroupLayout& group, const Note& note, int64_t offset = 0) {
+    NoteBox box{view.x_of(saturating_add(note.song_pos, offset), note.length), group.row_of(note.pitch)};
     const float fade = note.grow_fade;
-    const float growth = fade > 0 ? std::min(fade, 1.0f) * full_growth * view.scale : 0;
-    return {view.x_of(saturating_add(note.song_pos, offset), note.length).inset(-growth),
-            group.row_of(note.pitch).inset(-growth)};
+    if (fade > 0) [[unlikely]] {
+        const float growth = std::min(fade, 1.0f) * full_growth * view.scale;
+        box = {box.x.inset(-growth), box.y.inset(-growth)};
+    }
+    return box;
 }
 
-/// The member's notes and those being recorded, in song order, as far as they are in view. Gathered once a
-/// draw pass, for the normal drawing and both emphases.
-const std::vector<const Note*>& visible_notes(const StageFrame& frame, const GroupLayout& group,
-                                              const MemberLayout& member) {
-    std::optional<std::vector<const Note*>>& found = member.visible_notes_;
-    if (found) {
-        return *found;
-    }
-    found.emplace();
+/// Calls `visit(note)` for the member's notes and those being recorded that reach into the view, in song
+/// order; at one place a recorded note comes first.
+void for_each_visible_note(const StageFrame& frame, const GroupLayout& group, const MemberLayout& member,
+                           auto visit) {
     const TickRange view = frame.layout.view.ticks_in(frame.paint.all_x());
-    const auto take_if_visible = [&](const Note& note) {
+    const auto visit_if_visible = [&](const Note& note) {
         if (end_of(note) >= view.first && note.song_pos <= view.last && group.shows(note.pitch)) {
-            found->push_back(&note);
+            visit(note);
         }
     };
-    std::vector<const Note*> take;
+    std::vector<const Note*> recording;
     for (const Note& note : member.contents->recording_notes) {
-        take.push_back(&note);
+        recording.push_back(&note);
     }
-    std::ranges::stable_sort(take, {}, [](const Note* note) { return note->song_pos.get(); });
-    auto recorded = take.cbegin();
+    std::ranges::stable_sort(recording, {}, [](const Note* note) { return note->song_pos.get(); });
+    auto recorded = recording.cbegin();
     // No note that starts before this reaches into the view.
     const int64_t earliest = saturating_sub(view.first, note_row_bounds(*member.contents).longest);
     for (const Note& note : events_in(member.contents->notes, {earliest, view.last})) {
-        for (; recorded != take.cend() && (*recorded)->song_pos <= note.song_pos; ++recorded) {
-            take_if_visible(**recorded);
+        for (; recorded != recording.cend() && (*recorded)->song_pos <= note.song_pos; ++recorded) {
+            visit_if_visible(**recorded);
         }
-        take_if_visible(note);
+        visit_if_visible(note);
     }
-    std::for_each(recorded, take.cend(), [&](const Note* note) { take_if_visible(*note); });
-    return *found;
-}
-
-void for_each_visible_note(const StageFrame& frame, const GroupLayout& group, const MemberLayout& member,
-                           auto visit) {
-    for (const Note* note : visible_notes(frame, group, member)) {
-        visit(*note);
-        frame.paint.flush_layer_if_large();
-    }
+    std::for_each(recorded, recording.cend(), [&](const Note* note) { visit_if_visible(*note); });
 }
 
 /// The pitch of the group's piano key under the pointer.
@@ -119,6 +117,36 @@ std::optional<int64_t> hovered_key(const Stage& stage, const GroupLayout& group)
 EntityId hovered_note(const StageFrame& frame) {
     const bool takes_notes = frame.in_mode(Mode::Select) || frame.in_mode(Mode::Erase);
     return takes_notes && !frame.stage.pressing && is_note(frame.stage.hit_kind) ? frame.stage.hit_note : 0;
+}
+
+/// Walks a selectable member's notes in view, calling `visit(note)` for each, and keeps those that either
+/// emphasis draws once more, so that the emphases that follow need no walk of their own.
+void walk_visible_notes(const StageFrame& frame, const GroupLayout& group, const MemberLayout& member,
+                        auto visit) {
+    std::optional<VisibleNotes>& found = member.visible_notes_;
+    found.emplace();
+    std::optional<IdSet::Reader> selected;
+    if (!member.contents->selected_notes.empty()) {
+        selected.emplace(member.selected_notes());
+    }
+    const EntityId hovered = frame.stage.hit_instrument == member.instrument->id ? hovered_note(frame) : 0;
+    const std::optional<int64_t> key = hovered_key(frame.stage, group);
+    for_each_visible_note(frame, group, member, [&](const Note& note) {
+        visit(note);
+        if (selected && selected->contains(note.id)) {
+            found->selected.push_back(&note);
+        } else if ((hovered != 0 && note.id == hovered) || key == note.pitch.get()) {
+            found->hovered.push_back(&note);
+        }
+    });
+}
+
+const VisibleNotes& visible_notes(const StageFrame& frame, const GroupLayout& group,
+                                  const MemberLayout& member) {
+    if (!member.visible_notes_) {
+        walk_visible_notes(frame, group, member, [](const Note&) {});
+    }
+    return *member.visible_notes_;
 }
 
 const Color& color_of(const StageFrame& frame, const Note& note, const Palette& palette, Color& lit_color) {
@@ -138,14 +166,6 @@ void draw_note(const StageFrame& frame, const NoteBox& box, const Note& note, co
                      color_of(frame, note, palette, lit));
 }
 
-/// A stretch of a row of notes that looks the same throughout: a note's black rim or its colour inside the
-/// rim, under an overlap mark or not. Its ends are pixel edges.
-struct RowPiece {
-    Extent x;
-    Color color;
-    bool marked = false;
-};
-
 /// An overlap mark of a row, kept to be drawn once the rims of every row are: a mark covers the line that its
 /// row shares with the row above, as a note drawn alone covers its neighbour's rim there.
 struct RowMark {
@@ -153,131 +173,199 @@ struct RowMark {
     Extent y;
 };
 
-/// The notes of one row, as the pixels that they leave to be seen. A later note covers the earlier ones
-/// wherever it lies, and starts no further left than they do, so what lies left of its start is final. What
-/// is final is drawn as long stretches of rim, of one colour and of overlap mark: where many notes share a
-/// pixel, the quads are bounded by the pixels and not by the notes. Its marks go to the list of all rows.
-class NoteRow {
+/// The notes of a member's rows, as the pixels that they leave to be seen. A later note covers the earlier
+/// ones of its row wherever it lies, so each column of pixels of a row keeps only what shows there last:
+/// nothing, a note's black rim, or a note's colour inside its rim, under an overlap mark or not. A row is
+/// then drawn as its stretches of rim, of one colour and of mark: where many notes share a pixel, the quads
+/// are bounded by the pixels and not by the notes, and a note costs a few writes.
+class NoteRows {
 public:
-    NoteRow(Extent y, std::vector<RowMark>& marks_of_all_rows) : y_(y), all_marks_(&marks_of_all_rows) {}
+    /// `cells` is all zero, and is left so.
+    NoteRows(const StagePainter& paint, const GroupLayout& group, const Palette& palette,
+             std::vector<uint16_t>& cells)
+        : paint_(paint), palette_(palette), first_column_(paint.pixel_column(paint.all_x().from)),
+          all_columns_{0, std::max(paint.pixel_column(paint.all_x().to) - first_column_, 0)},
+          row_of_pitch_(static_cast<size_t>(group.row_count()), no_row), cells_(cells) {}
 
-    void add(const StagePainter& paint, const NoteBox& box, const Color& color, Extent mark) {
-        const auto edges = [&](Extent x) {
-            x = x.within(paint.all_x());
-            return Extent{paint.pixel_edge(x.from), paint.pixel_edge(x.to)};
-        };
-        const Extent rim = edges({box.x.from, box.x.to + 1});
+    /// `lit` is the note's colour while it sounds, or null. Earlier notes sound on into it until `mark_end`.
+    void add(const NoteBox& box, size_t row_index, int64_t velocity, const Color* lit, float mark_end) {
+        // A place a pixel further along lies a column further along.
+        const int32_t start = column_at(box.x.from);
+        const int32_t end = column_at(box.x.to);
+        const Span rim = Span{start, end + 1}.within(all_columns_);
         if (rim.from >= rim.to) {
             return;
         }
-        settle_before(paint, rim.from);
-        // What the note covers of the earlier notes is gone.
-        while (!pending_.empty() && pending_.back().x.from < rim.to) {
-            if (pending_.back().x.to > rim.to) {
-                pending_.back().x.from = rim.to;
-                break;
-            }
-            pending_.pop_back();
+        if (lit && lit_colors_.size() == most_lit_colors) {
+            finish();
         }
+        Row& row = row_at(row_index, box.y);
+        row.touched.from = std::min(row.touched.from, rim.from);
+        row.touched.to = std::max(row.touched.to, rim.to);
+        uint16_t* cells = cells_.data() + row.first_cell;
+        std::fill(cells + rim.from, cells + rim.to, rim_cell);
         // The inside of a note narrower than a pixel runs backwards, from its end to a pixel past its start.
-        const Extent inside = edges(Extent{box.x.from + 1, box.x.to}.ordered()).within(rim);
-        const Extent marked = edges(mark).within(rim);
-        // From right to left, as the pending pieces are kept.
-        const std::array<Extent, 3> bands{
-            {{inside.to, rim.to}, {inside.from, inside.to}, {rim.from, inside.from}}};
-        for (size_t band = 0; band < bands.size(); ++band) {
-            const Extent x = bands[band];
-            const Color& band_color = band == 1 ? color : gui_black;
-            const float mark_from = std::clamp(marked.from, x.from, x.to);
-            const float mark_to = std::clamp(marked.to, mark_from, x.to);
-            keep({mark_to, x.to}, band_color, false);
-            keep({mark_from, mark_to}, band_color, true);
-            keep({x.from, mark_from}, band_color, false);
+        const Span inside =
+            (box.x.from + 1 <= box.x.to ? Span{start + 1, end} : Span{end, start + 1}).within(rim);
+        if (inside.from < inside.to) {
+            std::fill(cells + inside.from, cells + inside.to, shade_of(velocity, lit));
+        }
+        const Span marked = Span{start, column_at(mark_end)}.within(rim);
+        for (int32_t column = marked.from; column < marked.to; ++column) {
+            cells[column] |= mark_bit;
         }
     }
 
-    /// Draws all that is left.
-    void finish(const StagePainter& paint) {
-        settle_before(paint, std::numeric_limits<float>::infinity());
-        draw_settled(paint);
+    /// Draws all that has been added, and forgets it.
+    void finish() {
+        for (Row& row : rows_) {
+            if (row.touched.from < row.touched.to) {
+                draw(row);
+            }
+        }
+        for (const RowMark& mark : marks_) {
+            paint_.quad(mark.x, mark.y, overlap_color);
+        }
+        marks_.clear();
+        lit_colors_.clear();
     }
 
 private:
-    // The pieces are written in place: one built aside and copied stalls the store on every note.
-    void keep(Extent x, const Color& color, bool marked) {
-        if (x.from < x.to) {
-            RowPiece& piece = pending_.emplace_back();
-            piece.x = x;
-            piece.color = color;
-            piece.marked = marked;
+    /// Columns of pixels, counted from the stage's first.
+    struct Span {
+        int32_t from;
+        int32_t to;
+
+        Span within(Span outer) const { return {std::max(from, outer.from), std::min(to, outer.to)}; }
+    };
+
+    struct Row {
+        size_t first_cell; ///< of a cell for each column
+        Extent y;
+        Span touched{std::numeric_limits<int32_t>::max(), 0};
+    };
+
+    static constexpr uint32_t no_row = std::numeric_limits<uint32_t>::max();
+
+    // A cell holds the shade that shows there and whether it is marked. Shade 0 is no note, 1 the rim, and
+    // then come the palette's colours and those of the notes that sound.
+    static constexpr uint16_t rim_cell = 1;
+    static constexpr uint16_t first_palette_cell = 2;
+    static constexpr uint16_t first_lit_cell = first_palette_cell + highest_midi_value + 1;
+    static constexpr uint16_t mark_bit = uint16_t{1} << 15;
+    static constexpr size_t most_lit_colors = mark_bit - first_lit_cell;
+    /// How far beyond the stage a place is taken as it is, in pixels: enough for the column past the edge.
+    static constexpr float beyond_stage = 2;
+
+    Row& row_at(size_t pitch_index, Extent y) {
+        uint32_t& index = row_of_pitch_[pitch_index];
+        if (index == no_row) {
+            index = static_cast<uint32_t>(rows_.size());
+            rows_.push_back({.first_cell = rows_.size() * static_cast<size_t>(all_columns_.to), .y = y});
+            cells_.resize(std::max(cells_.size(), rows_.size() * static_cast<size_t>(all_columns_.to)));
         }
+        return rows_[index];
     }
 
-    /// Whatever lies left of `x` can no longer be drawn over.
-    void settle_before(const StagePainter& paint, float x) {
-        while (!pending_.empty() && pending_.back().x.from < x) {
-            RowPiece& piece = pending_.back();
-            if (piece.x.to > x) {
-                settle(paint, {piece.x.from, x}, piece);
-                piece.x.from = x;
-                return;
+    /// The column at or right of `x`, which may lie beyond the stage, or be infinite where a mark runs on.
+    int32_t column_at(float x) const {
+        const Extent near = paint_.all_x().inset(-beyond_stage);
+        const float within = x > near.from ? (x < near.to ? x : near.to) : near.from;
+        return paint_.pixel_column(within) - first_column_;
+    }
+
+    Extent edges_of(int32_t from, int32_t to) const {
+        return {paint_.column_edge(first_column_ + from), paint_.column_edge(first_column_ + to)};
+    }
+
+    uint16_t shade_of(int64_t velocity, const Color* lit) {
+        if (!lit) {
+            return first_palette_cell + palette_.slot(velocity);
+        }
+        lit_colors_.push_back(*lit);
+        return first_lit_cell + static_cast<uint16_t>(lit_colors_.size() - 1);
+    }
+
+    const Color& color_of(uint16_t shade) const {
+        return shade < first_lit_cell ? palette_.at_slot(shade - first_palette_cell)
+                                      : lit_colors_[shade - first_lit_cell];
+    }
+
+    /// Draws the row's stretches of rim, each with the colours inside it, keeps its marks, and empties it.
+    void draw(Row& row) {
+        uint16_t* cells = cells_.data() + row.first_cell;
+        const Extent rim_y{row.y.from, row.y.to + 1};
+        const Extent inside_y{row.y.from + 1, row.y.to};
+        int32_t column = row.touched.from;
+        while (column < row.touched.to) {
+            column = first_drawn(cells, {column, row.touched.to});
+            if (column == row.touched.to) {
+                break;
             }
-            settle(paint, piece.x, piece);
-            pending_.pop_back();
+            const int32_t start = column;
+            while (column < row.touched.to && cells[column] != 0) {
+                ++column;
+            }
+            paint_.quad(edges_of(start, column), rim_y, gui_black);
+            for_each_run(
+                cells, {start, column}, [](uint16_t cell) { return static_cast<uint16_t>(cell & ~mark_bit); },
+                [&](Span run, uint16_t shade) {
+                    if (shade != rim_cell) {
+                        paint_.quad(edges_of(run.from, run.to), inside_y, color_of(shade));
+                    }
+                });
+            for_each_run(
+                cells, {start, column}, [](uint16_t cell) { return static_cast<uint16_t>(cell & mark_bit); },
+                [&](Span run, uint16_t marked) {
+                    if (marked) {
+                        marks_.push_back({edges_of(run.from, run.to), row.y});
+                    }
+                });
+            std::fill(cells + start, cells + column, 0);
+            paint_.flush_layer_if_large();
         }
+        row.touched = Span{std::numeric_limits<int32_t>::max(), 0};
     }
 
-    /// Takes the stretch `x` of the piece as final. The rim lies under the colour and the colour under the
-    /// mark, in every piece alike, so each of the three is gathered into stretches of its own until the rim
-    /// comes to a gap.
-    void settle(const StagePainter& paint, Extent x, const RowPiece& piece) {
-        if (rim_.to != x.from) {
-            draw_settled(paint);
-            rim_.from = x.from;
-        }
-        rim_.to = x.to;
-        if (piece.color != gui_black) {
-            if (colors_.empty() || colors_.back().x.to != x.from || colors_.back().color != piece.color) {
-                RowPiece& inside = colors_.emplace_back();
-                inside.x = x;
-                inside.color = piece.color;
-            } else {
-                colors_.back().x.to = x.to;
+    /// The first cell within `span` that a note shows in, or its end. Gaps between notes are skipped a few
+    /// cells at a time.
+    static int32_t first_drawn(const uint16_t* cells, Span span) {
+        constexpr int32_t step = sizeof(uint64_t) / sizeof(uint16_t);
+        int32_t column = span.from;
+        for (uint64_t some = 0; column + step <= span.to; column += step) {
+            std::memcpy(&some, cells + column, sizeof(some));
+            if (some != 0) {
+                break;
             }
         }
-        if (piece.marked) {
-            if (marks_.empty() || marks_.back().to != x.from) {
-                marks_.push_back(x);
-            } else {
-                marks_.back().to = x.to;
+        while (column < span.to && cells[column] == 0) {
+            ++column;
+        }
+        return column;
+    }
+
+    /// Calls `visit(run, key)` for each run of cells within `span` whose `key_of` is alike.
+    static void for_each_run(const uint16_t* cells, Span span, auto key_of, auto visit) {
+        int32_t column = span.from;
+        while (column < span.to) {
+            const int32_t start = column;
+            const uint16_t key = key_of(cells[column]);
+            while (column < span.to && key_of(cells[column]) == key) {
+                ++column;
             }
+            visit(Span{start, column}, key);
         }
     }
 
-    void draw_settled(const StagePainter& paint) {
-        if (rim_.from < rim_.to) {
-            paint.quad(rim_, {y_.from, y_.to + 1}, gui_black);
-        }
-        for (const RowPiece& inside : colors_) {
-            paint.quad(inside.x, {y_.from + 1, y_.to}, inside.color);
-        }
-        for (const Extent& mark : marks_) {
-            all_marks_->push_back({mark, y_});
-        }
-        rim_ = {};
-        colors_.clear();
-        marks_.clear();
-        paint.flush_layer_if_large();
-    }
-
-    Extent y_;
-    std::vector<RowMark>* all_marks_;
-    std::vector<RowPiece> pending_; ///< apart, from right to left
-
-    // Settled, and still growing to the right.
-    Extent rim_;
-    std::vector<RowPiece> colors_;
-    std::vector<Extent> marks_;
+    const StagePainter& paint_;
+    const Palette& palette_;
+    int32_t first_column_;
+    Span all_columns_;
+    std::vector<uint32_t> row_of_pitch_; ///< by the pitch's distance from the group's lowest
+    std::vector<Row> rows_;              ///< those with notes, in the order of their first
+    std::vector<uint16_t>& cells_;
+    std::vector<Color> lit_colors_;
+    std::vector<RowMark> marks_;
 };
 
 /// More rows than any group of MIDI keys; a group of more is drawn a note at a time.
@@ -287,59 +375,52 @@ void draw_selectable_notes(const StageFrame& frame, const GroupLayout& group, co
     const StageView& view = frame.layout.view;
     const Palette palette(member, Emphasis::Normal);
     OverlapFinder overlaps;
-    std::vector<std::optional<NoteRow>> rows;
-    std::vector<RowMark> marks;
     const bool merges = group.row_count() <= most_merged_rows;
-    if (merges) {
-        rows.resize(static_cast<size_t>(group.row_count()));
-    }
-    const auto finish_rows = [&] {
-        for (std::optional<NoteRow>& row : rows) {
-            if (row) {
-                row->finish(frame.paint);
-            }
+    std::optional<NoteRows> rows;
+    walk_visible_notes(frame, group, member, [&](const Note& note) {
+        if (merges && !rows) {
+            rows.emplace(frame.paint, group, palette, frame.stage.note_cells);
         }
-        for (const RowMark& mark : marks) {
-            frame.paint.quad(mark.x, mark.y, overlap_color);
-        }
-        marks.clear();
-    };
-    for (const Note* each : visible_notes(frame, group, member)) {
-        const Note& note = *each;
         const NoteBox box = box_of(view, group, note);
         const int64_t ticks = overlaps.add(note);
-        const Extent mark = Extent::starting(box.x.from, view.width_of(ticks));
-        std::optional<NoteRow>* row =
-            merges ? &rows[static_cast<size_t>(note.pitch - group.low_pitch)] : nullptr;
+        const Extent mark = Extent::starting(box.x.from, ticks > 0 ? view.width_of(ticks) : 0);
         // A growing note reaches over its neighbours, and a backward one has no rim to speak of.
         const bool plain = note.grow_fade <= 0 && box.x.from <= box.x.to && std::isfinite(box.x.size());
-        if (row && plain) {
-            if (!*row) {
-                row->emplace(box.y, marks);
-            }
+        if (rows && plain) {
             Color lit;
-            (*row)->add(frame.paint, box, color_of(frame, note, palette, lit), ticks > 0 ? mark : Extent{});
-            continue;
+            const Color* lit_color = note.play_fade > 0 ? &color_of(frame, note, palette, lit) : nullptr;
+            rows->add(box, static_cast<size_t>(note.pitch - group.low_pitch), note.velocity, lit_color,
+                      mark.to);
+            return;
         }
-        finish_rows();
+        if (rows) {
+            rows->finish();
+        }
         draw_note(frame, box, note, palette);
         if (ticks > 0) {
             frame.paint.quad(mark, box.y, overlap_color);
         }
         frame.paint.flush_layer_if_large();
+    });
+    if (rows) {
+        rows->finish();
     }
-    finish_rows();
 }
 
 void draw_other_notes(const StageFrame& frame, const GroupLayout& group, const MemberLayout& member) {
     const Theme& theme = frame.theme;
     const std::optional<int64_t> key = hovered_key(frame.stage, group);
+    // Across each note, from the left corners to the right ones.
+    const auto across = [](const Color& left, const Color& right) {
+        return std::array<Color, 4>{left, right, right, left};
+    };
+    const std::array<Color, 4> muted = across(theme.other_track_begin_color, theme.other_track_end_color);
+    const std::array<Color, 4> on_key =
+        across(theme.other_track_begin_key_hovered_color, theme.other_track_end_key_hovered_color);
     for_each_visible_note(frame, group, member, [&](const Note& note) {
         const NoteBox box = box_of(frame.layout.view, group, note);
-        const bool on_key = key == note.pitch.get();
-        frame.paint.gradient_across(
-            box.x, box.y, on_key ? theme.other_track_begin_key_hovered_color : theme.other_track_begin_color,
-            on_key ? theme.other_track_end_key_hovered_color : theme.other_track_end_color);
+        frame.paint.gradient(box.x, box.y, key == note.pitch.get() ? on_key : muted);
+        frame.paint.flush_layer_if_large();
     });
 }
 
@@ -349,33 +430,27 @@ void stage_draw_instrument_notes(const StageFrame& frame, const GroupLayout& gro
     frame.paint.flush_layer();
 }
 
-/// Draws the notes that are `chosen` once more, over their normal selves.
+/// Draws the notes once more, over their normal selves.
 void emphasise_notes(const StageFrame& frame, const GroupLayout& group, const MemberLayout& member,
-                     Emphasis emphasis, auto chosen) {
+                     Emphasis emphasis, const std::vector<const Note*>& notes) {
     const Palette palette(member, emphasis);
-    for_each_visible_note(frame, group, member, [&](const Note& note) {
-        if (chosen(note)) {
-            draw_note(frame, box_of(frame.layout.view, group, note), note, palette);
-        }
-    });
+    for (const Note* note : notes) {
+        draw_note(frame, box_of(frame.layout.view, group, *note), *note, palette);
+        frame.paint.flush_layer_if_large();
+    }
 }
 
 void emphasise_selected_notes(const StageFrame& frame, const GroupLayout& group, const MemberLayout& member) {
     if (member.selectable && !member.contents->selected_notes.empty()) {
-        const IdSet& selected = member.selected_notes();
         emphasise_notes(frame, group, member, Emphasis::Selected,
-                        [&](const Note& note) { return selected.contains(note.id); });
+                        visible_notes(frame, group, member).selected);
     }
 }
 
 void emphasise_hovered_notes(const StageFrame& frame, const GroupLayout& group, const MemberLayout& member) {
-    const EntityId hovered = frame.stage.hit_instrument == member.instrument->id ? hovered_note(frame) : 0;
-    const std::optional<int64_t> key = hovered_key(frame.stage, group);
-    if (hovered != 0 || key) {
-        const IdSet& selected = member.selected_notes();
-        emphasise_notes(frame, group, member, Emphasis::Hovered, [&](const Note& note) {
-            return (note.id == hovered || key == note.pitch.get()) && !selected.contains(note.id);
-        });
+    const bool hovers_note = frame.stage.hit_instrument == member.instrument->id && hovered_note(frame) != 0;
+    if (hovers_note || hovered_key(frame.stage, group)) {
+        emphasise_notes(frame, group, member, Emphasis::Hovered, visible_notes(frame, group, member).hovered);
     }
 }
 

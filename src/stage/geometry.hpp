@@ -137,6 +137,12 @@ struct LaneLayout {
     int64_t value_at(float screen_y) const;
 };
 
+/// The notes of a member in view that the draw pass draws once more, in the order in which it draws them.
+struct VisibleNotes {
+    std::vector<const Note*> selected;
+    std::vector<const Note*> hovered; ///< under the pointer or on the key under it, and not selected
+};
+
 /// An instrument within its group.
 struct MemberLayout {
     const Instrument* instrument;
@@ -169,8 +175,8 @@ struct MemberLayout {
     }
 
     mutable std::optional<IdSet> selected_notes_ = {};
-    /// Those that the draw pass shows, once it has gathered them.
-    mutable std::optional<std::vector<const Note*>> visible_notes_ = {};
+    /// Once the draw pass has gathered them.
+    mutable std::optional<VisibleNotes> visible_notes_ = {};
 };
 
 struct GroupLayout {

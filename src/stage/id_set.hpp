@@ -34,6 +34,27 @@ public:
 
     bool contains(EntityId id) const { return (slots_[slot_of(id)].bits & bit_of(id)) != 0; }
 
+    /// Answers as `contains` does, for ids that mostly follow each other: each word of them is looked up
+    /// once.
+    class Reader {
+    public:
+        explicit Reader(const IdSet& set) : set_(set) {}
+
+        bool contains(EntityId id) {
+            const uint64_t word = id / ids_per_word;
+            if (word != word_) {
+                word_ = word;
+                bits_ = set_.slots_[set_.slot_of(id)].bits;
+            }
+            return (bits_ & bit_of(id)) != 0;
+        }
+
+    private:
+        const IdSet& set_;
+        uint64_t word_ = ~uint64_t{0}; ///< none: ids are far fewer
+        uint64_t bits_ = 0;
+    };
+
 private:
     static constexpr uint64_t ids_per_word = 64;
 

@@ -15,17 +15,6 @@ StagePainter::StagePainter(DrawBatch& batch, const RID& parent_item, const Rect2
       origin_(stage_rect.position), all_x_{0, stage_rect.size.x}, all_y_{0, stage_rect.size.y},
       font_(theme.font.ptr()), font_height_(stage_font_height(theme)) {}
 
-bool StagePainter::shows(Extent x, Extent y) const {
-    return x.ordered().overlaps(all_x_) && y.ordered().overlaps(all_y_) && std::isfinite(x.size()) &&
-           std::isfinite(y.size());
-}
-
-void StagePainter::gradient(Extent x, Extent y, const std::array<Color, 4>& corners) const {
-    if (shows(x, y)) {
-        std::ranges::copy(corners, gui_append_quad(batch_, in_window(x, y)).colors);
-    }
-}
-
 void StagePainter::outline(Extent x, Extent y, const Color& color) const {
     // An edge that lies outside the stage is brought to just outside it.
     x = x.ordered().within(all_x_.inset(-1));

@@ -8,7 +8,9 @@
 
 #include <godot_cpp/classes/global_constants.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string_view>
 
 namespace wh {
@@ -23,11 +25,22 @@ public:
     Extent all_y() const { return all_y_; }
     float font_height() const { return font_height_; }
 
-    bool shows(Extent x, Extent y) const;
+    bool shows(Extent x, Extent y) const {
+        return x.ordered().overlaps(all_x_) && y.ordered().overlaps(all_y_) && std::isfinite(x.size()) &&
+               std::isfinite(y.size());
+    }
 
-    /// The left edge of the first column of pixels whose centre lies at or right of `x`. A quad between two
-    /// such edges covers the same pixels as one between the places that they come from.
-    float pixel_edge(float x) const { return std::ceil(origin_.x + x - 0.5f) - origin_.x; }
+    /// The first column of pixels, counted across the window, whose centre lies at or right of `x`, which is
+    /// to lie within the stage. A quad between the left edges of two such columns covers the same pixels as
+    /// one between the places that they come from.
+    int32_t pixel_column(float x) const {
+        const float centre_from = origin_.x + x - 0.5f;
+        // Rounded up without a call, as this is done for each note of a dense view.
+        const auto down_to_zero = static_cast<int32_t>(centre_from);
+        return down_to_zero + (static_cast<float>(down_to_zero) < centre_from ? 1 : 0);
+    }
+    /// The left edge of a column of pixels, in stage-local pixels.
+    float column_edge(int32_t column) const { return static_cast<float>(column) - origin_.x; }
 
     /// The extents may run backwards.
     void quad(Extent x, Extent y, const godot::Color& color) const {
@@ -39,7 +52,11 @@ public:
     }
 
     /// The colours of the corners go clockwise from the top left.
-    void gradient(Extent x, Extent y, const std::array<godot::Color, 4>& corners) const;
+    void gradient(Extent x, Extent y, const std::array<godot::Color, 4>& corners) const {
+        if (shows(x, y)) {
+            std::ranges::copy(corners, gui_append_quad(batch_, in_window(x, y)).colors);
+        }
+    }
     void gradient_across(Extent x, Extent y, const godot::Color& left, const godot::Color& right) const {
         gradient(x, y, {left, right, right, left});
     }

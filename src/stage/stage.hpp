@@ -59,6 +59,10 @@ struct Stage : StageHover {
     /// The selection that the origins lists were filled for. A drag rests while the selection differs.
     std::vector<EntityId> dragged_ids;
 
+    /// Where the draw pass paints rows of notes pixel by pixel. Kept, and all zero between uses, so that a
+    /// frame neither allocates nor clears it.
+    std::vector<uint16_t> note_cells;
+
     bool panning = false;
     godot::Vector2 pan_grab_point;
     godot::Vector2 pan_grab_translation;

@@ -81,6 +81,44 @@ struct Picture : StageTest {
         return lines_at(first, last, [&](int64_t beat) { return at(beat * 192, 61) + panned; });
     }
 
+    /// The colour of each pixel of a stage-local region, row by row, as the triangles over a point near its
+    /// centre blend there. Each triangle counts with the colour of its first corner.
+    std::vector<Color> pixels_of(godot::Rect2i region) {
+        draw();
+        const godot::Rect2 within(rect.position + Vector2(region.position.x, region.position.y),
+                                  Vector2(region.size.x, region.size.y));
+        std::vector<host::Vertex> vertices;
+        const std::vector<host::Vertex> drawn = engine.drawn_vertices();
+        for (size_t first = 0; first < drawn.size(); first += 3) {
+            godot::Rect2 bounds(drawn[first].position, {});
+            bounds = bounds.expand(drawn[first + 1].position).expand(drawn[first + 2].position);
+            if (bounds.intersects(within, true)) {
+                vertices.insert(vertices.end(), &drawn[first], &drawn[first + 3]);
+            }
+        }
+        std::vector<Color> pixels;
+        for (int32_t y = region.position.y; y < region.position.y + region.size.y; ++y) {
+            for (int32_t x = region.position.x; x < region.position.x + region.size.x; ++x) {
+                // Off the centre, so as to lie on no diagonal of a quad between whole pixels.
+                const Vector2 point = rect.position + Vector2(x, y) + Vector2(0.513f, 0.529f);
+                Color seen;
+                for (size_t first = 0; first < vertices.size(); first += 3) {
+                    const auto side = [&](size_t from, size_t to) {
+                        const Vector2 start = vertices[first + from].position;
+                        return (vertices[first + to].position - start).cross(point - start);
+                    };
+                    const auto [least, most] = std::minmax({side(0, 1), side(1, 2), side(2, 0)});
+                    if (least >= 0 || most <= 0) {
+                        const Color& over = vertices[first].color;
+                        seen = over * over.a + seen * (1 - over.a);
+                    }
+                }
+                pixels.push_back(seen);
+            }
+        }
+        return pixels;
+    }
+
     std::vector<std::string> texts() {
         draw();
         return engine.drawn_texts();
@@ -177,6 +215,35 @@ TEST_F(Picture, ALaterNoteCoversAnEarlierOneOnlyWhereItLies) {
     }
     // Rim, colour, the later note under its overlap mark, its rim, the earlier note's rest, its rim.
     EXPECT_EQ(row, ".k" + std::string(39, 'a') + std::string(20, 'm') + "k" + std::string(19, 'a') + "k.");
+}
+
+TEST_F(Picture, RowsOfNotesLookAsTheirNotesDrawnOneByOne) {
+    // Notes of one to a dozen pixels, overlapping within their rows, two of them sounding; their edges lie
+    // off the pixels' centres, so that either way of drawing them covers the same pixels.
+    PanZoom_view_matrix_translation_set({tick_zero_x + 0.1f, rows_top});
+    uint32_t seed = 7;
+    const auto next = [&](uint32_t below) { return (seed = seed * 1103515245 + 12345) / 65536 % below; };
+    for (int index = 0; index < 60; ++index) {
+        const EntityId note = add_note(next(360), 58 + next(5), 3 + next(30), next(128));
+        find_note(note)->play_fade = index % 25 == 0 ? 0.5f : 0;
+    }
+    const godot::Rect2i region(static_cast<int32_t>(x_of(0)) - 2, static_cast<int32_t>(at(0, 62).y) - 8, 170,
+                               80);
+    const std::vector<Color> merged = pixels_of(region);
+    // Too many rows to be merged: each note is drawn over those before it.
+    find_stage_group(group)->y_midi_note_begin = -1000;
+    const std::vector<Color> one_by_one = pixels_of(region);
+    ASSERT_EQ(merged.size(), one_by_one.size());
+    int differing = 0;
+    for (size_t index = 0; index < merged.size(); ++index) {
+        const auto y = static_cast<int32_t>(index) / region.size.x + region.position.y;
+        // An overlap mark lies over the line above its row, where a later note above may cover it.
+        const bool on_line_between_rows = (y - static_cast<int32_t>(rows_top)) % 16 == 0;
+        if (!on_line_between_rows && !merged[index].is_equal_approx(one_by_one[index])) {
+            ++differing;
+        }
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 TEST_F(Picture, AnOverlapMarkCoversTheLineAboveItsRow) {
