@@ -20,12 +20,9 @@ public:
 
     void drop() { known_ = false; }
 
-    /// After an edit that leaves it as it is, or that it has followed. The edit may be one of a run written
-    /// at once and told one by one, so nothing written since the last one told is as good as nothing between.
+    /// After an edit that leaves it as it is, or that it has followed.
     void follow() {
-        const uint64_t counted = counted_;
-        known_ =
-            known_ && (counted == song_change_count_before_last_edit() || counted == song_change_count());
+        known_ = known_ && song_changed_only_by_last_edit_since(counted_);
         counted_ = song_change_count();
     }
 

@@ -229,6 +229,9 @@ const NoteRowBounds& note_row_bounds(const InstrumentContents& row) {
 
 void note_row_bounds_notice_edit(const EditRecord& edit) {
     KnownBounds& bounds = known();
+    if (!song_changed_only_by_last_edit_since(bounds.change_count)) {
+        bounds.rows.clear();
+    }
     switch (edit.tag) {
     case WH_EDIT_TAG_Note_pitch:
     case WH_EDIT_TAG_Note_length:

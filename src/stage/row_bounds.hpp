@@ -20,8 +20,8 @@ struct NoteRowBounds {
 /// Of the row's `notes`, not of those being recorded. Good until the next edit.
 const NoteRowBounds& note_row_bounds(const InstrumentContents& row);
 
-/// Brings the bounds known so far up to date with an edit that has just been written, so that the next
-/// change of the song that is not told here, and only that, makes every row be worked out again.
+/// Brings the bounds known so far up to date with an edit that has just been written, so that only a change
+/// of the song that is not told here, before the edit or after it, makes every row be worked out again.
 void note_row_bounds_notice_edit(const EditRecord& edit);
 
 /// For a song that has replaced the last one without edits: its rows may stand where the old ones stood.

@@ -98,5 +98,18 @@ TEST_F(RowBounds, FollowEveryEditThatWidensOrNarrowsThem) {
     }
 }
 
+TEST_F(RowBounds, AreWorkedOutAgainAfterAChangeThatWasNotTold) {
+    add_note(0, 80, 48);
+    add_note(48, 60, 48);
+    EXPECT_EQ(known(row()), walked(row()));
+    {
+        // As a reader fills a song.
+        const WriteLock lock;
+        row().notes[0].pitch = 70; // the highest note
+    }
+    add_note(96, 65, 10); // told, and within the bounds
+    EXPECT_EQ(known(row()), walked(row()));
+}
+
 } // namespace
 } // namespace wh::test
