@@ -4,8 +4,6 @@
 #include "editing/instruments.hpp"
 #include "model/id_hash.hpp"
 
-#include <bit>
-
 namespace wh {
 namespace {
 
@@ -136,10 +134,10 @@ SelectableInstruments::SelectableInstruments() : all_selectable_(model_state().a
         return;
     }
     const ModelList<StageGroup>& groups = model_state().stage_groups;
-    edited_.assign(std::bit_ceil(2 * groups.size() + 1), 0); // at most half full
+    edited_.clear(groups.size());
     for (const StageGroup& group : groups) {
         if (const EntityId id = group.editing_instrument; id != 0) {
-            edited_[slot_of(id)] = id;
+            edited_.try_emplace(id, true);
         }
     }
 }
@@ -148,16 +146,7 @@ bool SelectableInstruments::contains(const Instrument& instrument) const {
     if (all_selectable_) {
         return instrument_is_heard(instrument, any_soloed_);
     }
-    return instrument.id != 0 && edited_[slot_of(instrument.id)] == instrument.id;
-}
-
-size_t SelectableInstruments::slot_of(EntityId id) const {
-    const size_t mask = edited_.size() - 1;
-    size_t slot = static_cast<size_t>(keyed_id_hash(id)) & mask;
-    while (edited_[slot] != 0 && edited_[slot] != id) {
-        slot = (slot + 1) & mask;
-    }
-    return slot;
+    return edited_.find(instrument.id) != nullptr;
 }
 
 void snapshot_selection_for_box_select() {

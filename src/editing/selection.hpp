@@ -4,9 +4,8 @@
 // An operation opens an undo group only where it says so.
 #pragma once
 
+#include "model/id_hash.hpp"
 #include "model/model.hpp"
-
-#include <vector>
 
 namespace wh {
 
@@ -45,14 +44,11 @@ public:
     }
 
 private:
-    /// Where `id` is in `edited_`, or the free slot where it would go.
-    size_t slot_of(EntityId id) const;
-
     bool all_selectable_ = false;
     bool any_soloed_ = false;
-    /// The groups' editing instruments, by their keyed hash and probed in turn; 0 in a free slot. Empty with
-    /// `all_selectable`. Open addressing, as the stage makes one of these for each layout of a frame.
-    std::vector<EntityId> edited_;
+    /// The groups' editing instruments. Empty with `all_selectable`. In one block, as the stage makes one of
+    /// these for each layout of a frame.
+    FlatIdMap<bool> edited_;
 };
 
 /// Fill and empty the `_keep_when_box_selecting` lists of the editing page: what a box adds to.

@@ -64,7 +64,11 @@ public:
 
     /// Null if the id has no entry.
     Value* find(EntityId id) {
-        Slot& slot = slot_of(id);
+        Slot& slot = slots_[slot_of(id)];
+        return id != 0 && slot.id == id ? &slot.value : nullptr;
+    }
+    const Value* find(EntityId id) const {
+        const Slot& slot = slots_[slot_of(id)];
         return id != 0 && slot.id == id ? &slot.value : nullptr;
     }
 
@@ -73,7 +77,7 @@ public:
         if (2 * (size_ + 1) > slots_.size()) {
             grow();
         }
-        Slot& slot = slot_of(id);
+        Slot& slot = slots_[slot_of(id)];
         const bool is_new = slot.id != id;
         if (is_new) {
             slot = {id, std::move(value)};
@@ -89,13 +93,13 @@ private:
     };
 
     /// Where the id is, or the free slot where it would go. At most half the slots are taken.
-    Slot& slot_of(EntityId id) {
+    size_t slot_of(EntityId id) const {
         const size_t mask = slots_.size() - 1;
         size_t at = static_cast<size_t>(keyed_id_hash(id)) & mask;
         while (slots_[at].id != 0 && slots_[at].id != id) {
             at = (at + 1) & mask;
         }
-        return slots_[at];
+        return at;
     }
 
     void grow() {
@@ -103,7 +107,7 @@ private:
             std::exchange(slots_, std::vector<Slot>(std::max<size_t>(2, 2 * slots_.size())));
         for (Slot& slot : old) {
             if (slot.id != 0) {
-                slot_of(slot.id) = std::move(slot);
+                slots_[slot_of(slot.id)] = std::move(slot);
             }
         }
     }
