@@ -104,8 +104,10 @@ void label(benchmark::State& state) {
     state.SetLabel(state.range(0) ? hostile_target : "ordinary ids");
 }
 
-void load_song_of_notes(benchmark::State& state) {
-    ManyNotes song(state.range(0) != 0);
+/// Opens the song file that `Song` wrote, again and again.
+template <class Song>
+void load_song_file(benchmark::State& state) {
+    Song song(state.range(0) != 0);
     for (auto _ : state) {
         if (!song.files->load_song(song.path("song.wh"), false)) {
             state.SkipWithError("the song did not load");
@@ -114,14 +116,12 @@ void load_song_of_notes(benchmark::State& state) {
     label(state);
 }
 
+void load_song_of_notes(benchmark::State& state) {
+    load_song_file<ManyNotes>(state);
+}
+
 void load_song_of_instruments(benchmark::State& state) {
-    ManyInstruments song(state.range(0) != 0);
-    for (auto _ : state) {
-        if (!song.files->load_song(song.path("song.wh"), false)) {
-            state.SkipWithError("the song did not load");
-        }
-    }
-    label(state);
+    load_song_file<ManyInstruments>(state);
 }
 
 void load_song_text(benchmark::State& state) {
