@@ -101,44 +101,45 @@ bool is_lit(const Note& note, bool lights_up) {
     return (lights_up && (note.playing || note.play_fade > 0)) || note.grow_fade > 0;
 }
 
-/// Steps the notes of the instrument on the editing page, and keeps those that are still lit.
-bool walk_notes(const StageGroup& group, EntityId instrument_id, const SelectableInstruments& selectable,
-                float seconds, std::vector<Stage::LitNote>& lit) {
-    const Instrument* instrument = try_find<Instrument>(instrument_id);
-    InstrumentContents* row = try_find_instrument_contents(instrument_id, model_state().editing_page);
-    if (!instrument || !row) {
-        return false;
-    }
-    const bool lights_up = selectable.contains(*instrument, group);
-    bool changed = false;
-    for (Note& note : row->notes) {
-        changed |= step_note(note, lights_up, seconds);
-        if (is_lit(note, lights_up)) {
-            lit.push_back({&note, lights_up});
+/// Calls `visit(row, lights_up)` for the editing page's row of each member of each group, with whether its
+/// notes light up: those of selectable instruments show that they sound.
+void for_each_member_row(auto visit) {
+    const SelectableInstruments selectable;
+    for (const StageGroup& group : model_state().stage_groups) {
+        for (const EntityId instrument_id : group.instruments) {
+            const Instrument* instrument = try_find<Instrument>(instrument_id);
+            InstrumentContents* row = try_find_instrument_contents(instrument_id, model_state().editing_page);
+            if (instrument && row) {
+                visit(*row, selectable.contains(*instrument, group));
+            }
         }
     }
+}
+
+/// Steps the notes of every member on the editing page, and keeps those that are still lit.
+bool walk_notes(float seconds, std::vector<Stage::LitNote>& lit) {
+    bool changed = false;
+    for_each_member_row([&](InstrumentContents& row, bool lights_up) {
+        for (Note& note : row.notes) {
+            changed |= step_note(note, lights_up, seconds);
+            if (is_lit(note, lights_up)) {
+                lit.push_back({&note, lights_up});
+            }
+        }
+    });
     return changed;
 }
 
 /// Adds the notes of the editing page within `ticks` that the playback has started since the last step.
 void gather_started_notes(TickRange ticks, std::vector<Stage::LitNote>& lit) {
-    const SelectableInstruments selectable;
     const size_t before = lit.size();
-    for (const StageGroup& group : model_state().stage_groups) {
-        for (const EntityId instrument_id : group.instruments) {
-            const Instrument* instrument = try_find<Instrument>(instrument_id);
-            InstrumentContents* row = try_find_instrument_contents(instrument_id, model_state().editing_page);
-            if (!instrument || !row) {
-                continue;
-            }
-            const bool lights_up = selectable.contains(*instrument, group);
-            for (Note& note : events_in(row->notes, ticks)) {
-                if (note.started_playing) {
-                    lit.push_back({&note, lights_up});
-                }
+    for_each_member_row([&](InstrumentContents& row, bool lights_up) {
+        for (Note& note : events_in(row.notes, ticks)) {
+            if (note.started_playing) {
+                lit.push_back({&note, lights_up});
             }
         }
-    }
+    });
     if (lit.size() > before) {
         // One that is still fading may have started again.
         std::ranges::sort(lit, {}, &Stage::LitNote::note);
@@ -189,13 +190,7 @@ bool step_lights(Stage& stage, float seconds) {
     }
     stage.lit_notes.clear();
     stage.lit_notes_change_count = song_change_count();
-    const SelectableInstruments selectable;
-    for (const StageGroup& group : model_state().stage_groups) {
-        for (const EntityId instrument : group.instruments) {
-            changed |= walk_notes(group, instrument, selectable, seconds, stage.lit_notes);
-        }
-    }
-    return changed;
+    return walk_notes(seconds, stage.lit_notes) || changed;
 }
 
 bool step_anims(Stage& stage, float seconds) {
