@@ -1,13 +1,13 @@
 // The extension's entry point. It registers the classes, makes the singletons and wires the layers together.
 #include "register_types.hpp"
 
+#include "common/report.hpp"
 #include "editing/stage_stack.hpp"
 #include "files/file_io.hpp"
 #include "files/midi_file_io.hpp"
 #include "model/hooks.hpp"
 #include "playback/midi_out_player.hpp"
 #include "playback/midi_out_server.hpp"
-#include "playback/report.hpp"
 #include "playback/synth.hpp"
 #include "scripting/gcontroller.hpp"
 #include "scripting/gdata.hpp"

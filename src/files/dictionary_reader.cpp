@@ -1,6 +1,6 @@
 #include "files/dictionary_reader.hpp"
 
-#include "playback/engine_text.hpp"
+#include "common/engine_text.hpp"
 
 #include <godot_cpp/variant/string.hpp>
 #include <godot_cpp/variant/vector2.hpp>

@@ -1,7 +1,7 @@
 // Reads and writes whole files: plain bytes, or one engine dictionary. Nothing here logs.
 #pragma once
 
-#include "playback/file_replacement.hpp"
+#include "common/file_replacement.hpp"
 
 #include <godot_cpp/classes/file_access.hpp>
 #include <godot_cpp/classes/ref.hpp>

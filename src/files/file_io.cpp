@@ -1,5 +1,7 @@
 #include "files/file_io.hpp"
 
+#include "common/engine_text.hpp"
+#include "common/report.hpp"
 #include "editing/editing.hpp"
 #include "files/disk.hpp"
 #include "files/midi_export.hpp"
@@ -9,9 +11,7 @@
 #include "files/song_file.hpp"
 #include "files/song_keys.hpp"
 #include "model/model.hpp"
-#include "playback/engine_text.hpp"
 #include "playback/midi_out_player.hpp"
-#include "playback/report.hpp"
 #include "playback/synth.hpp"
 
 #include <godot_cpp/classes/file_access.hpp>

@@ -1,7 +1,7 @@
 // The numbers of the Standard MIDI File format that the import and the export share.
 #pragma once
 
-#include "playback/midi_message.hpp"
+#include "common/midi_message.hpp"
 
 #include <cstddef>
 #include <cstdint>

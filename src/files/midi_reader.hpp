@@ -2,7 +2,7 @@
 // song.
 #pragma once
 
-#include "playback/report.hpp"
+#include "common/report.hpp"
 
 #include <cstdint>
 #include <optional>

@@ -5,8 +5,8 @@
 // thread only.
 #pragma once
 
+#include "common/report.hpp"
 #include "files/song_file.hpp"
-#include "playback/report.hpp"
 
 #include <godot_cpp/variant/dictionary.hpp>
 

@@ -1,10 +1,10 @@
 #include "files/song_file.hpp"
 
+#include "common/engine_text.hpp"
 #include "files/dictionary_reader.hpp"
 #include "files/disk.hpp"
 #include "files/song_keys.hpp"
 #include "files/stored_value.hpp"
-#include "playback/engine_text.hpp"
 
 #include <godot_cpp/variant/packed_byte_array.hpp>
 #include <godot_cpp/variant/utility_functions.hpp>

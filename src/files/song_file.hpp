@@ -6,8 +6,8 @@
 // `store_var` gives for the song dictionary. Main thread only.
 #pragma once
 
+#include "common/report.hpp"
 #include "model/model.hpp"
-#include "playback/report.hpp"
 
 #include <godot_cpp/variant/dictionary.hpp>
 #include <godot_cpp/variant/string.hpp>

@@ -1,7 +1,7 @@
 // An output device of the Windows multimedia MIDI interface.
 #pragma once
 
-#include "playback/midi_message.hpp"
+#include "common/midi_message.hpp"
 
 #include <cstdint>
 #include <mutex>

@@ -1,10 +1,10 @@
 #include "playback/play_run.hpp"
 
+#include "common/midi_message.hpp"
 #include "editing/arithmetic.hpp"
 #include "editing/instruments.hpp"
 #include "editing/musical_time.hpp"
 #include "playback/instrument_midi.hpp"
-#include "playback/midi_message.hpp"
 #include "playback/midi_out_server.hpp"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "playback/synth.hpp"
 
-#include "playback/file_replacement.hpp"
+#include "common/file_replacement.hpp"
+#include "common/report.hpp"
 #include "playback/general_midi.hpp"
 #include "playback/live_mix.hpp"
-#include "playback/report.hpp"
 #include "playback/synthesizer.hpp"
 
 #include <godot_cpp/classes/audio_stream_playback.hpp>

@@ -5,7 +5,7 @@
 // window can go on between slices, and its file takes the place of one at the path only once it is complete.
 #pragma once
 
-#include "playback/file_replacement.hpp"
+#include "common/file_replacement.hpp"
 
 #include <godot_cpp/variant/string.hpp>
 

@@ -1,8 +1,8 @@
 // Writes a 16-bit stereo PCM WAV file of a known length, block by block.
 #pragma once
 
+#include "common/file_replacement.hpp"
 #include "playback/audio.hpp"
-#include "playback/file_replacement.hpp"
 
 #include <godot_cpp/variant/packed_byte_array.hpp>
 #include <godot_cpp/variant/string.hpp>

@@ -1,7 +1,7 @@
 // Binds the model's accessors and enumerations on GData.
+#include "common/engine_text.hpp"
 #include "editing/editing.hpp"
 #include "model/accessors.hpp"
-#include "playback/engine_text.hpp"
 #include "scripting/gdata.hpp"
 
 #include <godot_cpp/variant/vector2.hpp>

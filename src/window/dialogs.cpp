@@ -1,8 +1,8 @@
 // The question and the messages that show over the window, one at a time; and the commands that drop the
 // song, New, Open, Open Recent and Import MIDI, which ask about unsaved changes first. Save keeps them in
 // the song's file before the command goes on.
+#include "common/engine_text.hpp"
 #include "files/file_io.hpp"
-#include "playback/engine_text.hpp"
 #include "window/my_gui.hpp"
 
 #include <godot_cpp/variant/callable_method_pointer.hpp>

@@ -1,7 +1,7 @@
 // The file dialogs: the system's own, or the engine's where the system has none; and where the chosen path
 // goes. A render starts here, and then covers the window until it is done.
+#include "common/engine_text.hpp"
 #include "files/file_io.hpp"
-#include "playback/engine_text.hpp"
 #include "playback/midi_out_player.hpp"
 #include "playback/synth.hpp"
 #include "window/my_gui.hpp"

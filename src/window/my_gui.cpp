@@ -1,8 +1,8 @@
 #include "window/my_gui.hpp"
 
+#include "common/engine_text.hpp"
 #include "editing/editing.hpp"
 #include "files/file_io.hpp"
-#include "playback/engine_text.hpp"
 #include "playback/midi_out_player.hpp"
 #include "playback/midi_out_server.hpp"
 #include "playback/synth.hpp"

@@ -1,6 +1,6 @@
 #include "window/render_progress.hpp"
 
-#include "playback/report.hpp"
+#include "common/report.hpp"
 #include "playback/synth.hpp"
 #include "window/panel.hpp"
 

@@ -1,6 +1,6 @@
 // Typing: the temporary entries that edit a name, a tempo or a time signature in place, and the signals of
 // the toolkit's own text fields.
-#include "playback/engine_text.hpp"
+#include "common/engine_text.hpp"
 #include "window/my_gui.hpp"
 
 #include <godot_cpp/classes/line_edit.hpp>

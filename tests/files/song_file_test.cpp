@@ -1,12 +1,12 @@
 // Songs go straight between the model and the bytes of their file. These check them against the song
 // dictionary that the engine builds, stores and decodes: the same bytes, and the same song.
 
+#include "common/engine_text.hpp"
 #include "files/disk.hpp"
 #include "files/song_dictionary.hpp"
 #include "files/song_file.hpp"
 #include "files/song_keys.hpp"
 #include "fixture.hpp"
-#include "playback/engine_text.hpp"
 
 #include <godot_cpp/variant/color.hpp>
 #include <godot_cpp/variant/string_name.hpp>

@@ -5,7 +5,7 @@
 // caller to report in one line.
 #pragma once
 
-#include "playback/report.hpp"
+#include "common/report.hpp"
 
 #include <godot_cpp/classes/file_access.hpp>
 #include <godot_cpp/classes/ref.hpp>

@@ -1,4 +1,4 @@
-#include "playback/file_replacement.hpp"
+#include "common/file_replacement.hpp"
 
 #include <godot_cpp/classes/project_settings.hpp>
 #include <godot_cpp/variant/utility_functions.hpp>

@@ -1,4 +1,4 @@
-#include "playback/report.hpp"
+#include "common/report.hpp"
 
 #include <godot_cpp/variant/utility_functions.hpp>
 
