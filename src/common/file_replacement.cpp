@@ -15,6 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* unfinished_suffix = ".saving";
+constexpr const char* incomplete = "It could not be written completely; the disk may be full";
 
 /// Back from `system_path`, also through char8_t.
 String engine_path(const fs::path& path) {
@@ -105,10 +106,19 @@ Failure FileReplacement::open(const String& path) {
     return {};
 }
 
+// The engine says nothing of a write that fails, but the length of the open file, which it takes once the
+// buffered bytes have been handed on, falls short, or is 0 when handing them on failed.
+Failure FileReplacement::check_stored(int64_t length) const {
+    if (file_->get_length() != static_cast<uint64_t>(length)) {
+        return incomplete;
+    }
+    return {};
+}
+
 Failure FileReplacement::commit(int64_t length) {
     file_->close();
     if (!has_length(unfinished_, length)) {
-        return "It could not be written completely; the disk may be full";
+        return incomplete;
     }
     if (const fs::file_status old_file = status_of(target_); fs::exists(old_file)) {
         std::error_code ignored;

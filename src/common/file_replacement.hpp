@@ -36,6 +36,10 @@ public:
 
     godot::FileAccess* operator->() const { return file_.ptr(); }
 
+    /// Fails unless all `length` bytes that have been stored so far have reached the disk, so that a long
+    /// write can stop at the first that fails.
+    [[nodiscard]] Failure check_stored(int64_t length) const;
+
     /// Fails unless `length` bytes have reached the disk.
     [[nodiscard]] Failure commit(int64_t length);
 

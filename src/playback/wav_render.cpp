@@ -181,7 +181,9 @@ void WavRender::render_slice() {
     if (!work.synthesizer->render(work.settings.channels, count, work.blocks)) {
         return stop("The synthesizer failed");
     }
-    work.file.write(work.mixer.mix(work.settings, work.blocks, count));
+    if (Failure failure = work.file.write(work.mixer.mix(work.settings, work.blocks, count))) {
+        return stop(std::move(failure));
+    }
     work.frames_done += static_cast<int64_t>(count);
     progress_ = static_cast<double>(work.frames_done) / static_cast<double>(frames);
     if (work.frames_done == frames) {

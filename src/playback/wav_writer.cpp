@@ -32,6 +32,7 @@ Failure WavWriter::open(const String& path, int64_t frames) {
     }
     data_bytes_ = frames * bytes_per_frame;
     write_header();
+    bytes_written_ = header_bytes;
     return {};
 }
 
@@ -54,13 +55,15 @@ void WavWriter::write_header() {
     file_->store_32(static_cast<uint32_t>(data_bytes_));
 }
 
-void WavWriter::write(std::span<const StereoFrame> frames) {
+Failure WavWriter::write(std::span<const StereoFrame> frames) {
     bytes_.resize(std::ssize(frames) * bytes_per_frame);
     uint8_t* out = bytes_.ptrw();
     for (const StereoFrame& frame : frames) {
         out = put_sample(put_sample(out, frame.left), frame.right);
     }
     file_->store_buffer(bytes_);
+    bytes_written_ += bytes_.size();
+    return file_.check_stored(bytes_written_);
 }
 
 Failure WavWriter::finish() {

@@ -25,8 +25,9 @@ public:
     /// The other two calls need this to have succeeded.
     [[nodiscard]] Failure open(const godot::String& path, int64_t frames);
 
-    /// Clips at full scale.
-    void write(std::span<const StereoFrame> frames);
+    /// Clips at full scale. Fails as soon as the disk takes no more, after which only the destructor may
+    /// follow.
+    [[nodiscard]] Failure write(std::span<const StereoFrame> frames);
 
     /// Fails unless all the frames have reached the disk.
     [[nodiscard]] Failure finish();
@@ -36,6 +37,7 @@ private:
 
     FileReplacement file_;
     int64_t data_bytes_ = 0;
+    int64_t bytes_written_ = 0; ///< Header included.
     godot::PackedByteArray bytes_;
 };
 

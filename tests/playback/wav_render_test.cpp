@@ -1,4 +1,5 @@
 #include "core/paths.hpp"
+#include "playback/wav_render.hpp"
 #include "playback/wav_writer.hpp"
 #include "rig.hpp"
 
@@ -110,7 +111,7 @@ TEST_F(Render, WritesTheHeaderAndRoundsAndClipsTheSamples) {
         {1.0f, -1.0f}, {0.5f, 1e9f}, {1.5f / 32768, -1.5f / 32768}, {NAN, -INFINITY}};
     WavWriter file;
     ASSERT_FALSE(file.open("user://four.wav", 4));
-    file.write(frames);
+    ASSERT_FALSE(file.write(frames));
     ASSERT_FALSE(file.finish());
 
     EXPECT_EQ(bytes_of("four.wav"), "RIFF\x34\0\0\0WAVE"
@@ -278,6 +279,23 @@ TEST_F(Render, AFailureLeavesTheEarlierRenderIntact) {
     synth->render_song("user://song.wav");
     EXPECT_THAT(engine.log.errors(), Contains(HasSubstr("disk may be full")));
     EXPECT_EQ(bytes_of("song.wav"), "earlier");
+}
+
+TEST_F(Render, StopsAtTheFirstWriteThatTheDiskDoesNotTake) {
+    // A minute of sound, of which the disk takes about a second.
+    Page_length_set(page, 120 * beat);
+    host::set_free_disk_space(200'000);
+    WavRender render("user://song.wav", small_soundfont);
+    while (render.is_running()) {
+        render.step();
+    }
+    EXPECT_TRUE(render.failure().has_value());
+    EXPECT_LT(render.progress(), 0.05);
+    EXPECT_THAT(engine.log.errors(),
+                ElementsAre("Can't render " + (engine.user_dir() / "song.wav").string() +
+                            ": It could not be written completely; the disk may be full"));
+    EXPECT_TRUE(std::filesystem::is_empty(engine.user_dir()));
+    engine.log.clear();
 }
 
 } // namespace
