@@ -179,7 +179,9 @@ void Runtime::pointer_left_window() {
 void Runtime::window_close_requested() {
     root().propagate_notification(Node::NOTIFICATION_WM_CLOSE_REQUEST);
     root().emit_signal("close_requested");
-    services_.tree->quit();
+    if (Tree::accepts_quit(*services_.tree)) {
+        services_.tree->quit();
+    }
 }
 
 } // namespace host

@@ -117,6 +117,10 @@ std::optional<int> Tree::exit_code(const SceneTree& tree) {
     return tree.quitting_ ? std::optional<int>(tree.exit_code_) : std::nullopt;
 }
 
+bool Tree::accepts_quit(const SceneTree& tree) {
+    return tree.auto_accept_quit_;
+}
+
 void Tree::finish(SceneTree& tree) {
     free_queued(tree);
     leave(*tree.root_);

@@ -26,6 +26,8 @@ public:
     static void free_queued(godot::SceneTree& tree);
     /// Set once the program has asked to quit.
     static std::optional<int> exit_code(const godot::SceneTree& tree);
+    /// Whether a request to close the main window ends the program.
+    static bool accepts_quit(const godot::SceneTree& tree);
     /// Frees every node, while the tree itself can still be reached.
     static void finish(godot::SceneTree& tree);
 

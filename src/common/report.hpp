@@ -11,6 +11,10 @@ namespace wh {
 /// Why something could not be done; empty if it was done.
 using Failure = std::optional<godot::String>;
 
+/// The path as a user finds it: one in the user's data folder, which a user:// path names, as the system
+/// names it; any other as it is.
+godot::String shown_path(const godot::String& path);
+
 /// Logs "Can't <action> <path>: <reason>" if there is a failure, and says whether there was.
 bool report(const Failure& failure, const char* action, const godot::String& path);
 

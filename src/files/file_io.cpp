@@ -1,6 +1,7 @@
 #include "files/file_io.hpp"
 
 #include "common/engine_text.hpp"
+#include "common/file_replacement.hpp"
 #include "common/report.hpp"
 #include "editing/editing.hpp"
 #include "files/disk.hpp"
@@ -20,6 +21,8 @@
 #include <godot_cpp/variant/utility_functions.hpp>
 #include <godot_cpp/variant/variant.hpp>
 
+#include <utility>
+
 using namespace godot;
 
 namespace wh {
@@ -32,6 +35,9 @@ constexpr const char* history_path = "user://editor_histroy";
 constexpr const char* recent_key = "recent";
 
 constexpr uint64_t usec_per_msec = 1000;
+
+/// Beside the autosave; its lock says which running editor keeps that.
+constexpr const char* autosave_lock_suffix = ".lock";
 
 void call_hook(void (*hook)()) {
     if (hook != nullptr) {
@@ -108,7 +114,22 @@ void FileIO::_bind_methods() {
     ClassDB::bind_method(D_METHOD("save_song_current_path"), &FileIO::save_song_current_path);
 }
 
+void FileIO::take_autosave_lock() {
+    if (autosave_lock.is_held()) {
+        return;
+    }
+    const FileLock::Outcome outcome = autosave_lock.take(system_path(autosave_path + autosave_lock_suffix));
+    autosave_shared = outcome == FileLock::Outcome::HeldByAnother;
+}
+
 void FileIO::init() {
+    take_autosave_lock();
+    if (autosave_shared) {
+        tell_user("Another window keeps the autosave " + autosave_shown_path() +
+                  ", so this one asks before it closes with unsaved changes");
+        new_song();
+        return;
+    }
     const bool has_autosave = FileAccess::file_exists(autosave_path);
     if (has_autosave && load_song(autosave_path, true)) {
         autosave_refused_ = false;
@@ -181,11 +202,42 @@ void FileIO::save_song_current_path() {
 }
 
 void FileIO::auto_save() {
+    write_autosave();
+}
+
+bool FileIO::write_autosave() {
+    background_autosave.wait();
+    return keeps_autosave() && clear_refused_autosave() && save_song(autosave_path, true);
+}
+
+String FileIO::autosave_shown_path() const {
+    return shown_path(autosave_path);
+}
+
+void FileIO::start_background_autosave() {
+    if (keeps_autosave() && !background_autosave.is_running() && clear_refused_autosave()) {
+        background_autosave.start(autosave_path);
+    }
+}
+
+std::optional<bool> FileIO::finish_background_autosave() {
+    const std::optional<Failure> result = background_autosave.take_result();
+    if (!result) {
+        return std::nullopt;
+    }
+    if (!std::exchange(background_autosave_failed, result->has_value())) {
+        report(*result, "save", autosave_path);
+    }
+    return !result->has_value();
+}
+
+/// A refused autosave is set aside before anything takes its place.
+bool FileIO::clear_refused_autosave() {
     if (autosave_refused_ && FileAccess::file_exists(autosave_path) && !set_autosave_aside()) {
-        return;
+        return false;
     }
     autosave_refused_ = false;
-    save_song(autosave_path, true);
+    return true;
 }
 
 bool FileIO::import_midi(const String& path) {
@@ -247,7 +299,7 @@ bool FileIO::set_autosave_aside() {
     if (report(rename_file(autosave_path, aside), "rename", autosave_path)) {
         return false;
     }
-    tell_user("Kept " + autosave_path + " as " + aside);
+    tell_user("Kept " + shown_path(autosave_path) + " as " + shown_path(aside));
     return true;
 }
 

@@ -4,11 +4,16 @@
 // such failure puts one line in the engine's error log, with the path and the reason. Main thread only.
 #pragma once
 
+#include "common/file_lock.hpp"
+#include "files/background_autosave.hpp"
+
 #include <godot_cpp/classes/object.hpp>
 #include <godot_cpp/core/class_db.hpp>
 #include <godot_cpp/variant/array.hpp>
 #include <godot_cpp/variant/dictionary.hpp>
 #include <godot_cpp/variant/string.hpp>
+
+#include <optional>
 
 namespace wh {
 
@@ -26,7 +31,8 @@ class FileIO : public godot::Object {
     GDCLASS(FileIO, godot::Object)
 
 public:
-    /// Loads the autosave, or else makes a new song. An autosave that is refused is renamed aside.
+    /// Loads the autosave, or else makes a new song. An autosave that is refused is renamed aside. While
+    /// another running editor keeps the autosave, this one makes a new song and keeps none.
     void init();
 
     /// Replaces the song by one page and one instrument.
@@ -47,6 +53,22 @@ public:
 
     /// Saves a copy of the song where `init` looks for it, with whether it has unsaved changes.
     void auto_save();
+    /// The same, once a write in the background has ended. False when the copy could not be saved, or this
+    /// editor keeps no autosave.
+    bool write_autosave();
+    /// The autosave is this editor's: no other running one has it.
+    bool keeps_autosave() const { return autosave_lock.is_held() || !autosave_shared; }
+    /// The autosave's path, as the user finds it.
+    godot::String autosave_shown_path() const;
+
+    /// Writes the autosave on another thread, unless it is being written already. `finish_background_
+    /// autosave` then tells, once, whether that has succeeded; a failure is reported when it follows one
+    /// that did not fail.
+    void start_background_autosave();
+    bool background_autosave_running() const { return background_autosave.is_running(); }
+    /// Waits for a write in the background, and drops what it gave.
+    void stop_background_autosave() { background_autosave.wait(); }
+    std::optional<bool> finish_background_autosave();
 
     /// Replaces the song by a Standard MIDI File's content. When it returns false, the song is as it was.
     bool import_midi(const godot::String& path);
@@ -66,10 +88,18 @@ protected:
 private:
     void add_recent_file(const godot::String& path);
     bool set_autosave_aside();
+    bool clear_refused_autosave();
+    void take_autosave_lock();
 
     godot::String autosave_path = "user://autosave.wh";
     godot::Dictionary editor_history;
     bool autosave_refused_ = false; ///< The file at `autosave_path` did not load and must not be overwritten.
+    /// Held for as long as this editor keeps the autosave.
+    FileLock autosave_lock;
+    /// Another editor holds the lock.
+    bool autosave_shared = false;
+    BackgroundAutosave background_autosave;
+    bool background_autosave_failed = false;
 };
 
 /// The singleton; null before the extension is initialised and after it is terminated.

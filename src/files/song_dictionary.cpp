@@ -28,10 +28,14 @@ bool holds_a_dictionary(const Array& elements) {
 } // namespace
 
 Failure check_open_song() {
-    if (model_state().pages.empty()) {
+    return check_song(model_state());
+}
+
+Failure check_song(const ModelState& song) {
+    if (song.pages.empty()) {
         return no_page;
     }
-    if (model_state().ticks_per_beat <= 0) {
+    if (song.ticks_per_beat <= 0) {
         return ticks_not_positive;
     }
     return {};

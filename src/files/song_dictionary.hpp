@@ -14,6 +14,8 @@ namespace wh {
 
 /// What check_song_dictionary would say of the open song once it is saved.
 [[nodiscard]] Failure check_open_song();
+/// The same of any song, such as a copy of the open one, on any thread.
+[[nodiscard]] Failure check_song(const ModelState& song);
 
 /// Refuses what holds no usable song: an unknown version, no page, or ticks per beat that are not positive.
 [[nodiscard]] Failure check_song_dictionary(const godot::Dictionary& dictionary);

@@ -130,17 +130,18 @@ size_t key_count(auto& record) {
 template <class Sink>
 class SongEncoder {
 public:
-    SongEncoder(Sink& sink, const SongFileNotes& notes) : sink_(sink), notes_(notes) {}
+    SongEncoder(Sink& sink, const SongToWrite& source, const SongFileNotes& notes)
+        : sink_(sink), source_(source), notes_(notes) {}
 
     void put_song() const {
         constexpr size_t keys_before_the_table = 2;
         const size_t keys_after_the_table = notes_.unsaved_changes ? 1 : 0;
-        put_dictionary_header(keys_before_the_table + key_count(model_state()) + keys_after_the_table);
+        put_dictionary_header(keys_before_the_table + key_count(source_.song) + keys_after_the_table);
         put_text(file_version_key);
         put_text(current_file_version);
         put_text(id_counter_key);
-        put_whole(edit_context().id_gen);
-        song_keys(*this, model_state());
+        put_whole(source_.id_counter);
+        song_keys(*this, source_.song);
         if (notes_.unsaved_changes) {
             put_text(unsaved_changes_key);
             put_flag(*notes_.unsaved_changes);
@@ -221,6 +222,7 @@ private:
     }
 
     Sink& sink_;
+    const SongToWrite& source_;
     const SongFileNotes& notes_;
 };
 
@@ -743,8 +745,12 @@ Failure read_song_file(const String& path, StoredSong& song) {
 }
 
 Failure write_song_file(const String& path, const SongFileNotes& notes) {
+    return write_song_file(path, notes, {model_state(), edit_context().id_gen});
+}
+
+Failure write_song_file(const String& path, const SongFileNotes& notes, const SongToWrite& source) {
     Measure measure;
-    SongEncoder(measure, notes).put_song();
+    SongEncoder(measure, source, notes).put_song();
     if (measure.length > std::numeric_limits<uint32_t>::max()) {
         return "The song is too large for its file";
     }
@@ -755,7 +761,7 @@ Failure write_song_file(const String& path, const SongFileNotes& notes) {
     ChunkedFile chunks(*file.operator->());
     const auto length = static_cast<uint32_t>(measure.length);
     chunks.put(&length, sizeof length);
-    SongEncoder(chunks, notes).put_song();
+    SongEncoder(chunks, source, notes).put_song();
     chunks.finish();
     return file.commit(static_cast<int64_t>(stored::length_prefix_size + measure.length));
 }

@@ -3,7 +3,7 @@
 // The file holds the song dictionary in the engine's encoding, and most of it, for a song of many notes, is
 // the contents rows: those go between the bytes and the model's lists without a dictionary for each note. The
 // rest of the song is small, and is read as the engine decodes it. The bytes are exactly those that
-// `store_var` gives for the song dictionary. Main thread only.
+// `store_var` gives for the song dictionary. Main thread only, but for the writing of a copy.
 #pragma once
 
 #include "common/report.hpp"
@@ -36,7 +36,16 @@ struct SongFileNotes {
     std::optional<bool> unsaved_changes;
 };
 
+/// A song and the counter that its next new record takes its id from.
+struct SongToWrite {
+    ModelState& song;
+    int64_t id_counter;
+};
+
 /// Writes the open song, with what `notes` says of it.
 [[nodiscard]] Failure write_song_file(const godot::String& path, const SongFileNotes& notes);
+/// Writes a song that nothing else touches meanwhile, such as a copy of the open one, on any thread.
+[[nodiscard]] Failure write_song_file(const godot::String& path, const SongFileNotes& notes,
+                                      const SongToWrite& source);
 
 } // namespace wh

@@ -18,6 +18,9 @@ thread_local int32_t writing_depth = 0;
 /// thread of their own.
 std::atomic<uint64_t> song_writings = 0;
 std::atomic<uint64_t> count_before_last_edit = 0;
+/// `EditContext::id_gen`, which belongs to the main thread, for the readers. Records join the lists only
+/// inside the writer side, so it is taken as that is left.
+std::atomic<int64_t> id_counter_at_writing_end = 0;
 
 void back_off() {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -61,8 +64,14 @@ void song_writing_begin() {
 }
 
 void song_writing_end() {
-    --writing_depth;
+    if (--writing_depth == 0) {
+        id_counter_at_writing_end.store(edit_context().id_gen, std::memory_order_relaxed);
+    }
     --edit_context().gate.writers;
+}
+
+int64_t id_counter_for_readers() {
+    return id_counter_at_writing_end.load(std::memory_order_relaxed);
 }
 
 void count_song_change() {

@@ -44,6 +44,10 @@ void other_thread_reading_end();
 /// Enters the reader side only if no writer is there; when true, `other_thread_reading_end` must follow.
 bool other_thread_reading_try_begin();
 
+/// The counter that new ids are taken from, as it stood when the writer side was last left: no record that
+/// a reader finds in the lists has an id from a later count. Any thread; inside the reader side.
+int64_t id_counter_for_readers();
+
 /// Calls `Begin` now and `End` at the end of the scope.
 template <void (*Begin)(), void (*End)()>
 class [[nodiscard]] Bracket {

@@ -52,6 +52,8 @@ void MyGui::run_song_replacement(const SongReplacement& replacement) {
         return;
     case Kind::ImportMidi:
         return open_file_dialog(FileDialog::ImportMidi);
+    case Kind::Quit:
+        return quit();
     }
 }
 

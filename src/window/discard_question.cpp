@@ -25,6 +25,9 @@ String question_text(const SongReplacement& replacement) {
         return lead + String("open ") + replacement.path + String("?");
     case Kind::ImportMidi:
         return lead + String("import a MIDI file?");
+    case Kind::Quit:
+        return String(
+            "The song has unsaved changes, which the autosave can't keep. Save them before you quit?");
     }
     return lead;
 }
@@ -38,7 +41,7 @@ void DiscardQuestion::set_up(Node& owner, std::function<bool()> may_show, const 
     question_->set_title("Unsaved Changes");
     // OK has the focus, so Enter keeps the changes.
     question_->set_ok_button_text("Save");
-    question_->add_button("Discard", false, discard_action);
+    discard_button_ = question_->add_button("Discard", false, discard_action);
     // A button of one's own leaves the dialog on show.
     question_->connect("custom_action",
                        callable_mp(static_cast<Window*>(question_), &Window::hide).unbind(1));
@@ -50,11 +53,13 @@ void DiscardQuestion::set_up(Node& owner, std::function<bool()> may_show, const 
 }
 
 void DiscardQuestion::ask(const SongReplacement& replacement) {
-    if (asked_) {
+    using Kind = SongReplacement::Kind;
+    if (asked_ && (asked_->kind == Kind::Quit || replacement.kind != Kind::Quit)) {
         return;
     }
     asked_ = replacement;
     question_->set_text(question_text(replacement));
+    discard_button_->set_text(replacement.kind == Kind::Quit ? "Quit Without Keeping Them" : "Discard");
     waits_ = true;
     show_waiting();
 }
@@ -62,7 +67,10 @@ void DiscardQuestion::ask(const SongReplacement& replacement) {
 void DiscardQuestion::show_waiting() {
     if (waits_ && may_show_()) {
         waits_ = false;
-        question_->popup_centered();
+        // One on show already has the new text.
+        if (!question_->is_visible()) {
+            question_->popup_centered();
+        }
     }
 }
 

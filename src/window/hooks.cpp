@@ -58,6 +58,9 @@ void MyGui::on_edit_applied(const EditRecord& edit) {
         title_dirty = true;
     }
     undo_window_scroll_to_end = edit_menu_dirty = file_menu_dirty = true;
+    if (edit_tag_info(edit.tag).marks_unsaved) {
+        note_song_change();
+    }
 
     switch (edit.tag) {
     case WH_EDIT_TAG_Page_length:

@@ -70,7 +70,11 @@ MyGui::~MyGui() {
     render.cancel();
     // No frame will come to finish a take that is still running.
     commit_recording_notes();
-    file_io->auto_save();
+    if (autosave_settled) {
+        file_io->stop_background_autosave();
+    } else {
+        file_io->auto_save();
+    }
     midi_out_player->shutdown();
     synth->shutdown();
 }
@@ -80,6 +84,8 @@ void MyGui::_ready() {
         return;
     }
     set_up_dialogs();
+    // A close asks first where the autosave can't keep unsaved changes.
+    get_tree()->set_auto_accept_quit(false);
     // What start-up reports waits for the window to stand, and then shows as any other failure.
     starting_window = this;
     start_audio();
@@ -172,6 +178,7 @@ void MyGui::_process(double delta) {
     if (get_default_cursor_shape() != cursor_shape) {
         set_default_cursor_shape(cursor_shape);
     }
+    keep_autosave_current();
     midi_out_player->update();
     midi_out_server->refresh_stale_channels();
     synth->follow_stream_player();
@@ -186,6 +193,12 @@ void MyGui::_notification(int what) {
         break;
     case NOTIFICATION_WM_WINDOW_FOCUS_OUT:
         gesture_interrupted = true;
+        break;
+    case NOTIFICATION_WM_CLOSE_REQUEST:
+        // The question can't be added to the window while the notification goes through its children.
+        if (window_pointer == this) {
+            callable_mp(this, &MyGui::close_window).call_deferred();
+        }
         break;
     default:
         break;

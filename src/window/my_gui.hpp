@@ -64,7 +64,10 @@ public:
     // What the model and the file service tell the window, through hooks.hpp.
     void on_edit_applied(const EditRecord& edit);
     void request_title_update();
-    void on_song_loaded() { song_view_is_loaded = true; }
+    void on_song_loaded() {
+        song_view_is_loaded = true;
+        note_song_change();
+    }
     void update_undo_redo_items();
     void refresh_recent_menu();
     /// A failure, or a result worth a word. What start-up reports shows once the window stands.
@@ -146,6 +149,12 @@ private:
     void apply_keymap_shortcuts();
     void update_menu_items();
     void on_recent_index_pressed(int32_t index);
+
+    // autosave.cpp
+    void note_song_change();
+    void keep_autosave_current();
+    void close_window();
+    void quit();
 
     // dialogs.cpp
     void set_up_dialogs();
@@ -254,6 +263,16 @@ private:
 
     /// File > Render, while which the window takes no edit.
     RenderProgress render;
+
+    // What of the song the autosave holds. Times are the engine's, in milliseconds.
+    uint64_t song_changes = 0;      ///< Edits that make the song unsaved, and songs loaded.
+    uint64_t autosaved_changes = 0; ///< Of those, how many the autosave holds.
+    uint64_t changes_in_writing = 0;
+    uint64_t first_change_not_autosaved_msec = 0;
+    uint64_t last_change_msec = 0;
+    uint64_t next_autosave_try_msec = 0; ///< After a failure.
+    /// The close has written the autosave, which the window then need not write again.
+    bool autosave_settled = false;
 
     // What is on show.
     bool last_unsaved = false;

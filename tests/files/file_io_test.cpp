@@ -13,8 +13,11 @@ using testing::SizeIs;
 struct FileService : FilesTest {
     std::set<std::string> file_names(const fs::path& folder) const {
         std::set<std::string> names;
+        // The lock that tells which running editor keeps the autosave stays beside it.
         for (const auto& entry : fs::directory_iterator(engine.temp_dir() / folder)) {
-            names.insert(entry.path().filename());
+            if (entry.path().filename() != "autosave.wh.lock") {
+                names.insert(entry.path().filename());
+            }
         }
         return names;
     }
@@ -180,7 +183,7 @@ TEST_F(FileService, EveryRefusedAutosaveIsKeptAside) {
     for (const char* content : {"first", "second"}) {
         put("user/autosave.wh", content);
         files->init();
-        EXPECT_THAT(take_errors(), ElementsAre(HasSubstr("user://autosave.wh")));
+        EXPECT_THAT(take_errors(), ElementsAre(HasSubstr((engine.user_dir() / "autosave.wh").string())));
         expect_sound_song();
         files->auto_save();
     }

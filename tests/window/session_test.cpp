@@ -225,10 +225,12 @@ focus_mode = 2
 }
 
 TEST_F(BareProject, WhatStartUpReportsShowsOnceTheWindowStands) {
+    // A musician finds the files of the user's data folder where the system says.
+    const std::string autosave = (user_dir() / "autosave.wh").string();
     const std::pair<std::function<void()>, std::vector<std::string>> cases[] = {
         {[&] { write_file("user/autosave.wh", "damaged"); },
-         {"Can't load user://autosave.wh: The file is cut short, or of another kind",
-          "Kept user://autosave.wh as user://autosave.refused-1.wh"}},
+         {"Can't load " + autosave + ": The file is cut short, or of another kind",
+          "Kept " + autosave + " as " + (user_dir() / "autosave.refused-1.wh").string()}},
         {[&] { fs::remove(project_dir() / "Soundfonts/MS Basic.sf3"); },
          {"Can't load ./Soundfonts/MS Basic.sf3: File not found"}},
     };

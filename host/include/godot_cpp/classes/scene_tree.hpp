@@ -29,6 +29,8 @@ public:
     void queue_delete(Object* object);
     /// Ends the program after this frame.
     void quit(int32_t exit_code = 0);
+    /// While off, a request to close the main window only notifies the nodes, which may then quit.
+    void set_auto_accept_quit(bool enabled) { auto_accept_quit_ = enabled; }
 
 protected:
     static void _bind_methods();
@@ -40,6 +42,7 @@ private:
     std::vector<Ref<SceneTreeTimer>> timers_;
     std::vector<uint64_t> doomed_ids_;
     bool quitting_ = false;
+    bool auto_accept_quit_ = true;
     int32_t exit_code_ = 0;
 };
 
