@@ -23,8 +23,11 @@ FileLock::Outcome FileLock::take(const std::filesystem::path& path) {
     if (file == INVALID_HANDLE_VALUE) {
         return Outcome::Unavailable;
     }
-    OVERLAPPED start{};
-    if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &start)) {
+    // Windows keeps other handles from writing what is locked, so the byte locked lies far past any data.
+    OVERLAPPED far_byte{};
+    far_byte.Offset = MAXDWORD;
+    far_byte.OffsetHigh = MAXLONG;
+    if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &far_byte)) {
         const bool held = GetLastError() == ERROR_LOCK_VIOLATION;
         CloseHandle(file);
         return held ? Outcome::HeldByAnother : Outcome::Unavailable;

@@ -4,7 +4,9 @@
 #include <godot_cpp/variant/utility_functions.hpp>
 
 #include <filesystem>
+#include <random>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 using namespace godot;
@@ -14,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* unfinished_suffix = ".saving";
+constexpr std::u8string_view unfinished_suffix = u8".saving";
 constexpr const char* incomplete = "It could not be written completely; the disk may be full";
 
 /// Back from `system_path`, also through char8_t.
@@ -42,6 +44,45 @@ String resolve_link(const String& path) {
     }
     const fs::path target = fs::canonical(link, error);
     return error ? path : engine_path(target);
+}
+
+/// "song.wh.3f9c0a12e4d5b678.saving". Random, so that no two saves, of this editor or of another, take one.
+String unfinished_path(const String& target) {
+    std::random_device random;
+    // 63 bits, as the engine writes only signed numbers.
+    const auto number = static_cast<int64_t>((uint64_t{random()} << 31) ^ random());
+    const std::u8string suffix(unfinished_suffix);
+    return target + String(".") + String::num_int64(number, 16) +
+           String::utf8(reinterpret_cast<const char*>(suffix.c_str()));
+}
+
+/// A file of a save of the file named `stem`: one as this editor names it now, or "song.wh.saving" as it
+/// named it before.
+bool is_unfinished_name(std::u8string_view name, std::u8string_view stem) {
+    if (!name.starts_with(stem) || !name.ends_with(unfinished_suffix)) {
+        return false;
+    }
+    name.remove_prefix(stem.size());
+    name.remove_suffix(unfinished_suffix.size());
+    return name.empty() || (name.starts_with(u8'.') && name.find(u8'.', 1) == std::u8string_view::npos);
+}
+
+/// Removes what saves of `target` that were killed left beside it: each file that no running save holds.
+/// A link there was never a save's, and only the link goes.
+void remove_left_over(const String& target) {
+    const fs::path path = system_path(target);
+    const std::u8string stem = path.filename().u8string();
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(path.parent_path(), error)) {
+        if (!is_unfinished_name(entry.path().filename().u8string(), stem)) {
+            continue;
+        }
+        FileLock lock;
+        if (entry.is_symlink(error) || lock.take(entry.path()) == FileLock::Outcome::Taken) {
+            lock.release();
+            fs::remove(entry.path(), error);
+        }
+    }
 }
 
 /// A rename needs only the right to write to the folder, so what protects the file itself is checked here.
@@ -85,6 +126,7 @@ Failure rename_file(const String& from, const String& to) {
 
 FileReplacement::~FileReplacement() {
     file_.unref();
+    unfinished_lock_.release();
     if (!unfinished_.is_empty()) {
         remove_file(unfinished_);
     }
@@ -95,9 +137,10 @@ Failure FileReplacement::open(const String& path) {
     if (Failure failure = check_replaceable(status_of(target_))) {
         return failure;
     }
-    unfinished_ = target_ + String(unfinished_suffix);
-    // What already has that name could be a link, and writing through it would destroy another file.
-    remove_file(unfinished_);
+    remove_left_over(target_);
+    unfinished_ = unfinished_path(target_);
+    // Taken before the file is written, which this makes. Where it can't be had, nor can the file.
+    (void)unfinished_lock_.take(system_path(unfinished_));
     file_ = FileAccess::open(unfinished_, FileAccess::WRITE);
     if (file_.is_null()) {
         return "No file can be created there (" +
@@ -127,6 +170,7 @@ Failure FileReplacement::commit(int64_t length) {
     const Failure failure = rename_file(unfinished_, target_);
     if (!failure) {
         unfinished_ = String();
+        unfinished_lock_.release();
     }
     return failure;
 }

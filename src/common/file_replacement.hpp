@@ -5,6 +5,7 @@
 // caller to report in one line.
 #pragma once
 
+#include "common/file_lock.hpp"
 #include "common/report.hpp"
 
 #include <godot_cpp/classes/file_access.hpp>
@@ -23,7 +24,9 @@ std::filesystem::path system_path(const godot::String& path);
 [[nodiscard]] Failure rename_file(const godot::String& from, const godot::String& to);
 
 /// A file that is written beside its path, and takes the place of the one there only when it is complete.
-/// Unless `commit` succeeds, the old file is intact and nothing is left of the new.
+/// Unless `commit` succeeds, the old file is intact and nothing is left of the new. Each has a name of its
+/// own, locked while it is written, so that saves of one file at once, in this editor or another, keep
+/// apart; and what a save that was killed left beside the file goes with the next save of it.
 class FileReplacement {
 public:
     FileReplacement() = default;
@@ -46,6 +49,7 @@ public:
 private:
     godot::String target_;
     godot::String unfinished_; ///< Empty while there is nothing to clear away.
+    FileLock unfinished_lock_; ///< Tells other saves of the path that this file is not left over.
     godot::Ref<godot::FileAccess> file_;
 };
 

@@ -1,3 +1,4 @@
+#include "common/file_lock.hpp"
 #include "fixture.hpp"
 
 #include <godot_cpp/variant/utility_functions.hpp>
@@ -139,6 +140,21 @@ TEST_F(FileService, ALinkInThePlaceOfTheTemporaryFileIsNotWrittenThrough) {
     fs::create_symlink(engine.write_file("other", "precious"), engine.temp_dir() / "song.wh.saving");
     EXPECT_TRUE(files->save_song(path("song"), false));
     EXPECT_EQ(get("other"), "precious");
+}
+
+TEST_F(FileService, ASaveRemovesWhatKilledSavesOfItsFileLeftBeside) {
+    // Left by an earlier version, by this one, by a save that still runs in another editor, and beside
+    // another file; and one that is none of ours.
+    for (const char* name : {"song.wh.saving", "song.wh.1f2e3d.saving", "song.wh.abc.saving",
+                             "other.wh.1f2e3d.saving", "song.wh.x.y.saving"}) {
+        put(std::string("user/") + name, "a part");
+    }
+    FileLock running;
+    ASSERT_EQ(running.take(engine.user_dir() / "song.wh.abc.saving"), FileLock::Outcome::Taken);
+    ASSERT_TRUE(files->save_song(path("user/song"), false));
+    EXPECT_THAT(file_names("user"),
+                ElementsAre("other.wh.1f2e3d.saving", "song.wh", "song.wh.abc.saving", "song.wh.x.y.saving"));
+    EXPECT_TRUE(files->load_song(path("user/song.wh"), false));
 }
 
 TEST_F(FileService, TheAutosaveKeepsTheSongsPathAndStaysOutOfTheHistory) {

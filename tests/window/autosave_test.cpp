@@ -26,6 +26,11 @@ constexpr uint64_t usec_per_second = 1'000'000;
 
 class Autosave : public EditorTest {
 protected:
+    void TearDown() override {
+        host::set_free_disk_space({});
+        EditorTest::TearDown();
+    }
+
     fs::path autosave() const { return user_dir() / "autosave.wh"; }
 
     /// Runs frames until no autosave is being written in the background, and the window has heard how it
@@ -115,7 +120,6 @@ protected:
     }
 
     void TearDown() override {
-        host::set_free_disk_space({});
         log.clear();
         Autosave::TearDown();
     }
