@@ -2,11 +2,7 @@
 #include "core/paths.hpp"
 #include "files/file_io.hpp"
 #include "support/editor_test.hpp"
-
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "support/process.hpp"
 
 #include <chrono>
 #include <fstream>
@@ -172,37 +168,6 @@ TEST_F(Autosave, AtCloseQuitsAtOnceWhenWritten) {
     EXPECT_TRUE(runtime().exit_code().has_value());
     EXPECT_EQ(dialog(), nullptr);
 }
-
-/// A program that the test starts, and kills if it is still running at the end.
-class Process {
-public:
-    explicit Process(const std::string& command) {
-        const std::string line = "exec " + command;
-        id_ = fork();
-        if (id_ == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGKILL);
-            execl("/bin/sh", "sh", "-c", line.c_str(), nullptr);
-            _exit(EXIT_FAILURE);
-        }
-    }
-    Process(const Process&) = delete;
-    ~Process() {
-        if (id_ > 0) {
-            stop(SIGKILL);
-        }
-    }
-
-    /// The exit status, or -1 if the signal killed it.
-    int stop(int signal) {
-        kill(id_, signal);
-        int status = 0;
-        waitpid(std::exchange(id_, 0), &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-private:
-    pid_t id_ = 0;
-};
 
 /// Editors in processes of their own, headless, on one user's folder.
 class RunningEditors : public Autosave {

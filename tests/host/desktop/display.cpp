@@ -23,33 +23,6 @@ constexpr int screen_height = 900;
 
 } // namespace
 
-Process::Process(const std::string& command) {
-    const std::string line = "exec " + command;
-    id_ = fork();
-    if (id_ == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
-        execl("/bin/sh", "sh", "-c", line.c_str(), nullptr);
-        _exit(EXIT_FAILURE);
-    }
-}
-
-Process::~Process() {
-    if (id_ > 0) {
-        stop(SIGTERM);
-    }
-}
-
-int Process::stop(int signal) {
-    kill(id_, signal);
-    return wait();
-}
-
-int Process::wait() {
-    int status = 0;
-    waitpid(std::exchange(id_, 0), &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 void DisplayTest::close_windows() {
     // The server is the test's own, so every window on it is the program's. Those that follow the protocol
     // answer; Qt makes a few more than the one that is shown.

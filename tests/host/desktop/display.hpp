@@ -2,6 +2,7 @@
 #pragma once
 
 #include "support/engine.hpp"
+#include "support/process.hpp"
 
 #include <QImage>
 #include <gmock/gmock.h>
@@ -10,21 +11,7 @@
 #include <optional>
 #include <string>
 
-/// A shell command that runs beside the test, and never outlives it.
-class Process {
-public:
-    explicit Process(const std::string& command);
-    Process(const Process&) = delete;
-    ~Process();
-
-    /// Sends the signal, and returns the exit status; -1 if the signal killed it.
-    int stop(int signal);
-    /// Waits for it to end by itself, and returns the exit status as `stop` does.
-    int wait();
-
-private:
-    int id_;
-};
+using wh::test::Process;
 
 class DisplayTest : public testing::Test {
 protected:
