@@ -174,6 +174,24 @@ void move_tail(EventTrack<Event> source, int64_t from, EventTrack<Event> target,
     }
 }
 
+/// Gives the new page of a split what held where it was cut off: the last change that stayed behind, at
+/// `split`, the split position on the new page. Not where a change that moved along takes over there, nor
+/// where the song starts with that value anyway. A time signature takes effect at a bar line, and the new
+/// page's first one is its tick 0.
+template <PageChange Change>
+void carry_across_split(EventTrack<Change> kept, EventTrack<Change> moved, int64_t split) {
+    const int64_t from = std::same_as<Change, TimeSignatureChange> ? 0 : split;
+    const ModelList<Change>& left = kept.events();
+    const ModelList<Change>& arrived = moved.events();
+    if (left.empty() || (!arrived.empty() && arrived.front().song_pos <= from)) {
+        return;
+    }
+    const Change held = left[left.size() - 1];
+    if (EventTraits<Change>::payload(held) != EventTraits<Change>::payload(EventTraits<Change>::global())) {
+        moved.create(held, from);
+    }
+}
+
 /// Visits each track of `page` together with its counterpart on `other_page`.
 void for_each_track_pair(EntityId page, EntityId other_page, auto visit) {
     for_each_track(page, [&](auto track) {
@@ -284,7 +302,12 @@ void split_page(EntityId page, int64_t song_pos) {
     Page_intro_length_set(rest, saturating_sub(bar_line, song_pos));
     Page_outro_length_set(rest, outro_length);
     const int64_t shift = saturating_sub(0, bar_line);
-    for_each_track_pair(page, rest, [&](auto from, auto to) { move_tail(from, song_pos, to, shift); });
+    for_each_track_pair(page, rest, [&](auto from, auto to) {
+        move_tail(from, song_pos, to, shift);
+        if constexpr (PageChange<typename decltype(from)::Event>) {
+            carry_across_split(from, to, saturating_add(song_pos, shift));
+        }
+    });
 }
 
 } // namespace wh

@@ -36,7 +36,8 @@ EntityId join_with_previous_page(EntityId entry);
 EntityId join_with_next_page(EntityId entry);
 
 /// Ends the page at `song_pos` and moves everything from there on to a new page, whose tick 0 is the next bar
-/// line. The new page follows the viewed entry, or is archived if no entry is viewed. One undo step.
+/// line, and which starts with the tempo, time signature and pitch guide that held at `song_pos`. The new
+/// page follows the viewed entry, or is archived if no entry is viewed. One undo step.
 void split_page(EntityId page, int64_t song_pos);
 
 } // namespace wh

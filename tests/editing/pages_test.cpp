@@ -209,6 +209,50 @@ TEST_F(Pages, SplittingInsideABarFillsTheNewIntro) {
     EXPECT_TRUE(find_page(page)->selected_pitch_guide_changes.empty());
 }
 
+/// When each note of the first instrument starts as the arrangement plays, in microseconds: a page's tick 0
+/// falls on the end of the page before it.
+std::vector<int64_t> arranged_note_usecs(EntityId instrument) {
+    std::vector<int64_t> usecs;
+    int64_t page_start = 0;
+    for (const PageArrangeEntry& entry : model_state().page_arrangement) {
+        const int64_t origin = ticks_to_usec(entry.page, 0);
+        for (const Note& note : find_instrument_contents(instrument, entry.page)->notes) {
+            usecs.push_back(page_start + ticks_to_usec(entry.page, note.song_pos) - origin);
+        }
+        page_start += ticks_to_usec(entry.page, Page_length_get(entry.page)) - origin;
+    }
+    return usecs;
+}
+
+TEST_F(Pages, ASplitKeepsTheTempoMetreAndGuideAndAMergeGivesTheMusicBack) {
+    Page_time_signature_changes_create_construct(page, 768, 3, 4); // from bar 2
+    Page_tempo_changes_create_construct(page, 1344, 90.0f);        // from bar 3
+    Page_pitch_guide_changes_create_construct(page, 100, 5);
+    for (const int64_t song_pos : {0, 800, 1400, 1920, 2000, 2500, 3000}) {
+        add_note(song_pos);
+    }
+    const std::vector<int64_t> before = arranged_note_usecs(instrument);
+
+    split_page(page, 1920); // at bar 4
+    const Page& rest = *find_page(newest_page());
+    ASSERT_EQ(rest.tempo_changes.size(), 1u);
+    EXPECT_EQ(rest.tempo_changes[0].bpm, 90.0f);
+    EXPECT_EQ(bar_beat_at(576, rest.id), (BarBeat{3, 4, 576, 1, 0}));
+    ASSERT_EQ(rest.pitch_guide_changes.size(), 1u);
+    EXPECT_EQ(rest.pitch_guide_changes[0].pitch_guide, 5);
+    EXPECT_EQ(arranged_note_usecs(instrument), before);
+
+    join_with_previous_page(page_arrangement_at(1));
+    const Page& joined = *find_page(newest_page());
+    EXPECT_EQ(arranged_note_usecs(instrument), before);
+    for (const TempoChange& change : joined.tempo_changes) {
+        EXPECT_EQ(change.bpm, 90.0f);
+    }
+    for (const TimeSignatureChange& change : joined.time_signature_changes) {
+        EXPECT_EQ(change.num, 3);
+    }
+}
+
 TEST_F(Pages, SplittingAnArchivedPageInItsLastBarGivesAnArchivedIntro) {
     Page_archived_set_wrapped(page, true);
     Page_length_set(page, 1200);
