@@ -15,7 +15,8 @@ namespace wh {
 /// What check_song_dictionary would say of the open song once it is saved.
 [[nodiscard]] Failure check_open_song();
 
-/// Refuses what holds no usable song: an unknown version, no page, or ticks per beat that are not positive.
+/// Refuses what holds no usable song: an unknown version, no page, ticks per beat that are not positive, or
+/// more contents rows than `limits::contents_rows`.
 [[nodiscard]] Failure check_song_dictionary(const godot::Dictionary& dictionary);
 
 /// Older files have no version.
