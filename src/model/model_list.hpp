@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <compare>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <new>
@@ -116,9 +117,9 @@ public:
     ModelList(const ModelList& other) {
         reserve(other.count_);
         if constexpr (boxed) {
-            std::ranges::transform(other, items_, [](const T& element) { return Box<T>(element); });
+            std::ranges::transform(other, items(), [](const T& element) { return Box<T>(element); });
         } else {
-            std::copy(other.begin(), other.end(), items_);
+            std::copy(other.begin(), other.end(), items());
         }
         count_ = other.count_;
     }
@@ -133,12 +134,12 @@ public:
     size_t capacity() const { return capacity_; }
     bool empty() const { return count_ == 0; }
 
-    iterator begin() { return iterator(items_); }
-    iterator end() { return iterator(items_ + count_); }
-    const_iterator begin() const { return const_iterator(items_); }
-    const_iterator end() const { return const_iterator(items_ + count_); }
-    T& operator[](size_t index) { return element(items_[index]); }
-    const T& operator[](size_t index) const { return element(items_[index]); }
+    iterator begin() { return iterator(items()); }
+    iterator end() { return iterator(items() + count_); }
+    const_iterator begin() const { return const_iterator(items()); }
+    const_iterator end() const { return const_iterator(items() + count_); }
+    T& operator[](size_t index) { return element(items()[index]); }
+    const T& operator[](size_t index) const { return element(items()[index]); }
     T& front() { return (*this)[0]; }
     const T& front() const { return (*this)[0]; }
     T& back() { return (*this)[count_ - 1]; }
@@ -154,10 +155,10 @@ public:
             capacity *= 2;
         }
         Slot* store = new Slot[capacity]();
-        std::move(items_, items_ + count_, store);
+        std::move(items(), items() + count_, store);
         release(std::exchange(store_, store));
-        items_ = store;
-        capacity_ = capacity;
+        front_ = 0;
+        capacity_ = static_cast<Count>(capacity);
         return true;
     }
 
@@ -196,9 +197,9 @@ public:
         size_t kept = indexes.back();
         for (size_t index = kept; index < count_; ++index) {
             if (next > 0 && indexes[next - 1] == index) {
-                taken[--next] = std::move(items_[index]);
+                taken[--next] = std::move(items()[index]);
             } else {
-                items_[kept++] = std::move(items_[index]);
+                items()[kept++] = std::move(items()[index]);
             }
         }
         count_ = kept;
@@ -209,16 +210,16 @@ public:
     /// in that order would. Each index is where its box ends.
     void insert_boxes(std::span<const size_t> indexes, std::vector<Box<T>> boxes) requires boxed {
         reserve(count_ + boxes.size());
-        if (items_ + count_ + boxes.size() > store_ + capacity_) {
+        if (front_ + count_ + boxes.size() > capacity_) {
             slide_to(0);
         }
         size_t from = count_;
         size_t to = count_ + boxes.size();
         for (size_t box = boxes.size(); box-- > 0;) {
             while (to > indexes[box] + 1) {
-                items_[--to] = std::move(items_[--from]);
+                items()[--to] = std::move(items()[--from]);
             }
-            items_[--to] = std::move(boxes[box]);
+            items()[--to] = std::move(boxes[box]);
         }
         count_ += boxes.size();
     }
@@ -231,21 +232,21 @@ public:
             insert_slot(destination, remove_slot(source));
             return;
         }
-        Slot moving = std::move(items_[source]);
+        Slot moving = std::move(items()[source]);
         if (source < destination) {
-            shift(items_ + source, items_ + source + 1, distance);
+            shift(items() + source, items() + source + 1, distance);
         } else {
-            shift(items_ + destination + 1, items_ + destination, distance);
+            shift(items() + destination + 1, items() + destination, distance);
         }
-        items_[destination] = std::move(moving);
+        items()[destination] = std::move(moving);
     }
 
     /// Keeps the store.
     void clear() {
         if constexpr (!owns_nothing) {
-            std::for_each(items_, items_ + count_, [](Slot& slot) { slot = Slot{}; });
+            std::for_each(items(), items() + count_, [](Slot& slot) { slot = Slot{}; });
         }
-        items_ = store_;
+        front_ = 0;
         count_ = 0;
     }
 
@@ -279,6 +280,8 @@ public:
     void hint(size_t index) const { last_hit_ = index; }
 
 private:
+    using Count = uint32_t;
+
     static constexpr size_t granule = 8;
     static constexpr bool owns_nothing = std::is_trivially_destructible_v<Slot>;
 
@@ -308,24 +311,24 @@ private:
         reserve(count_ + 1);
         if (is_in_front_half(index)) {
             make_room_in_front();
-            shift(items_ - 1, items_, index);
-            --items_;
+            shift(items() - 1, items(), index);
+            --front_;
         } else {
             make_room_behind();
-            shift(items_ + index + 1, items_ + index, count_ - index);
+            shift(items() + index + 1, items() + index, count_ - index);
         }
         ++count_;
-        return element(items_[index] = std::move(slot));
+        return element(items()[index] = std::move(slot));
     }
 
     Slot remove_slot(size_t index) {
-        Slot slot = std::move(items_[index]);
+        Slot slot = std::move(items()[index]);
         --count_;
         if (is_in_front_half(index)) {
-            shift(items_ + 1, items_, index);
-            ++items_;
+            shift(items() + 1, items(), index);
+            ++front_;
         } else {
-            shift(items_ + index, items_ + index + 1, count_ - index);
+            shift(items() + index, items() + index + 1, count_ - index);
         }
         return slot;
     }
@@ -343,7 +346,7 @@ private:
 
     void swap(ModelList& other) noexcept {
         std::swap(store_, other.store_);
-        std::swap(items_, other.items_);
+        std::swap(front_, other.front_);
         std::swap(count_, other.count_);
         std::swap(capacity_, other.capacity_);
     }
@@ -353,28 +356,35 @@ private:
     // An end that has run out of room gets half of what the store has left, which must not be nothing.
 
     void make_room_in_front() {
-        if (items_ == store_) {
+        if (front_ == 0) {
             slide_to((capacity_ - count_ + 1) / 2);
         }
     }
 
     void make_room_behind() {
-        if (items_ + count_ == store_ + capacity_) {
+        if (front_ + count_ == capacity_) {
             slide_to((capacity_ - count_) / 2);
         }
     }
 
     void slide_to(size_t offset) {
-        shift(store_ + offset, items_, count_);
-        items_ = store_ + offset;
+        shift(store_ + offset, items(), count_);
+        front_ = static_cast<Count>(offset);
     }
 
+    /// The first element, somewhere in the store.
+    Slot* items() const { return store_ + front_; }
+
+    // A song holds tens of lists for each instrument on each page, most of them empty: hence counts of 32
+    // bits, which no list comes near, and an offset in place of a second pointer.
     Slot* store_ = nullptr;
-    Slot* items_ = nullptr; ///< The first element, somewhere in the store.
-    size_t count_ = 0;
-    size_t capacity_ = 0;
-    mutable Relaxed<size_t> last_hit_;
+    Count front_ = 0; ///< Where the first element is in the store.
+    Count count_ = 0;
+    Count capacity_ = 0;
+    mutable Relaxed<Count> last_hit_;
 };
+
+static_assert(sizeof(ModelList<int64_t>) == 24);
 
 /// In a list sorted by `song_pos`: the index of the first element at or after `song_pos`, or `size()`. This
 /// is also where a new element at that position belongs.
