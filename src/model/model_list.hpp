@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <new>
 #include <span>
 #include <type_traits>
@@ -131,7 +132,7 @@ public:
     ~ModelList() { release(store_); }
 
     size_t size() const { return count_; }
-    size_t capacity() const { return capacity_; }
+    size_t capacity() const { return store_ ? head_of(store_).capacity : 0; }
     bool empty() const { return count_ == 0; }
 
     iterator begin() { return iterator(items()); }
@@ -147,18 +148,17 @@ public:
 
     /// The first store is a multiple of eight elements and later ones double. True if the store was replaced.
     bool reserve(size_t needed) {
-        if (needed <= capacity_) {
+        if (needed <= this->capacity()) {
             return false;
         }
-        size_t capacity = capacity_ > 0 ? capacity_ : (needed + granule - 1) / granule * granule;
+        size_t capacity = store_ ? this->capacity() : (needed + granule - 1) / granule * granule;
         while (capacity < needed) {
             capacity *= 2;
         }
-        Slot* store = new Slot[capacity]();
+        Slot* store = new_store(capacity);
         std::move(items(), items() + count_, store);
         release(std::exchange(store_, store));
         front_ = 0;
-        capacity_ = static_cast<Count>(capacity);
         return true;
     }
 
@@ -210,7 +210,7 @@ public:
     /// in that order would. Each index is where its box ends.
     void insert_boxes(std::span<const size_t> indexes, std::vector<Box<T>> boxes) requires boxed {
         reserve(count_ + boxes.size());
-        if (front_ + count_ + boxes.size() > capacity_) {
+        if (front_ + count_ + boxes.size() > capacity()) {
             slide_to(0);
         }
         size_t from = count_;
@@ -261,23 +261,33 @@ public:
     /// may call it.
     template <class Predicate>
     size_t find_near_last_hit(Predicate matches) const {
-        size_t up = std::min(last_hit_.get(), count_);
+        if (count_ == 0) {
+            return 0;
+        }
+        Relaxed<Count>& last_hit = head_of(store_).last_hit;
+        size_t up = std::min(last_hit.get(), count_);
         size_t down = up;
         for (size_t seen = 0; seen < count_; seen += 2, ++up) {
             up = up < count_ ? up : 0;
             if (matches((*this)[up])) {
-                return last_hit_ = up;
+                last_hit = static_cast<Count>(up);
+                return up;
             }
             down = (down > 0 ? down : count_) - 1;
             if (matches((*this)[down])) {
-                return last_hit_ = down;
+                last_hit = static_cast<Count>(down);
+                return down;
             }
         }
         return count_;
     }
 
     /// Tells the next `find_near_last_hit` where to start.
-    void hint(size_t index) const { last_hit_ = index; }
+    void hint(size_t index) const {
+        if (store_) {
+            head_of(store_).last_hit = static_cast<Count>(index);
+        }
+    }
 
 private:
     using Count = uint32_t;
@@ -303,7 +313,11 @@ private:
 
     static void release(Slot* store) {
         if (store) {
-            release_store(store, [](void* slots) { delete[] static_cast<Slot*>(slots); });
+            release_store(&head_of(store), [](void* head) {
+                const auto* store_head = static_cast<StoreHead*>(head);
+                std::destroy_n(slots_after(store_head), store_head->capacity);
+                ::operator delete(head);
+            });
         }
     }
 
@@ -348,7 +362,6 @@ private:
         std::swap(store_, other.store_);
         std::swap(front_, other.front_);
         std::swap(count_, other.count_);
-        std::swap(capacity_, other.capacity_);
     }
 
     bool is_in_front_half(size_t index) const { return 2 * index < count_; }
@@ -357,13 +370,13 @@ private:
 
     void make_room_in_front() {
         if (front_ == 0) {
-            slide_to((capacity_ - count_ + 1) / 2);
+            slide_to((capacity() - count_ + 1) / 2);
         }
     }
 
     void make_room_behind() {
-        if (front_ + count_ == capacity_) {
-            slide_to((capacity_ - count_) / 2);
+        if (front_ + count_ == capacity()) {
+            slide_to((capacity() - count_) / 2);
         }
     }
 
@@ -375,16 +388,41 @@ private:
     /// The first element, somewhere in the store.
     Slot* items() const { return store_ + front_; }
 
+    /// Stands in the store's block, just before its first slot, so that a list without a store is small.
+    struct StoreHead {
+        Count capacity = 0;
+        Relaxed<Count> last_hit; ///< Written by any reading thread.
+    };
+    static_assert(alignof(Slot) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+    static constexpr size_t head_size =
+        (sizeof(StoreHead) + alignof(Slot) - 1) / alignof(Slot) * alignof(Slot);
+
+    /// Value-initialised slots.
+    static Slot* new_store(size_t capacity) {
+        auto* head =
+            new (::operator new(head_size + capacity * sizeof(Slot))) StoreHead{static_cast<Count>(capacity)};
+        Slot* slots = slots_after(head);
+        std::uninitialized_value_construct_n(slots, capacity);
+        return slots;
+    }
+
+    static Slot* slots_after(const StoreHead* head) {
+        auto* block = reinterpret_cast<std::byte*>(const_cast<StoreHead*>(head));
+        return std::launder(reinterpret_cast<Slot*>(block + head_size));
+    }
+
+    static StoreHead& head_of(Slot* store) {
+        return *std::launder(reinterpret_cast<StoreHead*>(reinterpret_cast<std::byte*>(store) - head_size));
+    }
+
     // A song holds tens of lists for each instrument on each page, most of them empty: hence counts of 32
-    // bits, which no list comes near, and an offset in place of a second pointer.
+    // bits, which no list comes near, an offset in place of a second pointer, and the rest in the store.
     Slot* store_ = nullptr;
     Count front_ = 0; ///< Where the first element is in the store.
     Count count_ = 0;
-    Count capacity_ = 0;
-    mutable Relaxed<Count> last_hit_;
 };
 
-static_assert(sizeof(ModelList<int64_t>) == 24);
+static_assert(sizeof(ModelList<int64_t>) == 16);
 
 /// In a list sorted by `song_pos`: the index of the first element at or after `song_pos`, or `size()`. This
 /// is also where a new element at that position belongs.
