@@ -1,6 +1,8 @@
 // Saving, loading, importing and exporting a large song while the audio thread runs.
 
 #include "editing/editing.hpp"
+#include "files/disk.hpp"
+#include "files/song_keys.hpp"
 #include "support/file_rig.hpp"
 #include "target.hpp"
 
@@ -115,6 +117,51 @@ void open_memory(benchmark::State& state) {
     set_target(state, "peak_to_kept below 2");
 }
 
+/// A song of that many empty instruments and as many empty pages, each given as `{}`, saved as "empty.wh", in
+/// the current layout or in the older one.
+struct EmptyRecords : test::FileRig {
+    EmptyRecords(int64_t count, bool older) {
+        files->save_song(path("empty.wh"), false);
+        Dictionary song;
+        written = !read_dictionary_file(path("empty.wh"), song);
+        Array records;
+        for (int64_t i = 0; i < count; ++i) {
+            records.push_back(Dictionary());
+        }
+        song[pages_key] = records;
+        song["instruments"] = records.duplicate();
+        song.erase(instrument_contents_key);
+        if (older) {
+            song.erase(file_version_key);
+        }
+        written = written && !write_dictionary_file(path("empty.wh"), song);
+    }
+
+    bool written = false;
+};
+
+/// What opening a song of empty records takes at its peak, in bytes per contents row: one for each
+/// instrument on each page.
+void open_memory_of_empty_records(benchmark::State& state) {
+    EmptyRecords song(state.range(0), state.range(1) != 0);
+    if (!song.written) {
+        state.SkipWithError("the song was not written");
+    }
+    double peak = 0;
+    for (auto _ : state) {
+        song.files->new_song();
+        malloc_trim(0);
+        const double start = process_status("VmRSS");
+        std::ofstream("/proc/self/clear_refs") << "5";
+        if (!song.files->load_song(song.path("empty.wh"), false)) {
+            state.SkipWithError("the song did not load");
+        }
+        peak = process_status("VmHWM") - start;
+    }
+    state.counters["peak_per_row"] = peak / static_cast<double>(state.range(0) * state.range(0));
+    set_target(state, state.range(1) != 0 ? "older layout" : "current layout");
+}
+
 /// The number of notes, and of changes of tempo.
 void sizes(benchmark::internal::Benchmark* benchmark) {
     benchmark->Args({target_note_count, 0})
@@ -159,6 +206,12 @@ void export_midi(benchmark::State& state) {
 BENCHMARK(save)->Apply(song_file_sizes);
 BENCHMARK(load)->Apply(song_file_sizes);
 BENCHMARK(open_memory)->Apply(song_file_sizes)->Iterations(1);
+BENCHMARK(open_memory_of_empty_records)
+    ->Args({1000, 0})
+    ->Args({1000, 1})
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(import_midi)->Apply(sizes_and_tempo_changes);
 BENCHMARK(export_midi)->Apply(sizes_and_tempo_changes);
 

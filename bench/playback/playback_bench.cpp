@@ -97,6 +97,22 @@ BENCHMARK_CAPTURE(render, default_soundfont, default_soundfont)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+/// More strikes at once than the synthesizer has voices: it refuses most of them, and says so each time.
+void strikes_of_one_key_at_once(benchmark::State& state) {
+    constexpr int64_t strikes = 20'000;
+    Studio studio(default_soundfont);
+    studio.engine.frames(settling_frames);
+    for (auto _ : state) {
+        for (int64_t strike = 0; strike < strikes; ++strike) {
+            midi_out_server->note_on(0, 60, 100);
+        }
+        midi_out_server->note_off(0, 60, 0);
+        studio.engine.log.clear();
+    }
+    bench::set_target(state, "at most 1000 ms");
+}
+BENCHMARK(strikes_of_one_key_at_once)->Iterations(5)->Unit(benchmark::kMillisecond);
+
 /// A note every 4 ticks at 120 beats a minute, each 2 ticks long: an event every 5.2 ms, for ten seconds.
 struct DenseSong {
     static constexpr int64_t note_every = 4;

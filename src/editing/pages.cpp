@@ -5,6 +5,7 @@
 #include "editing/musical_time.hpp"
 #include "model/id_hash.hpp"
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -174,6 +175,24 @@ void move_tail(EventTrack<Event> source, int64_t from, EventTrack<Event> target,
     }
 }
 
+/// Gives the new page of a split what held where it was cut off: the last change that stayed behind, at
+/// `split`, the split position on the new page. Not where a change that moved along takes over there, nor
+/// where the song starts with that value anyway. A time signature takes effect at a bar line, and the new
+/// page's first one is its tick 0.
+template <PageChange Change>
+void carry_across_split(EventTrack<Change> kept, EventTrack<Change> moved, int64_t split) {
+    const int64_t from = std::same_as<Change, TimeSignatureChange> ? 0 : split;
+    const ModelList<Change>& left = kept.events();
+    const ModelList<Change>& arrived = moved.events();
+    if (left.empty() || (!arrived.empty() && arrived.front().song_pos <= from)) {
+        return;
+    }
+    const Change held = left[left.size() - 1];
+    if (EventTraits<Change>::payload(held) != EventTraits<Change>::payload(EventTraits<Change>::global())) {
+        moved.create(held, from);
+    }
+}
+
 /// Visits each track of `page` together with its counterpart on `other_page`.
 void for_each_track_pair(EntityId page, EntityId other_page, auto visit) {
     for_each_track(page, [&](auto track) {
@@ -273,18 +292,27 @@ void split_page(EntityId page, int64_t song_pos) {
     }
     const int64_t length = found->length;
     const int64_t outro_length = found->outro_length;
-    const int64_t bar_line = bar_line_at_or_after(song_pos, page);
+    // The next page's tick 0 plays where this page ends, so both are put at the seam: the bar line after the
+    // split, unless the page ends before it. What lies between the split and the seam becomes the new page's
+    // intro, and sounds where it did.
+    const int64_t seam =
+        std::max({std::min(bar_line_at_or_after(song_pos, page), length), song_pos, int64_t{0}});
 
     const ShortUndoGroup step;
     const EntityId rest = add_page();
     place_after_viewed_entry(rest);
-    Page_length_set(page, std::max<int64_t>(song_pos, 0));
+    Page_length_set(page, seam);
     Page_outro_length_set(page, 0);
-    Page_length_set(rest, std::max<int64_t>(saturating_sub(length, bar_line), 0));
-    Page_intro_length_set(rest, saturating_sub(bar_line, song_pos));
+    Page_length_set(rest, std::max<int64_t>(saturating_sub(length, seam), 0));
+    Page_intro_length_set(rest, saturating_sub(seam, song_pos));
     Page_outro_length_set(rest, outro_length);
-    const int64_t shift = saturating_sub(0, bar_line);
-    for_each_track_pair(page, rest, [&](auto from, auto to) { move_tail(from, song_pos, to, shift); });
+    const int64_t shift = saturating_sub(0, seam);
+    for_each_track_pair(page, rest, [&](auto from, auto to) {
+        move_tail(from, song_pos, to, shift);
+        if constexpr (PageChange<typename decltype(from)::Event>) {
+            carry_across_split(from, to, saturating_add(song_pos, shift));
+        }
+    });
 }
 
 } // namespace wh

@@ -35,8 +35,10 @@ void join_pages(EntityId first, EntityId second, EntityId target);
 EntityId join_with_previous_page(EntityId entry);
 EntityId join_with_next_page(EntityId entry);
 
-/// Ends the page at `song_pos` and moves everything from there on to a new page, whose tick 0 is the next bar
-/// line. The new page follows the viewed entry, or is archived if no entry is viewed. One undo step.
+/// Moves everything from `song_pos` on to a new page, which starts with the tempo, time signature and pitch
+/// guide that held there, and ends the page at the next bar line, or at its end if that comes first: the new
+/// page's tick 0. What lies before it is the new page's intro, so every event sounds when it did. The new
+/// page follows the viewed entry, or is archived if no entry is viewed. One undo step.
 void split_page(EntityId page, int64_t song_pos);
 
 } // namespace wh

@@ -253,6 +253,9 @@ bool FileIO::import_midi(const String& path) {
     load_default_soundfont();
     call_hook(file_hooks.set_camera_to_ideal_state);
     finish_song_load();
+    if (!content.damage.empty()) {
+        tell_user("Imported what could be read of " + path + ": " + String::utf8(content.damage.c_str()));
+    }
     return true;
 }
 

@@ -41,6 +41,10 @@ constexpr Whole bank{0, 0xFFFF};                    ///< A soundfont's bank numb
 constexpr Whole controller{-2, highest_midi_value}; ///< -1 is the pitch wheel, -2 pressure.
 constexpr Whole row{-farthest_group_row, farthest_group_row};
 
+/// A song has a contents row for each instrument and each controller lane on each page, which it builds as it
+/// loads, however few bytes the file spends on them. A song of 1,000 instruments on 1,000 pages still opens.
+constexpr int64_t contents_rows = 1 << 20;
+
 constexpr Real bpm{std::numeric_limits<float>::min(), std::numeric_limits<float>::max()};
 constexpr Real fraction{0, 1};
 constexpr Real gain{0, 16};

@@ -11,7 +11,9 @@
 #include <array>
 #include <bit>
 #include <climits>
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <limits>
 #include <map>
 #include <optional>
@@ -140,6 +142,11 @@ private:
 };
 
 /// The events of one channel, which have to be given in ascending time.
+///
+/// A reader hears a key of a channel as one sound: a strike ends what the key sounded since an earlier
+/// tick, and a release ends every strike that sounds. So a note still sounding is released where its key is
+/// struck again, and a note of no length is struck and released before any other strike of its key at its
+/// tick, so that its release ends no other note.
 class TrackWriter {
 public:
     explicit TrackWriter(uint8_t channel) : channel_(channel) {}
@@ -150,8 +157,21 @@ public:
     }
 
     void note(int64_t start, int64_t end, int64_t key, int64_t velocity) {
-        event(start, MidiStatus::NoteOn, {key, velocity});
-        note_offs_.emplace(std::max(start, end), NoteOffData{key, velocity});
+        release_notes_until(start);
+        const size_t key_index = static_cast<size_t>(key & data_byte_mask);
+        release_earlier_strikes(key_index, start);
+        if (end <= start) {
+            return instant_note(start, key, velocity);
+        }
+        FirstStrike& first = first_strikes_[key_index];
+        if (!first || first->time != start) {
+            first = {start, bytes_.size() + quantity_size(start - last_time_)};
+        }
+        put_event(start, MidiStatus::NoteOn, {key, velocity});
+        const size_t index = note_offs_.size();
+        note_offs_.push_back({start, key, velocity});
+        due_.emplace(end, index);
+        sounding_[key_index].push_back(index);
     }
 
     Bytes finish() {
@@ -161,31 +181,94 @@ public:
 
 private:
     struct NoteOffData {
+        int64_t start;
         int64_t key;
         int64_t velocity;
+        bool written = false;
     };
+
+    /// Where the first strike of a key at a tick was written: the offset of its status byte.
+    struct StrikeAt {
+        int64_t time;
+        size_t offset;
+    };
+    using FirstStrike = std::optional<StrikeAt>;
+
+    static size_t quantity_size(int64_t value) {
+        Bytes bytes;
+        put_quantity(bytes, value);
+        return bytes.size();
+    }
 
     void put_event(int64_t time, MidiStatus kind, std::initializer_list<int64_t> data) {
         put_quantity(bytes_, time - last_time_);
         last_time_ = time;
-        bytes_.push_back(static_cast<uint8_t>(kind) | channel_);
+        put_message(bytes_, kind, data);
+    }
+
+    void put_message(Bytes& bytes, MidiStatus kind, std::initializer_list<int64_t> data) const {
+        bytes.push_back(static_cast<uint8_t>(kind) | channel_);
         for (const int64_t value : data) {
-            put_data_byte(bytes_, value);
+            put_data_byte(bytes, value);
         }
     }
 
+    void put_note_off(int64_t time, NoteOffData& note_off) {
+        put_event(time, MidiStatus::NoteOff, {note_off.key, note_off.velocity});
+        note_off.written = true;
+    }
+
     void release_notes_until(int64_t time) {
-        while (!note_offs_.empty() && note_offs_.begin()->first <= time) {
-            const auto& [due, note_off] = *note_offs_.begin();
-            put_event(due, MidiStatus::NoteOff, {note_off.key, note_off.velocity});
-            note_offs_.erase(note_offs_.begin());
+        while (!due_.empty() && due_.begin()->first <= time) {
+            const auto [due, index] = *due_.begin();
+            due_.erase(due_.begin());
+            if (!note_offs_[index].written) {
+                put_note_off(due, note_offs_[index]);
+            }
+        }
+    }
+
+    /// The notes of the key that sound from before `time`, which a strike there ends.
+    void release_earlier_strikes(size_t key_index, int64_t time) {
+        std::deque<size_t>& sounding = sounding_[key_index];
+        while (!sounding.empty() && note_offs_[sounding.front()].start < time) {
+            NoteOffData& note_off = note_offs_[sounding.front()];
+            sounding.pop_front();
+            if (!note_off.written) {
+                put_note_off(time, note_off);
+            }
+        }
+    }
+
+    /// Struck and released at once, ahead of the strikes of its key that were written at its tick.
+    void instant_note(int64_t time, int64_t key, int64_t velocity) {
+        const FirstStrike& first = first_strikes_[static_cast<size_t>(key & data_byte_mask)];
+        if (!first || first->time != time) {
+            put_event(time, MidiStatus::NoteOn, {key, velocity});
+            put_event(time, MidiStatus::NoteOff, {key, velocity});
+            return;
+        }
+        Bytes pair;
+        put_message(pair, MidiStatus::NoteOn, {key, velocity});
+        put_quantity(pair, 0);
+        put_message(pair, MidiStatus::NoteOff, {key, velocity});
+        put_quantity(pair, 0);
+        const size_t offset = first->offset;
+        bytes_.insert(bytes_.begin() + static_cast<std::ptrdiff_t>(offset), pair.begin(), pair.end());
+        for (FirstStrike& strike : first_strikes_) {
+            if (strike && strike->time == time && strike->offset >= offset) {
+                strike->offset += pair.size();
+            }
         }
     }
 
     uint8_t channel_;
     Bytes bytes_;
     int64_t last_time_ = 0;
-    std::multimap<int64_t, NoteOffData> note_offs_; ///< By time; equals stay in the order of their notes.
+    std::vector<NoteOffData> note_offs_; ///< One for each note with a length, in the order written.
+    std::multimap<int64_t, size_t> due_; ///< Of `note_offs_`, by time; equals in the order written.
+    std::array<std::deque<size_t>, midi_key_count> sounding_; ///< Of `note_offs_`, by key, in start order.
+    std::array<FirstStrike, midi_key_count> first_strikes_{};
 };
 
 Bytes header(size_t instrument_count, int64_t division) {

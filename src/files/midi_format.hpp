@@ -31,6 +31,10 @@ constexpr double usec_per_minute = 60'000'000.0;
 /// Also the lowest status byte that belongs to no channel.
 constexpr uint8_t system_exclusive = 0xF0;
 
+/// Continues a system-exclusive message, or escapes bytes that follow no other rule. Either way, as the
+/// system-exclusive event itself, a length and that many bytes.
+constexpr uint8_t escape = 0xF7;
+
 constexpr uint8_t meta_event = 0xFF;
 constexpr uint8_t meta_end_of_track = 0x2F;
 constexpr uint8_t meta_tempo = 0x51;

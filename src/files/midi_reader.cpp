@@ -28,6 +28,7 @@ public:
     explicit ByteReader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
 
     uint64_t position() const { return position_; }
+    uint64_t size() const { return bytes_.size(); }
     bool overrun() const { return position_ > bytes_.size(); }
     void seek(uint64_t position) { position_ = position; }
 
@@ -170,23 +171,40 @@ private:
         voices.push_back(*current);
     }
 
+    /// What sounds on one key of one channel while the key events are played.
+    struct SoundingKey {
+        std::vector<KeyEvent> strikes; ///< All at one tick.
+        int32_t cut_time = 0;          ///< When a strike last cut the notes before it short.
+        size_t cut_releases = 0;       ///< Releases at `cut_time` that are still owed to those notes.
+    };
+
     /// Gives the notes their lengths as a synthesizer plays the tracks together: a key sounds once on a
     /// channel, whatever the program, from a strike to its next strike or release. Strikes at one tick sound
-    /// as one, and end together.
+    /// as one, and end together. Where a file strikes a key again at the tick where it releases it, the
+    /// tracks may give the strike first: a release at that tick then belongs to a note that the strike cut,
+    /// as long as one is owed one, and leaves the new note sounding.
     void play_keys() {
         std::ranges::stable_sort(key_events_, {}, &KeyEvent::time);
-        // For each channel and key, the strikes that sound there.
-        std::vector<std::vector<KeyEvent>> sounding(message_channel_count * midi_key_count);
+        std::vector<SoundingKey> sounding(message_channel_count * midi_key_count);
         for (const KeyEvent& event : key_events_) {
-            std::vector<KeyEvent>& strikes = sounding[event.channel * midi_key_count + event.key];
-            if (event.voice == nullptr || (!strikes.empty() && strikes.front().time != event.time)) {
-                for (const KeyEvent& strike : strikes) {
+            SoundingKey& key = sounding[event.channel * midi_key_count + event.key];
+            const bool is_strike = event.voice != nullptr;
+            if (!is_strike && key.cut_releases > 0 && key.cut_time == event.time) {
+                --key.cut_releases;
+                continue;
+            }
+            if (!is_strike || (!key.strikes.empty() && key.strikes.front().time != event.time)) {
+                if (is_strike) {
+                    key.cut_time = event.time;
+                    key.cut_releases = key.strikes.size();
+                }
+                for (const KeyEvent& strike : key.strikes) {
                     strike.voice->data.notes[strike.note].length = event.time - strike.time;
                 }
-                strikes.clear();
+                key.strikes.clear();
             }
-            if (event.voice != nullptr) {
-                strikes.push_back(event);
+            if (is_strike) {
+                key.strikes.push_back(event);
             }
         }
     }
@@ -199,7 +217,9 @@ private:
 /// Walks the track chunks that follow the header.
 class TrackReader {
 public:
-    TrackReader(ByteReader& bytes, MIDIFileContent& content) : bytes_(bytes), content_(content) {}
+    /// `declared_tracks` is the header's count.
+    TrackReader(ByteReader& bytes, MIDIFileContent& content, int64_t declared_tracks)
+        : bytes_(bytes), content_(content), declared_tracks_(declared_tracks) {}
 
     /// From just after the header. A chunk of another kind is passed over, as the format asks; bytes that
     /// name no kind of chunk end the reading.
@@ -210,10 +230,12 @@ public:
                 if (!read_track()) {
                     break;
                 }
+                ++whole_tracks_;
             } else if (!pass_over_chunk(*kind)) {
                 break;
             }
         }
+        content_.damage = describe_damage();
         content_.instruments = gatherer_.take_instruments();
         content_.tempo_changes = one_tempo_at_each_tick(std::move(tempo_events_));
         if (zero_tempo_count_ > 0) {
@@ -235,18 +257,46 @@ private:
         return true;
     }
 
-    /// These two return false when the rest of the file can't be read.
+    /// These two return false when the rest of the file can't be read, and say why in `damage_`. A track
+    /// whose length reaches past the file's end is read up to its end-of-track event, and the next chunk is
+    /// looked for after it.
     bool read_track() {
         const uint32_t length = bytes_.big_endian(sizeof(uint32_t));
         track_end_ = bytes_.position() + length;
+        const bool fits = track_end_ <= bytes_.size();
         time_ = 0;
         running_status_ = 0;
-        while (bytes_.position() < track_end_) {
+        track_ended_ = false;
+        while (bytes_.position() < track_end_ && (fits || !track_ended_)) {
             if (!read_event()) {
+                if (damage_.empty()) {
+                    damage_ = "the file ends inside " + describe_track();
+                }
                 return false;
             }
         }
+        if (!fits && damage_.empty()) {
+            damage_ = "the length of " + describe_track() + " reaches past the end of the file";
+        }
         return true;
+    }
+
+    /// "track 3 of 4", for the one being read.
+    std::string describe_track() const {
+        return "track " + std::to_string(track_count_) + " of " + std::to_string(declared_tracks_);
+    }
+
+    /// One line for the user, or nothing if the whole file was read.
+    std::string describe_damage() const {
+        if (!damage_.empty()) {
+            return damage_ + ": " + std::to_string(whole_tracks_) +
+                   (whole_tracks_ == 1 ? " track" : " tracks") + " read";
+        }
+        if (whole_tracks_ < declared_tracks_) {
+            return "the file holds only " + std::to_string(whole_tracks_) + " of its " +
+                   std::to_string(declared_tracks_) + " tracks";
+        }
+        return {};
     }
 
     bool read_event() {
@@ -260,11 +310,12 @@ private:
         running_status_ = 0;
         if (status == midi::meta_event) {
             read_meta_event();
-        } else if (status == midi::system_exclusive) {
+        } else if (status == midi::system_exclusive || status == midi::escape) {
             const uint32_t length = bytes_.quantity();
             bytes_.seek(bytes_.position() + length);
         } else {
             UtilityFunctions::print("can't handle system event: ", int64_t{status});
+            damage_ = describe_track() + " holds an event of the unknown kind " + std::to_string(status);
             return false;
         }
         return !bytes_.overrun();
@@ -273,7 +324,11 @@ private:
     void read_meta_event() {
         const uint8_t type = bytes_.byte();
         const uint32_t length = bytes_.quantity();
-        if (type == midi::meta_end_of_track || bytes_.overrun()) {
+        if (type == midi::meta_end_of_track) {
+            track_ended_ = true;
+            return;
+        }
+        if (bytes_.overrun()) {
             return;
         }
         const uint64_t end = bytes_.position() + length;
@@ -333,10 +388,14 @@ private:
     void read_channel_event() {
         if ((bytes_.peek() & midi::high_bit) != 0) {
             running_status_ = bytes_.byte();
+        } else if (running_status_ == 0) {
+            // A data byte that belongs to no event: nothing tells how many follow it, so it goes alone.
+            print_at_time("unexpected status: ", int64_t{running_status_});
+            bytes_.byte();
+            return;
         }
         const auto event = static_cast<MidiStatus>(running_status_ & ~message_channel_mask);
-        const bool is_short = running_status_ == 0 || event == MidiStatus::ProgramChange ||
-                              event == MidiStatus::ChannelPressure;
+        const bool is_short = event == MidiStatus::ProgramChange || event == MidiStatus::ChannelPressure;
         const uint8_t first = data_byte(event);
         const uint8_t second = is_short ? 0 : data_byte(event);
         if (!bytes_.overrun()) {
@@ -370,8 +429,6 @@ private:
         case MidiStatus::ChannelPressure:
             return;
         }
-        print_at_time("unexpected status: ", int64_t{running_status_});
-        bytes_.seek(track_end_);
     }
 
     void print_at_time(const auto&... parts) const {
@@ -383,17 +440,21 @@ private:
     Gatherer gatherer_;
     std::vector<AddTempoChangeData> tempo_events_; ///< In the order read.
     int64_t zero_tempo_count_ = 0;
-    int64_t track_count_ = 0;
+    const int64_t declared_tracks_;
+    int64_t track_count_ = 0;  ///< Begun, the one being read included.
+    int64_t whole_tracks_ = 0; ///< Read to their end.
+    std::string damage_;       ///< What ended the reading early, or what was read in spite of it.
     uint64_t track_end_ = 0;
+    bool track_ended_ = false; ///< By its end-of-track event.
     int32_t time_ = 0;
     uint8_t running_status_ = 0;
 };
 
-Failure read_header(ByteReader& bytes, MIDIFileContent& content) {
+Failure read_header(ByteReader& bytes, MIDIFileContent& content, int64_t& track_count) {
     const uint32_t length = bytes.big_endian(sizeof(uint32_t));
     const uint64_t end = bytes.position() + length;
     const int64_t format = bytes.big_endian(sizeof(uint16_t));
-    const int64_t track_count = bytes.big_endian(sizeof(uint16_t));
+    track_count = bytes.big_endian(sizeof(uint16_t));
     const int64_t division = bytes.big_endian(sizeof(uint16_t));
     if (bytes.overrun()) {
         return "The file ends inside its header";
@@ -422,10 +483,11 @@ Failure midi_file_read(std::span<const uint8_t> bytes, MIDIFileContent& content)
         }
         return "It is not a Standard MIDI File";
     }
-    if (Failure failure = read_header(reader, content)) {
+    int64_t track_count = 0;
+    if (Failure failure = read_header(reader, content, track_count)) {
         return failure;
     }
-    TrackReader tracks(reader, content);
+    TrackReader tracks(reader, content, track_count);
     tracks.read_chunks();
     return tracks.track_count() > 0 ? Failure() : "The file holds no track";
 }

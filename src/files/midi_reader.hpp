@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace wh {
@@ -52,10 +53,12 @@ struct MIDIFileContent {
     /// By position, one at each: where tempo events share a tick, the last one read stands.
     std::vector<AddTempoChangeData> tempo_changes;
     std::vector<AddInstrumentData> instruments;
+    /// Empty, or why the reading ended before the file's tracks did, as a line for the user.
+    std::string damage;
 };
 
 /// Fails if the bytes are no MIDI file, or not timed in beats. Damage further in only ends the reading, and
-/// what came before it is kept. Prints what it passes over.
+/// what came before it is kept and `damage` says what happened. Prints what it passes over.
 [[nodiscard]] Failure midi_file_read(std::span<const uint8_t> bytes, MIDIFileContent& content);
 
 } // namespace wh

@@ -1,6 +1,7 @@
 #include "files/song_dictionary.hpp"
 
 #include "files/dictionary_reader.hpp"
+#include "files/limits.hpp"
 #include "files/song_keys.hpp"
 #include "files/song_repair.hpp"
 #include "model/model.hpp"
@@ -25,6 +26,25 @@ bool holds_a_dictionary(const Array& elements) {
     return false;
 }
 
+/// Its instruments and their lanes, each of which has a row on every page.
+int64_t contents_row_owners(const DictionaryReader& song) {
+    int64_t owners = 0;
+    song.for_each("instruments", [&](const DictionaryReader& instrument) {
+        owners = saturating_add(owners, 1 + instrument.array("control_change_graphs").size());
+    });
+    return owners;
+}
+
+Failure check_contents_rows(int64_t owners, int64_t pages) {
+    if (saturating_mul(owners, pages) <= limits::contents_rows) {
+        return {};
+    }
+    return "The song has " + String::num_int64(owners) + " instruments and lanes on " +
+           String::num_int64(pages) + " pages, which would take " +
+           String::num_int64(saturating_mul(owners, pages)) + " rows of contents; a song may have " +
+           String::num_int64(limits::contents_rows);
+}
+
 } // namespace
 
 Failure check_open_song() {
@@ -38,7 +58,12 @@ Failure check_song(const ModelState& song) {
     if (song.ticks_per_beat <= 0) {
         return ticks_not_positive;
     }
-    return {};
+    const ModelState& song = model_state();
+    int64_t owners = 0;
+    for (const Instrument& instrument : song.instruments) {
+        owners += 1 + std::ssize(instrument.control_change_graphs);
+    }
+    return check_contents_rows(owners, std::ssize(song.pages));
 }
 
 Failure check_song_dictionary(const Dictionary& dictionary) {
@@ -52,7 +77,7 @@ Failure check_song_dictionary(const Dictionary& dictionary) {
     if (song.whole(ticks_per_beat_key) <= 0) {
         return ticks_not_positive;
     }
-    return {};
+    return check_contents_rows(contents_row_owners(song), song.array(pages_key).size());
 }
 
 bool is_legacy_song_dictionary(const Dictionary& dictionary) {

@@ -17,7 +17,8 @@ namespace wh {
 /// The same of any song, such as a copy of the open one, on any thread.
 [[nodiscard]] Failure check_song(const ModelState& song);
 
-/// Refuses what holds no usable song: an unknown version, no page, or ticks per beat that are not positive.
+/// Refuses what holds no usable song: an unknown version, no page, ticks per beat that are not positive, or
+/// more contents rows than `limits::contents_rows`.
 [[nodiscard]] Failure check_song_dictionary(const godot::Dictionary& dictionary);
 
 /// Older files have no version.

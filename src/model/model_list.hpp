@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <compare>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <new>
 #include <span>
 #include <type_traits>
@@ -116,9 +118,9 @@ public:
     ModelList(const ModelList& other) {
         reserve(other.count_);
         if constexpr (boxed) {
-            std::ranges::transform(other, items_, [](const T& element) { return Box<T>(element); });
+            std::ranges::transform(other, items(), [](const T& element) { return Box<T>(element); });
         } else {
-            std::copy(other.begin(), other.end(), items_);
+            std::copy(other.begin(), other.end(), items());
         }
         count_ = other.count_;
     }
@@ -130,15 +132,15 @@ public:
     ~ModelList() { release(store_); }
 
     size_t size() const { return count_; }
-    size_t capacity() const { return capacity_; }
+    size_t capacity() const { return store_ ? head_of(store_).capacity : 0; }
     bool empty() const { return count_ == 0; }
 
-    iterator begin() { return iterator(items_); }
-    iterator end() { return iterator(items_ + count_); }
-    const_iterator begin() const { return const_iterator(items_); }
-    const_iterator end() const { return const_iterator(items_ + count_); }
-    T& operator[](size_t index) { return element(items_[index]); }
-    const T& operator[](size_t index) const { return element(items_[index]); }
+    iterator begin() { return iterator(items()); }
+    iterator end() { return iterator(items() + count_); }
+    const_iterator begin() const { return const_iterator(items()); }
+    const_iterator end() const { return const_iterator(items() + count_); }
+    T& operator[](size_t index) { return element(items()[index]); }
+    const T& operator[](size_t index) const { return element(items()[index]); }
     T& front() { return (*this)[0]; }
     const T& front() const { return (*this)[0]; }
     T& back() { return (*this)[count_ - 1]; }
@@ -146,18 +148,17 @@ public:
 
     /// The first store is a multiple of eight elements and later ones double. True if the store was replaced.
     bool reserve(size_t needed) {
-        if (needed <= capacity_) {
+        if (needed <= this->capacity()) {
             return false;
         }
-        size_t capacity = capacity_ > 0 ? capacity_ : (needed + granule - 1) / granule * granule;
+        size_t capacity = store_ ? this->capacity() : (needed + granule - 1) / granule * granule;
         while (capacity < needed) {
             capacity *= 2;
         }
-        Slot* store = new Slot[capacity]();
-        std::move(items_, items_ + count_, store);
+        Slot* store = new_store(capacity);
+        std::move(items(), items() + count_, store);
         release(std::exchange(store_, store));
-        items_ = store;
-        capacity_ = capacity;
+        front_ = 0;
         return true;
     }
 
@@ -196,9 +197,9 @@ public:
         size_t kept = indexes.back();
         for (size_t index = kept; index < count_; ++index) {
             if (next > 0 && indexes[next - 1] == index) {
-                taken[--next] = std::move(items_[index]);
+                taken[--next] = std::move(items()[index]);
             } else {
-                items_[kept++] = std::move(items_[index]);
+                items()[kept++] = std::move(items()[index]);
             }
         }
         count_ = kept;
@@ -209,16 +210,16 @@ public:
     /// in that order would. Each index is where its box ends.
     void insert_boxes(std::span<const size_t> indexes, std::vector<Box<T>> boxes) requires boxed {
         reserve(count_ + boxes.size());
-        if (items_ + count_ + boxes.size() > store_ + capacity_) {
+        if (front_ + count_ + boxes.size() > capacity()) {
             slide_to(0);
         }
         size_t from = count_;
         size_t to = count_ + boxes.size();
         for (size_t box = boxes.size(); box-- > 0;) {
             while (to > indexes[box] + 1) {
-                items_[--to] = std::move(items_[--from]);
+                items()[--to] = std::move(items()[--from]);
             }
-            items_[--to] = std::move(boxes[box]);
+            items()[--to] = std::move(boxes[box]);
         }
         count_ += boxes.size();
     }
@@ -231,21 +232,21 @@ public:
             insert_slot(destination, remove_slot(source));
             return;
         }
-        Slot moving = std::move(items_[source]);
+        Slot moving = std::move(items()[source]);
         if (source < destination) {
-            shift(items_ + source, items_ + source + 1, distance);
+            shift(items() + source, items() + source + 1, distance);
         } else {
-            shift(items_ + destination + 1, items_ + destination, distance);
+            shift(items() + destination + 1, items() + destination, distance);
         }
-        items_[destination] = std::move(moving);
+        items()[destination] = std::move(moving);
     }
 
     /// Keeps the store.
     void clear() {
         if constexpr (!owns_nothing) {
-            std::for_each(items_, items_ + count_, [](Slot& slot) { slot = Slot{}; });
+            std::for_each(items(), items() + count_, [](Slot& slot) { slot = Slot{}; });
         }
-        items_ = store_;
+        front_ = 0;
         count_ = 0;
     }
 
@@ -260,25 +261,37 @@ public:
     /// may call it.
     template <class Predicate>
     size_t find_near_last_hit(Predicate matches) const {
-        size_t up = std::min(last_hit_.get(), count_);
+        if (count_ == 0) {
+            return 0;
+        }
+        Relaxed<Count>& last_hit = head_of(store_).last_hit;
+        size_t up = std::min(last_hit.get(), count_);
         size_t down = up;
         for (size_t seen = 0; seen < count_; seen += 2, ++up) {
             up = up < count_ ? up : 0;
             if (matches((*this)[up])) {
-                return last_hit_ = up;
+                last_hit = static_cast<Count>(up);
+                return up;
             }
             down = (down > 0 ? down : count_) - 1;
             if (matches((*this)[down])) {
-                return last_hit_ = down;
+                last_hit = static_cast<Count>(down);
+                return down;
             }
         }
         return count_;
     }
 
     /// Tells the next `find_near_last_hit` where to start.
-    void hint(size_t index) const { last_hit_ = index; }
+    void hint(size_t index) const {
+        if (store_) {
+            head_of(store_).last_hit = static_cast<Count>(index);
+        }
+    }
 
 private:
+    using Count = uint32_t;
+
     static constexpr size_t granule = 8;
     static constexpr bool owns_nothing = std::is_trivially_destructible_v<Slot>;
 
@@ -300,7 +313,11 @@ private:
 
     static void release(Slot* store) {
         if (store) {
-            release_store(store, [](void* slots) { delete[] static_cast<Slot*>(slots); });
+            release_store(&head_of(store), [](void* head) {
+                const auto* store_head = static_cast<StoreHead*>(head);
+                std::destroy_n(slots_after(store_head), store_head->capacity);
+                ::operator delete(head);
+            });
         }
     }
 
@@ -308,24 +325,24 @@ private:
         reserve(count_ + 1);
         if (is_in_front_half(index)) {
             make_room_in_front();
-            shift(items_ - 1, items_, index);
-            --items_;
+            shift(items() - 1, items(), index);
+            --front_;
         } else {
             make_room_behind();
-            shift(items_ + index + 1, items_ + index, count_ - index);
+            shift(items() + index + 1, items() + index, count_ - index);
         }
         ++count_;
-        return element(items_[index] = std::move(slot));
+        return element(items()[index] = std::move(slot));
     }
 
     Slot remove_slot(size_t index) {
-        Slot slot = std::move(items_[index]);
+        Slot slot = std::move(items()[index]);
         --count_;
         if (is_in_front_half(index)) {
-            shift(items_ + 1, items_, index);
-            ++items_;
+            shift(items() + 1, items(), index);
+            ++front_;
         } else {
-            shift(items_ + index, items_ + index + 1, count_ - index);
+            shift(items() + index, items() + index + 1, count_ - index);
         }
         return slot;
     }
@@ -343,9 +360,8 @@ private:
 
     void swap(ModelList& other) noexcept {
         std::swap(store_, other.store_);
-        std::swap(items_, other.items_);
+        std::swap(front_, other.front_);
         std::swap(count_, other.count_);
-        std::swap(capacity_, other.capacity_);
     }
 
     bool is_in_front_half(size_t index) const { return 2 * index < count_; }
@@ -353,28 +369,60 @@ private:
     // An end that has run out of room gets half of what the store has left, which must not be nothing.
 
     void make_room_in_front() {
-        if (items_ == store_) {
-            slide_to((capacity_ - count_ + 1) / 2);
+        if (front_ == 0) {
+            slide_to((capacity() - count_ + 1) / 2);
         }
     }
 
     void make_room_behind() {
-        if (items_ + count_ == store_ + capacity_) {
-            slide_to((capacity_ - count_) / 2);
+        if (front_ + count_ == capacity()) {
+            slide_to((capacity() - count_) / 2);
         }
     }
 
     void slide_to(size_t offset) {
-        shift(store_ + offset, items_, count_);
-        items_ = store_ + offset;
+        shift(store_ + offset, items(), count_);
+        front_ = static_cast<Count>(offset);
     }
 
+    /// The first element, somewhere in the store.
+    Slot* items() const { return store_ + front_; }
+
+    /// Stands in the store's block, just before its first slot, so that a list without a store is small.
+    struct StoreHead {
+        Count capacity = 0;
+        Relaxed<Count> last_hit; ///< Written by any reading thread.
+    };
+    static_assert(alignof(Slot) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+    static constexpr size_t head_size =
+        (sizeof(StoreHead) + alignof(Slot) - 1) / alignof(Slot) * alignof(Slot);
+
+    /// Value-initialised slots.
+    static Slot* new_store(size_t capacity) {
+        auto* head =
+            new (::operator new(head_size + capacity * sizeof(Slot))) StoreHead{static_cast<Count>(capacity)};
+        Slot* slots = slots_after(head);
+        std::uninitialized_value_construct_n(slots, capacity);
+        return slots;
+    }
+
+    static Slot* slots_after(const StoreHead* head) {
+        auto* block = reinterpret_cast<std::byte*>(const_cast<StoreHead*>(head));
+        return std::launder(reinterpret_cast<Slot*>(block + head_size));
+    }
+
+    static StoreHead& head_of(Slot* store) {
+        return *std::launder(reinterpret_cast<StoreHead*>(reinterpret_cast<std::byte*>(store) - head_size));
+    }
+
+    // A song holds tens of lists for each instrument on each page, most of them empty: hence counts of 32
+    // bits, which no list comes near, an offset in place of a second pointer, and the rest in the store.
     Slot* store_ = nullptr;
-    Slot* items_ = nullptr; ///< The first element, somewhere in the store.
-    size_t count_ = 0;
-    size_t capacity_ = 0;
-    mutable Relaxed<size_t> last_hit_;
+    Count front_ = 0; ///< Where the first element is in the store.
+    Count count_ = 0;
 };
+
+static_assert(sizeof(ModelList<int64_t>) == 16);
 
 /// In a list sorted by `song_pos`: the index of the first element at or after `song_pos`, or `size()`. This
 /// is also where a new element at that position belongs.

@@ -7,6 +7,10 @@
 
 #include <fluidsynth.h>
 
+#include <chrono>
+#include <mutex>
+#include <string>
+
 using namespace godot;
 
 namespace wh {
@@ -29,8 +33,58 @@ int narrow(int64_t value) {
     return saturating_cast<int>(value);
 }
 
+void print_fluid_line(int level, const String& text) {
+    UtilityFunctions::print("[fluidsynth] [level=", level, "] ", text);
+}
+
+/// FluidSynth says the same thing once for each of a burst of refused notes, and printing it took longer
+/// than the notes. A burst is a line that comes again, alone, within `burst_gap` of its last coming: the
+/// log gets its first line, and one with the count when a different line comes, when a pause ends it, or
+/// when a synthesizer goes. Any thread that drives a synthesizer may log.
+class FluidLog {
+public:
+    void line(int level, const char* message) {
+        const std::lock_guard lock(mutex_);
+        const auto now = std::chrono::steady_clock::now();
+        const bool repeated = level == level_ && text_ == message && now - last_ < burst_gap;
+        last_ = now;
+        if (repeated) {
+            ++repeats_;
+            return;
+        }
+        print_repeats();
+        level_ = level;
+        text_ = message;
+        print_fluid_line(level, String::utf8(message));
+    }
+
+    void end_burst() {
+        const std::lock_guard lock(mutex_);
+        print_repeats();
+    }
+
+private:
+    static constexpr std::chrono::seconds burst_gap{1};
+
+    void print_repeats() {
+        if (repeats_ > 0) {
+            print_fluid_line(level_, String::utf8(text_.c_str()) + " (" + String::num_int64(repeats_) +
+                                         " more times)");
+            repeats_ = 0;
+        }
+    }
+
+    std::mutex mutex_;
+    int level_ = -1;
+    std::string text_;
+    int64_t repeats_ = 0; ///< Of `text_`, since it was printed.
+    std::chrono::steady_clock::time_point last_;
+};
+
+FluidLog fluid_log;
+
 void synth_fluid_log(int level, const char* message, void*) {
-    UtilityFunctions::print("[fluidsynth] [level=", level, "] ", String::utf8(message));
+    fluid_log.line(level, message);
 }
 
 } // namespace
@@ -60,6 +114,9 @@ Synthesizer::Synthesizer(bool defers_selection)
 
 Synthesizer::~Synthesizer() {
     finish_selecting_meanwhile();
+    // What it says as it goes still belongs to a burst.
+    synth_.reset();
+    fluid_log.end_burst();
 }
 
 std::unique_ptr<Synthesizer> Synthesizer::create_live() {

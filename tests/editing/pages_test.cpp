@@ -198,7 +198,7 @@ TEST_F(Pages, SplittingInsideABarFillsTheNewIntro) {
     as_one_step([&] { split_page(page, 1000); });
     const EntityId rest = newest_page();
     EXPECT_THAT(play_order(), ElementsAre(page, rest, last));
-    EXPECT_THAT(extent(page), ElementsAre(0, 1000, 0));
+    EXPECT_THAT(extent(page), ElementsAre(0, 1536, 0));
     EXPECT_THAT(extent(rest), ElementsAre(536, 1536, 192));
     EXPECT_THAT(positions(row(page).notes), ElementsAre(999));
     EXPECT_THAT(positions(row(rest).notes), ElementsAre(-536, 0));
@@ -209,11 +209,77 @@ TEST_F(Pages, SplittingInsideABarFillsTheNewIntro) {
     EXPECT_TRUE(find_page(page)->selected_pitch_guide_changes.empty());
 }
 
+/// When each note of the first instrument starts as the arrangement plays, in microseconds: a page's tick 0
+/// falls on the end of the page before it.
+std::vector<int64_t> arranged_note_usecs(EntityId instrument) {
+    std::vector<int64_t> usecs;
+    int64_t page_start = 0;
+    for (const PageArrangeEntry& entry : model_state().page_arrangement) {
+        const int64_t origin = ticks_to_usec(entry.page, 0);
+        for (const Note& note : find_instrument_contents(instrument, entry.page)->notes) {
+            usecs.push_back(page_start + ticks_to_usec(entry.page, note.song_pos) - origin);
+        }
+        page_start += ticks_to_usec(entry.page, Page_length_get(entry.page)) - origin;
+    }
+    return usecs;
+}
+
+/// The most that a note starts away from where it did, in microseconds; each page's start is rounded to one.
+int64_t largest_shift(const std::vector<int64_t>& usecs, const std::vector<int64_t>& before) {
+    if (usecs.size() != before.size()) {
+        return highest_int64;
+    }
+    int64_t largest = 0;
+    for (size_t i = 0; i < usecs.size(); ++i) {
+        largest = std::max(largest, std::abs(usecs[i] - before[i]));
+    }
+    return largest;
+}
+
+TEST_F(Pages, ASplitKeepsTheTempoMetreAndGuideAndAMergeGivesTheMusicBack) {
+    Page_time_signature_changes_create_construct(page, 768, 3, 4); // from bar 2
+    Page_tempo_changes_create_construct(page, 1344, 90.0f);        // from bar 3
+    Page_pitch_guide_changes_create_construct(page, 100, 5);
+    for (const int64_t song_pos : {0, 800, 1400, 1920, 2000, 2500, 3000}) {
+        add_note(song_pos);
+    }
+    const std::vector<int64_t> before = arranged_note_usecs(instrument);
+    const std::string unsplit = snapshot(SnapshotOf::Undoable);
+
+    // At bar 4, and inside it: the new page then starts at bar 5, and has the rest of bar 4 as its intro.
+    for (const int64_t split : {1920, 2000}) {
+        SCOPED_TRACE(split);
+        as_one_step([&] { split_page(page, split); });
+        const Page& rest = *find_page(newest_page());
+        ASSERT_EQ(rest.tempo_changes.size(), 1u);
+        EXPECT_EQ(rest.tempo_changes[0].bpm, 90.0f);
+        EXPECT_EQ(bar_beat_at(0, rest.id).num, 3);
+        ASSERT_EQ(rest.pitch_guide_changes.size(), 1u);
+        EXPECT_EQ(rest.pitch_guide_changes[0].pitch_guide, 5);
+        EXPECT_LE(largest_shift(arranged_note_usecs(instrument), before), 1);
+
+        as_one_step([] { join_with_previous_page(page_arrangement_at(1)); });
+        const Page& joined = *find_page(newest_page());
+        EXPECT_LE(largest_shift(arranged_note_usecs(instrument), before), 1);
+        EXPECT_THAT(positions(row(joined.id).notes), ElementsAre(0, 800, 1400, 1920, 2000, 2500, 3000));
+        for (const TempoChange& change : joined.tempo_changes) {
+            EXPECT_EQ(change.bpm, 90.0f);
+        }
+        for (const TimeSignatureChange& change : joined.time_signature_changes) {
+            EXPECT_EQ(change.num, 3);
+        }
+        undo();
+        undo();
+        EXPECT_EQ(snapshot(SnapshotOf::Undoable), unsplit);
+    }
+}
+
 TEST_F(Pages, SplittingAnArchivedPageInItsLastBarGivesAnArchivedIntro) {
     Page_archived_set_wrapped(page, true);
     Page_length_set(page, 1200);
     split_page(page, 1000);
-    EXPECT_THAT(extent(newest_page()), ElementsAre(536, 0, 0));
+    EXPECT_THAT(extent(page), ElementsAre(0, 1200, 0));
+    EXPECT_THAT(extent(newest_page()), ElementsAre(200, 0, 0));
     EXPECT_TRUE(Page_archived_get(newest_page()));
     EXPECT_THAT(play_order(), IsEmpty());
 }

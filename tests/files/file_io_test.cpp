@@ -1,4 +1,6 @@
 #include "common/file_lock.hpp"
+#include "files/disk.hpp"
+#include "files/song_keys.hpp"
 #include "fixture.hpp"
 
 #include <godot_cpp/variant/utility_functions.hpp>
@@ -122,6 +124,40 @@ TEST_F(FileService, DoesNotSaveASongThatWouldNotLoad) {
     EXPECT_FALSE(files->save_song(file, false));
     EXPECT_THAT(take_errors(), ElementsAre(HasSubstr("no page")));
     EXPECT_EQ(get("song.wh"), "old");
+}
+
+TEST_F(FileService, ASongOfMoreRowsThanASongMayHaveIsRefusedAndTheOpenSongKept) {
+    ASSERT_TRUE(files->save_song(path("song.wh"), false));
+    Dictionary stored;
+    ASSERT_FALSE(read_dictionary_file(path("song.wh"), stored));
+    // An instrument has a row on each page, and so has each of its lanes.
+    Array instruments;
+    for (int i = 0; i < 1000; ++i) {
+        instruments.push_back(Dictionary());
+    }
+    Dictionary with_lanes;
+    with_lanes["control_change_graphs"] = Array::make(Dictionary(), Dictionary(), Dictionary());
+    for (int i = 0; i < 12; ++i) {
+        instruments.push_back(with_lanes);
+    }
+    Array pages;
+    for (int i = 0; i < 1024; ++i) {
+        pages.push_back(Dictionary());
+    }
+    stored["instruments"] = instruments;
+    stored[pages_key] = pages;
+    add_note(0);
+    const std::string before = open_song();
+    for (const bool older : {false, true}) {
+        if (older) {
+            stored.erase(file_version_key);
+        }
+        ASSERT_FALSE(write_dictionary_file(path("many.wh"), stored));
+        EXPECT_FALSE(files->load_song(path("many.wh"), false));
+        EXPECT_THAT(take_errors(), ElementsAre(AllOf(HasSubstr("many.wh"),
+                                                     HasSubstr("1048 instruments and lanes on 1024 pages"))));
+        EXPECT_EQ(open_song(), before);
+    }
 }
 
 TEST_F(FileService, SavingThroughALinkReplacesItsTargetAndKeepsThePermissions) {

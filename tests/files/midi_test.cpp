@@ -1,12 +1,16 @@
 #include "midi_fixture.hpp"
 
+#include <deque>
 #include <map>
 #include <set>
 
 namespace wh::test {
 namespace {
 
+using testing::ElementsAreArray;
+using testing::EndsWith;
 using testing::SizeIs;
+using testing::StartsWith;
 
 /// Position, pitch and length.
 using Played = std::array<int64_t, 3>;
@@ -123,6 +127,38 @@ TEST_F(Midi, ANoteEndsWhereItsKeyIsStruckAgainOrReleasedAlsoAcrossAProgramChange
     // The tracks play together, and two strikes at one tick end together.
     import(midi_file({"00 90 3C 40  60 80 3C 00", "30 90 3C 50  00 3C 60  60 80 3C 00"}));
     EXPECT_THAT(played(0), ElementsAre(Played{0, 60, 0x30}, Played{0x30, 60, 0x30}, Played{0x30, 60, 0x30}));
+}
+
+TEST_F(Midi, AReleaseAtTheTickOfANewStrikeEndsTheNoteThatTheStrikeCut) {
+    const std::pair<std::vector<std::string>, std::vector<Played>> cases[] = {
+        // One track strikes again, and another releases the older note at that tick, after the strike.
+        {{"00 90 3C 40  60 3C 40  60 80 3C 00", "60 80 3C 00"}, {{0, 60, 0x60}, {0x60, 60, 0x60}}},
+        // Two strikes cut at one tick: two releases there are theirs, and a third one later ends the new one.
+        {{"00 90 3C 40  00 3C 40  60 3C 40  00 80 3C 00  00 3C 00  60 3C 00"},
+         {{0, 60, 0x60}, {0, 60, 0x60}, {0x60, 60, 0x60}}},
+        // A release before the strike at that tick is the older note's; a strike and a release with nothing
+        // older sounding make a note of no length.
+        {{"00 90 3C 40  60 80 3C 00  00 90 3C 40  60 80 3C 00", "30 91 3E 40  00 81 3E 00"},
+         {{0, 60, 0x60}, {0x60, 60, 0x60}}},
+    };
+    for (const auto& [tracks, expected] : cases) {
+        import(midi_file(tracks));
+        EXPECT_THAT(played(0), ElementsAreArray(expected));
+    }
+    EXPECT_THAT(played(1), ElementsAre(Played{0x30, 62, 0}));
+}
+
+TEST_F(Midi, ANoteOfNoLengthIsWrittenSoThatItEndsNoOtherNote) {
+    // Each note goes before those at its position: of 60 the longer note comes first, of 62 the shorter.
+    add_note(0, 60, 96);
+    add_note(96, 60, 0);
+    add_note(96, 60, 96);
+    add_note(96, 62, 48);
+    add_note(96, 62, 0);
+    const std::string file = exported();
+    const std::vector<Played> song = played(0);
+    import(file);
+    EXPECT_THAT(played(0), testing::UnorderedElementsAreArray(song));
 }
 
 TEST_F(Midi, ImportsThePedalAndTheWheelInTheirOrderAndTheLastTempoAtATick) {
@@ -267,6 +303,47 @@ TEST_F(Midi, KeepsWhatComesBeforeDamage) {
     }
 }
 
+TEST_F(Midi, ReadsOnAfterAnEscapeOrAStrayDataByte) {
+    import(midi_file(
+        {"00 90 3C 40  10 F7 02 F3 01  10 80 3C 00  00 90 3E 40  10 80 3E 00", "00 91 40 40  20 81 40 00"}));
+    EXPECT_THAT(played(0), ElementsAre(Played{0, 60, 0x20}, Played{0x20, 62, 0x10}));
+    EXPECT_THAT(played(1), ElementsAre(Played{0, 64, 0x20}));
+
+    // A data byte after a meta event stands for no event, and on no channel.
+    engine.log.clear();
+    import(midi_file({"00 FF0100  00 3D  00 93 3C 40  10 83 3C 00"}));
+    ASSERT_THAT(song.instruments, SizeIs(1));
+    EXPECT_THAT(played(0), ElementsAre(Played{0, 60, 0x10}));
+    EXPECT_THAT(engine.log.printed(), Contains("(at time:0) unexpected status: 0"));
+}
+
+TEST_F(Midi, ADamagedFileSaysWhatWasRead) {
+    const std::vector<std::string> tracks = {"00 90 3C 40  10 80 3C 00", "00 90 3E 40  10 80 3E 00",
+                                             "00 90 40 40  10 80 40 00", "00 90 41 40  10 80 41 00"};
+    const std::string whole = midi_file(tracks);
+    std::string giant = whole;
+    giant.replace(18, 4, big_endian_u32(1 << 30)); // the length of the first track
+    std::string dropped = whole;
+    dropped.replace(10, 2, hex("0006"));
+    const std::tuple<std::string, size_t, std::string> cases[] = {
+        {whole.substr(0, whole.size() - 26), 3, "the file ends inside track 3 of 4: 2 tracks read"},
+        {giant, 4, "the length of track 1 of 4 reaches past the end of the file: 4 tracks read"},
+        {dropped, 4, "the file holds only 4 of its 6 tracks"},
+        {midi_file({"00 90 3C 40  10 80 3C 00  00 F2 00 00"}), 1,
+         "track 1 of 1 holds an event of the unknown kind 242: 0 tracks read"},
+    };
+    for (const auto& [bytes, note_count, line] : cases) {
+        engine.log.clear();
+        import(bytes);
+        EXPECT_THAT(notes(), SizeIs(note_count)) << line;
+        EXPECT_THAT(engine.log.printed(), Contains(AllOf(StartsWith("Imported what could be read of "),
+                                                         EndsWith("in.mid: " + line))));
+    }
+    engine.log.clear();
+    import(whole);
+    EXPECT_THAT(engine.log.printed(), Not(Contains(HasSubstr("could be read"))));
+}
+
 TEST_F(Midi, PassesOverChunksOfOtherKinds) {
     const std::string one_track = midi_file({"00 C0 00  00 90 3C 40"});
     const std::string header = one_track.substr(0, 14);
@@ -352,22 +429,43 @@ TEST_F(Midi, TheExportKeepsEveryNumberWithinTheFormat) {
     EXPECT_EQ(exported("Note_on_c"), (Rows{{0x7FFF, 0, 60, 100}}));
 }
 
+/// The strikes and releases of a file, the tracks played together: by time, and at one time track by track.
+std::vector<CsvEvent> key_events(const fs::path& file) {
+    std::vector<CsvEvent> events = midicsv(file);
+    std::erase_if(events, [](const CsvEvent& event) {
+        return event.kind != "Note_on_c" && event.kind != "Note_off_c";
+    });
+    std::ranges::stable_sort(events, {}, &CsvEvent::time);
+    return events;
+}
+
+bool is_strike(const CsvEvent& event) {
+    return event.kind == "Note_on_c" && event.numbers[2] > 0;
+}
+
 /// The notes of a file as a synthesizer plays its tracks together: a key of a channel sounds from a strike to
-/// its next strike or release there, and strikes at one tick sound as one. A key that is never released ends
+/// its next strike or release there, and strikes at one tick sound as one. A release at the tick where a
+/// strike cut older notes short is one of theirs while they are owed one. A key that is never released ends
 /// where it was struck, as an import makes it.
 struct KeyTimes {
     explicit KeyTimes(const fs::path& file) {
-        std::vector<CsvEvent> events = midicsv(file);
-        std::erase_if(events, [](const CsvEvent& event) {
-            return event.kind != "Note_on_c" && event.kind != "Note_off_c";
-        });
-        std::ranges::stable_sort(events, {}, &CsvEvent::time);
         std::map<std::pair<int64_t, int64_t>, std::vector<int64_t>> struck;
-        for (const auto& [track, time, kind, numbers] : events) {
+        std::map<std::pair<int64_t, int64_t>, std::pair<int64_t, size_t>> cut; // time, releases owed
+        for (const CsvEvent& event : key_events(file)) {
+            const auto& [track, time, kind, numbers] = event;
             const auto [channel, key, velocity] = std::array{numbers[0], numbers[1], numbers[2]};
             std::vector<int64_t>& starts = struck[{channel, key}];
-            const bool strike = kind == "Note_on_c" && velocity > 0;
+            auto& [cut_time, owed] = cut[{channel, key}];
+            const bool strike = is_strike(event);
+            if (!strike && owed > 0 && cut_time == time) {
+                --owed;
+                continue;
+            }
             if (!strike || (!starts.empty() && starts.front() != time)) {
+                if (strike) {
+                    cut_time = time;
+                    owed = starts.size();
+                }
                 for (const int64_t start : std::exchange(starts, {})) {
                     sounding.insert({key, start, time});
                 }
@@ -387,6 +485,45 @@ struct KeyTimes {
     std::multiset<std::array<int64_t, 3>> downs;    ///< key, time and velocity
     std::multiset<std::array<int64_t, 3>> sounding; ///< key, start and end
 };
+
+using KeyAndTime = std::array<int64_t, 2>;
+
+/// The notes of no length, as key and time, that pairing each release with the oldest strike that sounds on
+/// its channel and key gives. A strike that is never released counts among them.
+std::multiset<KeyAndTime> instant_notes_pairing_oldest(const fs::path& file) {
+    std::map<std::pair<int64_t, int64_t>, std::deque<int64_t>> struck;
+    std::multiset<KeyAndTime> instant;
+    for (const CsvEvent& event : key_events(file)) {
+        const int64_t key = event.numbers[1];
+        std::deque<int64_t>& starts = struck[{event.numbers[0], key}];
+        if (is_strike(event)) {
+            starts.push_back(event.time);
+        } else if (!starts.empty()) {
+            if (starts.front() == event.time) {
+                instant.insert({key, event.time});
+            }
+            starts.pop_front();
+        }
+    }
+    for (const auto& [channel_and_key, starts] : struck) {
+        for (const int64_t start : starts) {
+            instant.insert({channel_and_key.second, start});
+        }
+    }
+    return instant;
+}
+
+std::multiset<KeyAndTime> imported_instant_notes() {
+    std::multiset<KeyAndTime> instant;
+    for (const InstrumentContents& row : model_state().instrument_contents) {
+        for (const Note& note : row.notes) {
+            if (note.length == 0) {
+                instant.insert({note.pitch, note.song_pos});
+            }
+        }
+    }
+    return instant;
+}
 
 const fs::path real_files = "/usr/share/games/openttd/baseset/openmsx";
 
@@ -463,8 +600,36 @@ TEST_F(Midi, RealFilesKeepTheirNotesThroughImportAndExport) {
         EXPECT_FALSE(source.downs.empty());
         EXPECT_TRUE(copy.downs == source.downs);
         EXPECT_TRUE(copy.sounding == source.sounding);
+
+        // Notes of no length only where the file gives them, in the song and in its export.
+        const std::multiset<KeyAndTime> allowed = instant_notes_pairing_oldest(entry.path());
+        EXPECT_TRUE(std::ranges::includes(allowed, imported_instant_notes()));
+        EXPECT_TRUE(
+            std::ranges::includes(allowed, instant_notes_pairing_oldest(engine.temp_dir() / "out.mid")));
     }
     EXPECT_GT(file_count, 20);
+}
+
+TEST_F(Midi, RealFilesKeepANoteStruckAgainAndANoteReleasedAtAStrike) {
+    const std::pair<const char*, std::vector<SongSpan>> cases[] = {
+        {"chuggachugga.mid", {{35328, 4608}, {39936, 3024}}},
+        {"slow_neasy_redfarn.mid", {{4778, 86}, {4864, 170}}},
+    };
+    for (const auto& [name, expected] : cases) {
+        SCOPED_TRACE(name);
+        import(bytes_of(real_files / name));
+        bool found = false;
+        for (const InstrumentContents& row : model_state().instrument_contents) {
+            std::map<int64_t, std::vector<SongSpan>> by_pitch;
+            for (const Note& note : row.notes) {
+                by_pitch[note.pitch].push_back({note.song_pos, note.length});
+            }
+            for (const auto& [pitch, spans] : by_pitch) {
+                found = found || std::ranges::search(spans, expected).begin() != spans.end();
+            }
+        }
+        EXPECT_TRUE(found);
+    }
 }
 
 } // namespace

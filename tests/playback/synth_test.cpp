@@ -94,6 +94,26 @@ TEST_F(SynthHost, LoadsEveryKindOfPathOnce) {
     EXPECT_EQ(soundfonts_announced, 3);
 }
 
+TEST_F(SynthHost, PrintsAWarningThatComesInABurstOnceAndThenHowOftenItCame) {
+    synth->setup(add_stream_player(), {});
+    engine.log.clear();
+    constexpr const char* full = "Ringbuffer full, try increasing synth.polyphony!";
+    for (int i = 0; i < 20'000; ++i) {
+        fluid_log(FLUID_WARN, full);
+    }
+    fluid_log(FLUID_WARN, "another");
+    fluid_log(FLUID_ERR, full);
+    fluid_log(FLUID_ERR, full);
+    fluid_log(FLUID_ERR, full);
+    EXPECT_EQ(engine.log.printed().size(), 4u);
+    synth->shutdown(); // as at quit
+    const std::string warning = std::string("[fluidsynth] [level=2] ") + full;
+    const std::string error = std::string("[fluidsynth] [level=1] ") + full;
+    EXPECT_THAT(engine.log.printed(),
+                ElementsAre(warning, warning + " (19999 more times)", "[fluidsynth] [level=2] another", error,
+                            error + " (2 more times)"));
+}
+
 TEST_F(SynthHost, KeepsSoundingWithItsSoundfontWhenAnotherFailsToLoad) {
     synth->setup(add_stream_player(), {});
     synth->load_soundfont(small_soundfont);
