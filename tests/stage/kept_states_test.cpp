@@ -251,7 +251,7 @@ private:
 
 int walk_steps() {
     const char* steps = std::getenv("WH_WALK_STEPS");
-    return steps ? std::atoi(steps) : 400;
+    return steps ? std::atoi(steps) : 800;
 }
 
 struct KeptStates : testing::TestWithParam<uint32_t>, KeptStateWalk {
