@@ -56,8 +56,17 @@ StageGroup* group_listing(EntityId instrument) {
     return nullptr;
 }
 
+/// From every group that lists it: a script may have listed it more than once.
 void leave_group(EntityId instrument) {
-    if (const StageGroup* group = stage_group_listing(instrument)) {
+    size_t listings = 0;
+    for (const StageGroup& group : model_state().stage_groups) {
+        listings += static_cast<size_t>(std::ranges::count(group.instruments, instrument));
+    }
+    for (; listings > 0; --listings) {
+        const StageGroup* group = stage_group_listing(instrument);
+        if (!group) {
+            break;
+        }
         stage_group_remove_instrument_at(group->id, instrument,
                                          StageGroup_instruments_index_of(group->id, instrument));
     }

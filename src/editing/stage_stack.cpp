@@ -1,45 +1,22 @@
 #include "editing/stage_stack.hpp"
 
 #include "model/id_hash.hpp"
+#include "model/kept.hpp"
 #include "model/lookup.hpp"
 #include "model/rows.hpp"
 
 namespace wh {
 namespace {
 
-/// Something worked out from the song, which holds while every change of the song since has been told to it.
-class Kept {
-public:
-    bool holds() const { return known_ && counted_ == song_change_count(); }
-
-    /// Once it has been worked out from the song as it now is.
-    void take_hold() {
-        known_ = true;
-        counted_ = song_change_count();
-    }
-
-    void drop() { known_ = false; }
-
-    /// After an edit that leaves it as it is, or that it has followed.
-    void follow() {
-        known_ = known_ && song_changed_only_by_last_edit_since(counted_);
-        counted_ = song_change_count();
-    }
-
-private:
-    bool known_ = false;
-    uint64_t counted_ = 0;
-};
-
 struct Membership {
-    Kept kept;
+    KeptState kept;
     FlatIdMap<EntityId> group_of; ///< By instrument; 0 for one that no group lists any more.
     size_t listed_again = 0;      ///< Listings of an instrument that an earlier group lists already.
 };
 
 struct StackNotes {
     Membership membership;
-    Kept laid_out;
+    KeptState laid_out;
     uint64_t moves_told = 0;
 };
 
@@ -82,7 +59,11 @@ void list_members() {
 void follow_membership(const EditRecord& edit) {
     Membership& membership = notes().membership;
     const auto follow_unless = [&](bool unknown) {
-        unknown ? membership.kept.drop() : membership.kept.follow();
+        if (unknown) {
+            membership.kept.drop();
+        } else {
+            membership.kept.follow();
+        }
     };
     const bool of_members = edit.tag == WH_EDIT_TAG_StageGroup_instruments_INSERT ||
                             edit.tag == WH_EDIT_TAG_StageGroup_instruments_REMOVE;

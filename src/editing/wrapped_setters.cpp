@@ -33,6 +33,14 @@ void remove_entries_of(EntityId page) {
     }
 }
 
+/// The group's key range sets its height, so the groups below it move up or down to stay stacked under it.
+void layout_groups_below(EntityId group) {
+    const ModelList<StageGroup>& groups = model_state().stage_groups;
+    if (const size_t index = index_of_id(groups, group); index < groups.size()) {
+        layout_stage_groups_from(saturating_cast<int32_t>(index));
+    }
+}
+
 } // namespace
 
 void DelayUnit_time_set_wrapped(float new_value) {
@@ -105,7 +113,9 @@ void StageGroup_editing_instrument_set_wrapped(EntityId id, EntityId new_value) 
 }
 
 void StageGroup_y_midi_note_begin_set_wrapped(EntityId id, int64_t new_value) {
+    const ShortUndoGroup step;
     StageGroup_y_midi_note_begin_set_unwrapped(id, clamp_to_keys(new_value));
+    layout_groups_below(id);
 }
 
 void StageGroup_y_midi_note_begin_set_wrapped_needs_commit(EntityId id, int64_t new_value) {
@@ -113,7 +123,9 @@ void StageGroup_y_midi_note_begin_set_wrapped_needs_commit(EntityId id, int64_t 
 }
 
 void StageGroup_y_midi_note_end_set_wrapped(EntityId id, int64_t new_value) {
+    const ShortUndoGroup step;
     StageGroup_y_midi_note_end_set_unwrapped(id, clamp_to_keys(new_value));
+    layout_groups_below(id);
 }
 
 void StageGroup_y_midi_note_end_set_wrapped_needs_commit(EntityId id, int64_t new_value) {

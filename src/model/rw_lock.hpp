@@ -30,12 +30,6 @@ void count_song_change();
 void count_edit_written();
 /// The count just before the last edit, or run of edits, was written.
 uint64_t song_change_count_before_last_edit();
-/// Whether something that has followed every change of the song up to the count `followed` may follow the
-/// edit just written: nothing else has changed the song in between. A run of edits is written at once and
-/// told one by one, so nothing written since the last edit told is as good.
-inline bool song_changed_only_by_last_edit_since(uint64_t followed) {
-    return followed == song_change_count_before_last_edit() || followed == song_change_count();
-}
 
 /// The reader side of the song's gate. It nests, and an end without a begin is ignored.
 void other_thread_reading_begin();

@@ -112,13 +112,16 @@ bool insert_element(List& list, const ElementChange& change) {
     return true;
 }
 
-/// A note-off cannot reach a record that is out of the song, so an undo would bring it back lit for good.
+/// A note-off cannot reach a record that is out of the song, so an undo would bring it back lit for good. Nor
+/// can the end of a take: a row that goes leaves the notes being recorded in it behind, or an undo would
+/// bring back notes that no commit reaches and no file holds.
 template <class Record>
 void silence(Record& record) {
     if constexpr (std::is_same_v<Record, Note>) {
         record.playing = false;
     } else if constexpr (std::is_same_v<Record, InstrumentContents>) {
         std::ranges::for_each(record.notes, silence<Note>);
+        record.recording_notes.clear();
     } else if constexpr (std::is_same_v<Record, StageGroup>) {
         record.key_down.fill(0);
     }

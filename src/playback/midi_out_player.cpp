@@ -146,6 +146,7 @@ void MIDIOutPlayer::update() {
 
 void MIDIOutPlayer::notice_edit() {
     if (model_state().player.playing) {
+        edits_posted_.fetch_add(1, std::memory_order_release);
         pacer_.post();
     }
 }
@@ -199,6 +200,25 @@ int64_t MIDIOutPlayer::playhead_ticks() const {
                                : song.player.playhead_start_ticks.get();
 }
 
+bool MIDIOutPlayer::has_caught_up() {
+    const std::unique_lock lock(run_mutex_, std::try_to_lock);
+    if (!lock) {
+        return false; // amid a pass
+    }
+    const PassReport pass = last_pass();
+    const bool edits_seen = edits_passed_ == edits_posted_.load(std::memory_order_acquire);
+    return !run_ || (!stop_requested && edits_seen && pass.has_passed && pass.next_pass_usec > now_usec());
+}
+
+std::pair<int64_t, int64_t> MIDIOutPlayer::take_swept_ticks(EntityId page) {
+    const std::scoped_lock lock(pass_report_mutex_);
+    const auto found = std::ranges::find(swept_, page, &SweptTicks::page);
+    const std::pair<int64_t, int64_t> ticks =
+        found != swept_.end() ? std::pair(found->begin, found->end - 1) : std::pair<int64_t, int64_t>(0, -1);
+    swept_.clear();
+    return ticks;
+}
+
 void MIDIOutPlayer::send_program_changes() {
     for (const Instrument& instrument : model_state().instruments) {
         server->program_change(channel_of(instrument), program_of(instrument));
@@ -239,8 +259,15 @@ MIDIOutPlayer::PassTry MIDIOutPlayer::try_pass() {
     if (!reading) {
         return {.run_goes_on = true};
     }
+    const uint64_t edits_posted = edits_posted_.load(std::memory_order_acquire);
     const int64_t clock_usec = now_usec();
-    if (stop_requested.exchange(false) || !run_->pass(clock_usec)) {
+    const bool goes_on = !stop_requested.exchange(false) && run_->pass(clock_usec);
+    edits_passed_ = edits_posted;
+    {
+        const std::scoped_lock lock(pass_report_mutex_);
+        run_->take_swept(swept_);
+    }
+    if (!goes_on) {
         close_run();
         return {};
     }
@@ -293,9 +320,23 @@ void MIDIOutPlayer::report_pass(const PassReport& report) {
     pass_report_ = report;
 }
 
+// A key that is let go after the input channel has changed still ends the note that it began.
 void MIDIOutPlayer::process_midi_event(const Ref<InputEventMIDI>& event) {
     if (event.is_valid()) {
-        event->set_channel(saturating_cast<int32_t>(model_state().player.midi_input_channel.get()));
+        const auto channel = saturating_cast<int32_t>(model_state().player.midi_input_channel.get());
+        const int32_t pitch = event->get_pitch();
+        const MIDIMessage message = event->get_message();
+        const bool is_key = pitch >= 0 && pitch < std::ssize(input_key_channels_) &&
+                            (message == MIDI_MESSAGE_NOTE_ON || message == MIDI_MESSAGE_NOTE_OFF);
+        if (!is_key) {
+            event->set_channel(channel);
+        } else if (message == MIDI_MESSAGE_NOTE_ON && event->get_velocity() > 0) {
+            event->set_channel(input_key_channels_[static_cast<size_t>(pitch)] = channel);
+        } else {
+            const int32_t began_on =
+                std::exchange(input_key_channels_[static_cast<size_t>(pitch)], no_channel);
+            event->set_channel(began_on != no_channel ? began_on : channel);
+        }
         record_input_event(event);
     }
 }

@@ -6,8 +6,10 @@
 // itself.
 #pragma once
 
+#include "model/records.hpp"
 #include "model/types.hpp"
 #include "playback/pacer.hpp"
+#include "playback/play_run.hpp"
 #include "playback/recorder.hpp"
 
 #include <godot_cpp/classes/input_event_midi.hpp>
@@ -19,11 +21,14 @@
 #include <godot_cpp/core/class_db.hpp>
 #include <godot_cpp/variant/callable.hpp>
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace wh {
 
@@ -61,6 +66,14 @@ public:
 
     /// On the editing page: where the run has got to, or else where the next one starts.
     int64_t playhead_ticks() const;
+
+    /// Whether the run, if there is one, has sent all that was due by the clock's present value and rests
+    /// until its next event, so that nothing changes until the clock moves on or the song is edited.
+    bool has_caught_up();
+
+    /// The ticks of the page that playback has swept, and so where it may have started notes, since the
+    /// last call, from `first` to `last`; none if `last` lies before `first`. Forgets those of other pages.
+    std::pair<int64_t, int64_t> take_swept_ticks(EntityId page);
 
     /// Moves the event to the song's input channel, then does what record_input_event does.
     void process_midi_event(const godot::Ref<godot::InputEventMIDI>& event);
@@ -116,6 +129,10 @@ private:
     std::atomic<bool> stop_requested = false;
     std::atomic<bool> shutdown_requested = false;
     std::atomic<bool> finished = false;
+    /// How many edits have been posted to a run; main thread.
+    std::atomic<uint64_t> edits_posted_ = 0;
+    /// Of those, how many the last pass had seen; guarded by `run_mutex_`.
+    uint64_t edits_passed_ = 0;
     /// The entry that the run has moved on to and the view has not followed yet, or 0.
     std::atomic<EntityId> pending_viewing_entry = 0;
 
@@ -134,8 +151,17 @@ private:
     mutable std::mutex pass_report_mutex_;
     /// Outlasts the run until the finish step.
     PassReport pass_report_;
+    /// Of all runs since `take_swept_ticks`; guarded by `pass_report_mutex_`.
+    std::vector<SweptTicks> swept_;
 
     Recorder recorder_;
+    /// By pitch: the channel that the MIDI input's note-on of a key still held went to.
+    static constexpr int32_t no_channel = -1;
+    std::array<int32_t, midi_key_count> input_key_channels_ = [] {
+        std::array<int32_t, midi_key_count> channels;
+        channels.fill(no_channel);
+        return channels;
+    }();
 
     godot::Ref<godot::SceneTreeTimer> preview_timer;
     godot::Callable preview_note_off_callable;

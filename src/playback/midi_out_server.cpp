@@ -6,6 +6,8 @@
 #include "playback/synth.hpp"
 #include "playback/synthesizer.hpp"
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <utility>
 
@@ -18,15 +20,13 @@ constexpr int64_t reset_all_controller = 121;
 
 std::atomic<uint64_t> key_down_changes = 0;
 
-void set_key_down(int64_t channel, int64_t key, bool down) {
-    if (key < 0 || key >= midi_key_count) {
-        return;
+StageGroup* group_by_id(EntityId id) {
+    for (StageGroup& group : model_state().stage_groups) {
+        if (group.id == id) {
+            return &group;
+        }
     }
-    if (StageGroup* group = stage_group_of_midi_channel(channel)) {
-        group->key_down[static_cast<size_t>(key)] = down;
-        // After the key, so that a reader who sees the count sees the key too.
-        key_down_changes.fetch_add(1, std::memory_order_release);
-    }
+    return nullptr;
 }
 
 template <class Value>
@@ -48,6 +48,41 @@ ChannelSet instrument_channels() {
 }
 
 } // namespace
+
+/// By channel and key: the group whose key a note-on marked down, or 0. A note-off clears the key there,
+/// whichever group lists the channel's instrument by then, so that no edit in between leaves it lit.
+struct KeyMarks {
+    static constexpr size_t channel_count = last_midi_channel + 1;
+
+    std::array<std::array<std::atomic<EntityId>, midi_key_count>, channel_count> groups{};
+
+    /// Down while a channel's note-on holds it there.
+    void show(EntityId group_id, size_t key) const {
+        StageGroup* group = group_id != 0 ? group_by_id(group_id) : nullptr;
+        if (!group) {
+            return;
+        }
+        group->key_down[key] =
+            std::ranges::any_of(groups, [&](const auto& keys) { return keys[key] == group_id; });
+        // After the key, so that a reader who sees the count sees the key too.
+        key_down_changes.fetch_add(1, std::memory_order_release);
+    }
+};
+
+void MIDIOutServer::set_key_down(int64_t channel, int64_t key, bool down) {
+    if (key < 0 || key >= midi_key_count || channel < 0 ||
+        channel >= static_cast<int64_t>(KeyMarks::channel_count)) {
+        return;
+    }
+    const StageGroup* listing = down ? stage_group_of_midi_channel(channel) : nullptr;
+    const EntityId group = listing ? listing->id : 0;
+    const auto slot = static_cast<size_t>(key);
+    const EntityId before = key_marks_->groups[static_cast<size_t>(channel)][slot].exchange(group);
+    if (before != group) {
+        key_marks_->show(before, slot);
+    }
+    key_marks_->show(group, slot);
+}
 
 uint64_t key_down_change_count() {
     return key_down_changes.load(std::memory_order_acquire);
@@ -74,9 +109,11 @@ void MIDIOutServer::_bind_methods() {
     ClassDB::bind_method(D_METHOD("reset_controllers"), &MIDIOutServer::reset_controllers);
 }
 
-MIDIOutServer::MIDIOutServer() {
+MIDIOutServer::MIDIOutServer() : key_marks_(std::make_unique<KeyMarks>()) {
     open_device(0);
 }
+
+MIDIOutServer::~MIDIOutServer() = default;
 
 Synthesizer* MIDIOutServer::synthesizer() const {
     return synth ? synth->synthesizer() : nullptr;

@@ -14,12 +14,14 @@
 #include <godot_cpp/variant/string.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <set>
 
 namespace wh {
 
 class Synth;
 class Synthesizer;
+struct KeyMarks;
 struct EditRecord;
 
 /// Grows whenever a stage group's `key_down` is written, so that the stage can tell that a key may have
@@ -32,6 +34,7 @@ class MIDIOutServer : public godot::Object {
 public:
     /// Opens device 0, if there is one.
     MIDIOutServer();
+    ~MIDIOutServer() override;
 
     /// These two also keep the stage's piano keys up to date.
     void note_off(int64_t channel, int64_t key, int64_t velocity);
@@ -82,8 +85,11 @@ protected:
 
 private:
     Synthesizer* synthesizer() const;
+    void set_key_down(int64_t channel, int64_t key, bool down);
 
     int32_t open_device_id = 0;
+    /// Where each channel's sounding keys are shown; either thread.
+    std::unique_ptr<KeyMarks> key_marks_;
     MidiDevice device_;
     std::set<EntityId> stale_instruments_;
 };

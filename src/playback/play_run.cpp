@@ -96,6 +96,16 @@ Note* find_sounding_note(const PendingNoteOff& pending) {
 
 } // namespace
 
+void add_swept(const SweptTicks& span, std::vector<SweptTicks>& into) {
+    const auto same = std::ranges::find(into, span.page, &SweptTicks::page);
+    if (same == into.end()) {
+        into.push_back(span);
+    } else {
+        same->begin = std::min(same->begin, span.begin);
+        same->end = std::max(same->end, span.end);
+    }
+}
+
 PlayRun::PlayRun(MIDIOutServer& server, EntityId page, int64_t start_usec)
     : server_(server), start_usec_(start_usec), main_state{.page = page} {
     const Player& player = model_state().player;
@@ -146,6 +156,13 @@ void PlayRun::flush() {
 
 EntityId PlayRun::take_new_entry() {
     return std::exchange(new_entry_, 0);
+}
+
+void PlayRun::take_swept(std::vector<SweptTicks>& into) {
+    for (const SweptTicks& span : swept_) {
+        add_swept(span, into);
+    }
+    swept_.clear();
 }
 
 void PlayRun::seek(const Page& page, int64_t ticks) {
@@ -297,6 +314,9 @@ void PlayRun::send_page_events(PlayPageState& state, int64_t until_usec) {
     }
     const int64_t begin = state.next_tick;
     state.next_tick = first_tick_after(state, *page, until_usec);
+    if (state.next_tick > begin) {
+        add_swept({page->id, begin, state.next_tick}, swept_);
+    }
     int64_t upcoming = farthest_tick;
     const auto send_due = [&](auto& events, auto send) {
         upcoming = std::min(upcoming, send_between(events, begin, state.next_tick, send));

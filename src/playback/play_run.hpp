@@ -39,6 +39,17 @@ struct PendingNoteOff {
     int64_t velocity = 0;
 };
 
+/// The ticks of a page that passes have swept, from `begin` up to but not including `end`: where they may
+/// have started notes.
+struct SweptTicks {
+    EntityId page = 0;
+    int64_t begin = 0;
+    int64_t end = 0;
+};
+
+/// Widens the span of the same page in `into`, or adds one.
+void add_swept(const SweptTicks& span, std::vector<SweptTicks>& into);
+
 /// Off the main thread, `pass` and `flush` need the reader side of the gate.
 class PlayRun {
 public:
@@ -61,6 +72,9 @@ public:
 
     /// The entry that the arrangement has moved on to since the last call, or 0.
     EntityId take_new_entry();
+
+    /// Adds the ticks that the passes since the last call have swept, a page's in one span, to `into`.
+    void take_swept(std::vector<SweptTicks>& into);
 
 private:
     bool has_started() const { return clock_usec >= 0; }
@@ -113,6 +127,8 @@ private:
     std::vector<PlayOverlapState> finishing_states;
     /// By the clock's value; equal times keep their order of arrival.
     std::multimap<int64_t, PendingNoteOff> note_off_queue;
+    /// Since the last `take_swept`: one span for each page, each as wide as all that was swept of it.
+    std::vector<SweptTicks> swept_;
     /// The channels whose sustain pedal a lane has left down.
     std::set<int64_t> sustained_channels_;
 };

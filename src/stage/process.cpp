@@ -1,6 +1,7 @@
 #include "editing/arithmetic.hpp"
 #include "editing/musical_time.hpp"
 #include "editing/selection.hpp"
+#include "model/id_hash.hpp"
 #include "playback/midi_out_player.hpp"
 #include "playback/midi_out_server.hpp"
 #include "stage/geometry.hpp"
@@ -17,9 +18,6 @@ namespace {
 constexpr float light_fade_speed = 8;
 constexpr float grow_fade_speed = 4;
 constexpr float anim_speed = 4;
-
-constexpr int64_t playhead_margin_usec = 500'000;
-constexpr float usec_per_second = 1e6;
 
 // The functions below say whether they changed the picture.
 
@@ -101,12 +99,18 @@ bool is_lit(const Note& note, bool lights_up) {
     return (lights_up && (note.playing || note.play_fade > 0)) || note.grow_fade > 0;
 }
 
-/// Calls `visit(row, lights_up)` for the editing page's row of each member of each group, with whether its
-/// notes light up: those of selectable instruments show that they sound.
+/// Calls `visit(row, lights_up)` for the editing page's row of each member of the groups, with whether its
+/// notes light up: those of selectable instruments show that they sound. An instrument that a script has
+/// listed more than once is visited once, as a member of the first group that lists it, so that its lights
+/// fade at the same pace as any other's.
 void for_each_member_row(auto visit) {
     const SelectableInstruments selectable;
+    IdHashSet visited;
     for (const StageGroup& group : model_state().stage_groups) {
         for (const EntityId instrument_id : group.instruments) {
+            if (!visited.insert(instrument_id).second) {
+                continue;
+            }
             const Instrument* instrument = try_find<Instrument>(instrument_id);
             InstrumentContents* row = try_find_instrument_contents(instrument_id, model_state().editing_page);
             if (instrument && row) {
@@ -151,14 +155,11 @@ void gather_started_notes(TickRange ticks, std::vector<Stage::LitNote>& lit) {
     }
 }
 
-/// The ticks of the editing page where the playback may have started notes since the last step: between
-/// the playhead then and now, and a margin on either side for the playback's run ahead and its loops.
-TickRange ticks_just_played(Stage& stage) {
-    const int64_t now = midi_out_player->microseconds_into_main_play_page();
-    const int64_t before = std::exchange(stage.lights_playhead_usec, now);
-    const EntityId page = model_state().editing_page;
-    return {usec_to_ticks(page, saturating_sub(std::min(before, now), playhead_margin_usec)),
-            usec_to_ticks(page, saturating_add(std::max(before, now), playhead_margin_usec))};
+/// The ticks of the editing page that the playback has swept since the last step, in all the places where it
+/// plays the page: as the main page, as the next page's intro or the last one's outro, and around a loop.
+TickRange ticks_just_played() {
+    const auto [first, last] = midi_out_player->take_swept_ticks(model_state().editing_page);
+    return {first, last};
 }
 
 /// Only the notes that were lit at the last step.
@@ -172,16 +173,16 @@ bool step_lit_notes(std::vector<Stage::LitNote>& lit, float seconds) {
 }
 
 /// The playback thread lights notes while the song plays; it has stopped when `playing` is clear. It starts a
-/// note when the playhead reaches the note's start, so between its first and its last frame only the notes
-/// around the playhead can have started. A frame that took longer than the margin looks at all of them.
+/// note when it sweeps past the note's start, so between its first and its last frame only the notes in the
+/// ticks that it has swept can have started.
 bool step_lights(Stage& stage, float seconds) {
     const bool playing = model_state().player.playing;
-    const bool must_walk = playing != stage.lights_walked_playing ||
-                           stage.lit_notes_change_count != song_change_count() ||
-                           (playing && seconds * usec_per_second > playhead_margin_usec);
+    const bool must_walk =
+        playing != stage.lights_walked_playing || stage.lit_notes_change_count != song_change_count();
     stage.lights_walked_playing = playing;
     bool changed = step_keys(stage, seconds);
-    const TickRange just_played = playing ? ticks_just_played(stage) : TickRange{};
+    // Taken in every step, so that a walk leaves none of what it has seen to the next gathering.
+    const TickRange just_played = ticks_just_played();
     if (!must_walk) {
         if (playing) {
             gather_started_notes(just_played, stage.lit_notes);

@@ -1,7 +1,7 @@
 // What the stage needs to know of a whole row of notes without walking it on every frame: how far its notes
 // reach in pitch, and how long the longest is. Worked out on first use and kept up to date as notes are
-// edited: an edit that widens a row's bounds widens them at once, and the first that may narrow them counts
-// the row's pitches and lengths once, which later edits then keep. Main thread.
+// edited: the row's first edit counts its notes of each pitch and each length once, and every edit after
+// moves those counts, from which the bounds are read. Main thread.
 #pragma once
 
 #include "editing/arithmetic.hpp"

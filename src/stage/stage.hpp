@@ -101,7 +101,6 @@ struct Stage : StageHover {
     std::vector<LitNote> lit_notes;
     uint64_t lit_notes_change_count = 0;
     bool lights_walked_playing = false; ///< the last step found the song playing
-    int64_t lights_playhead_usec = 0;   ///< into the playing page, at the last step that found it playing
 
     /// A piano key whose light still changes.
     struct LitKey {

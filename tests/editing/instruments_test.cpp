@@ -64,6 +64,24 @@ TEST_F(Instruments, LanesPushTheGroupsBelowDown) {
     EXPECT_THAT(find_stage_group(group)->instruments, ElementsAre(lower, instrument));
 }
 
+TEST_F(Instruments, AKeyRangeThatAScriptSetsMovesTheGroupsBelow) {
+    add_instrument_in_new_group();
+    as_one_step([&] { StageGroup_y_midi_note_end_set_wrapped(group, 120); });
+    EXPECT_EQ(second_group_top(), 93);
+    as_one_step([&] { StageGroup_y_midi_note_begin_set_wrapped(group, 0); });
+    EXPECT_EQ(second_group_top(), 123);
+}
+
+TEST_F(Instruments, LeaveEveryGroupThatListsThemAndTheTakeOfTheirRows) {
+    const EntityId other = add_instrument_in_new_group();
+    StageGroup_instruments_append(group, other); // as a script may
+    instrument_contents_create_recording_note(*find_instrument_contents(other, page), 0, 60, 10, 90);
+    destroy_instrument(other);
+    EXPECT_EQ(stage_group_listing(other), nullptr);
+    undo();
+    EXPECT_TRUE(find_instrument_contents(other, page)->recording_notes.empty());
+}
+
 TEST_F(Instruments, AllSelectableShowsTheLanesOfWhoeverIsHeard) {
     add_instrument_in_new_group();
     const EntityId other = add_instrument(false);

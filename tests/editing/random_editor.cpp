@@ -1,5 +1,7 @@
 #include "random_editor.hpp"
 
+#include <gtest/gtest.h>
+
 namespace wh::test {
 namespace {
 
@@ -193,6 +195,27 @@ void RandomEditor::add_setting_operations() {
                             }},
                            {"velocity tool", [] { mouse_tool_set_wrapped(WH_MouseToolType_EditVelocity); }},
                        });
+}
+
+void expect_stacked_groups() {
+    const StageGroup* above = nullptr;
+    for (const StageGroup& group : song().stage_groups) {
+        if (above) {
+            const int64_t keys = above->y_midi_note_end - above->y_midi_note_begin;
+            EXPECT_EQ(group.y_pos, above->y_pos + keys + stage_group_graph_rows(*above) * 10 + 3);
+        }
+        above = &group;
+    }
+}
+
+void expect_kept_listings() {
+    for (const Instrument& instrument : song().instruments) {
+        const auto lists = [&](const StageGroup& group) {
+            return std::ranges::count(group.instruments, instrument.id);
+        };
+        const auto first = std::ranges::find_if(song().stage_groups, lists);
+        EXPECT_EQ(stage_group_listing(instrument.id), first != song().stage_groups.end() ? &*first : nullptr);
+    }
 }
 
 } // namespace wh::test

@@ -54,4 +54,10 @@ private:
     std::vector<Operation> operations_;
 };
 
+/// The groups stand one under the other, as a layout leaves them.
+void expect_stacked_groups();
+
+/// What the editing layer keeps of the groups answers as the groups themselves do.
+void expect_kept_listings();
+
 } // namespace wh::test

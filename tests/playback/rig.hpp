@@ -6,31 +6,16 @@
 #include "playback/midi_out_server.hpp"
 #include "playback/synth.hpp"
 #include "support/engine.hpp"
+#include "support/eventually.hpp"
 #include "support/recording_driver.hpp"
 #include "support/singleton.hpp"
 #include "support/song.hpp"
 
 #include <godot_cpp/classes/audio_stream_generator.hpp>
 
-#include <chrono>
-#include <functional>
-#include <thread>
-
 namespace wh::test {
 
 constexpr const char* small_soundfont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
-
-/// Gives up, with false, only after far longer than another thread should ever need.
-inline bool eventually(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return true;
-}
 
 struct Rig : Song {
     explicit Rig(bool real_clock = false) : engine({.real_clock = real_clock}) {

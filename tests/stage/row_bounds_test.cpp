@@ -82,6 +82,8 @@ TEST_F(RowBounds, FollowEveryEditThatWidensOrNarrowsThem) {
     };
     for (const EditCase& each : cases) {
         SCOPED_TRACE(each.name);
+        // Each case meets the bounds as a first look leaves them, not as the cases before it did.
+        note_row_bounds_forget();
         const EntityId low = add_note(0, 40, 48);
         const EntityId high = add_note(48, 80, 200);
         const EntityId inner = add_note(96, 60, 48);

@@ -1,6 +1,7 @@
 #include "editing/song_reset.hpp"
 #include "stage/fixture.hpp"
 #include "stage/geometry.hpp"
+#include "support/eventually.hpp"
 
 namespace wh::test {
 namespace {
@@ -174,18 +175,63 @@ TEST_F(Frames, AKeyPlayedWhileTheSongRestsLightsAndFades) {
     EXPECT_EQ(keys.key_level[64], 0);
 }
 
-TEST_F(Frames, ANoteThatStartsWhileTheSongPlaysLightsUp) {
+TEST_F(Frames, AKeyGoesUpWhereItWentDownThoughItsInstrumentMovedMeanwhile) {
+    add_instrument_to_group(group, false); // keeps the first group
+    midi_out_server->note_on(0, 64, 100);
+    stage_group_add_instrument(instrument, add_stage_group(), 0, true);
+    midi_out_server->note_off(0, 64, 0);
+    for (const StageGroup& each : model_state().stage_groups) {
+        EXPECT_EQ(each.key_down[64], 0);
+    }
+}
+
+TEST_F(Frames, AKeyOfTheMidiInputEndsTheNoteThatItBeganThoughTheInputChannelChanged) {
+    const auto input = [](godot::MIDIMessage message) {
+        godot::Ref<godot::InputEventMIDI> event;
+        event.instantiate();
+        event->set_message(message);
+        event->set_pitch(64);
+        event->set_velocity(90);
+        midi_out_player->process_midi_event(event);
+    };
+    input(godot::MIDI_MESSAGE_NOTE_ON);
+    Player_midi_input_channel_set(1);
+    input(godot::MIDI_MESSAGE_NOTE_OFF);
+    EXPECT_THAT(keys_sent(), ElementsAre("on 0 64 90", "off 0 64 90"));
+    EXPECT_EQ(find_stage_group(group)->key_down[64], 0);
+}
+
+TEST_F(Frames, AnInstrumentListedTwiceFadesAtThePaceOfOne) {
+    StageGroup_instruments_append(group, instrument); // as a script may
     Note& note = *find_note(add_note(0));
-    Player_playing_set(true);
+    note.playing = true;
     stage_process(stage, window, 0.0625);
-    note.playing = note.started_playing = true;
-    stage_process(stage, window, 0.0625);
-    EXPECT_EQ(std::tuple(note.play_fade.get(), note.grow_fade.get()), std::tuple(1, 0.75f));
     note.playing = false;
     stage_process(stage, window, 0.0625);
-    Player_playing_set(false);
-    stage_process(stage, window, 0.0625);
-    EXPECT_EQ(std::tuple(note.play_fade.get(), note.grow_fade.get()), std::tuple(0, 0.25f));
+    EXPECT_EQ(note.play_fade, 0.5f);
+    EXPECT_THAT(stage.lit_notes, testing::SizeIs(1));
+}
+
+// The page loops, so the pre-roll plays its own intro half a beat before its end, far from the playhead.
+TEST_F(Frames, TheNotesThatPlaybackStartsLightUpWhereverItPlaysThePage) {
+    Page_length_set(page, 4 * 192);
+    Page_intro_length_set(page, 192);
+    Player_loop_set(true);
+    const EntityId intro = add_note(-96);
+    const EntityId last = add_note(3 * 192, 60, 192);
+    Player_playhead_start_ticks_set(3 * 192);
+    const auto frame = [&](uint64_t usec) {
+        engine.advance(usec);
+        ASSERT_TRUE(eventually([] { return midi_out_player->has_caught_up(); }));
+        stage_process(stage, window, 0.0625);
+    };
+    midi_out_player->play();
+    frame(0);
+    frame(300'000);
+    EXPECT_EQ(std::tuple(find_note(last)->play_fade.get(), find_note(intro)->play_fade.get()),
+              std::tuple(1, 1));
+    midi_out_player->stop();
+    frame(0);
 }
 
 TEST_F(Frames, ANoteKeepsFadingWhenAnEditMovesItInTheSong) {
