@@ -62,6 +62,9 @@ struct Stage : StageHover {
     /// Where the draw pass paints rows of notes pixel by pixel. Kept, and all zero between uses, so that a
     /// frame neither allocates nor clears it.
     std::vector<uint16_t> note_cells;
+    /// Beside each of those cells, the place in the draw of the note that shows there. Read only where a cell
+    /// shows a note, so never cleared.
+    std::vector<uint32_t> note_cell_orders;
 
     bool panning = false;
     godot::Vector2 pan_grab_point;
