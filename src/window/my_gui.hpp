@@ -111,6 +111,10 @@ private:
     // my_gui.cpp
     void start_audio();
     void set_up_toolkit();
+    /// Gives the toolkit's styles the theme's colours.
+    void take_theme_into_toolkit();
+    /// A theme property has been set: the next frame builds and draws with it.
+    void on_theme_changed();
     void connect_user_settings();
     void update_window_title();
     void animate_clipboard_change();
