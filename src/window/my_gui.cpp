@@ -163,6 +163,11 @@ void MyGui::_process(double delta) {
     // Under the cover of a render nothing on the stage moves: the song neither plays nor takes an edit.
     if (!render.is_running()) {
         stage_process(stage, *this, delta);
+        // The view may have followed the playhead, or zoomed on, and an import or a script may have been
+        // at the song.
+        if (stage_node) {
+            stage_keep_hover_fresh(stage, *this, stage_node->rect);
+        }
     }
     if (std::exchange(clipboard_changed, false)) {
         animate_clipboard_change();

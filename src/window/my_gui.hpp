@@ -89,6 +89,11 @@ public:
 
     /// The toolkit's state, with the tree of the last build.
     const GuiContext& context() const { return gui_context; }
+    /// The stage, for what looks at it from outside, and the rect that the last build gave it.
+    const Stage& stage_state() const { return stage; }
+    std::optional<godot::Rect2> stage_rect() const {
+        return stage_node ? std::optional<godot::Rect2>(stage_node->rect) : std::nullopt;
+    }
 
 protected:
     static void _bind_methods();

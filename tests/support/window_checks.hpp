@@ -3,6 +3,7 @@
 #pragma once
 
 #include "support/editor.hpp"
+#include "support/stage_checks.hpp"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,13 @@ inline void expect_fresh_window_picture(Editor& editor) {
         ASSERT_TRUE(kept[index].position == fresh[index].position && kept[index].color == fresh[index].color)
             << "the window's picture is stale at corner " << index << " of " << kept.size() << ", at ("
             << kept[index].position.x << ", " << kept[index].position.y << ")";
+    }
+}
+
+/// `expect_fresh_hover` of the window's stage.
+inline void expect_fresh_hover(const Editor&) {
+    if (const std::optional<godot::Rect2> rect = Editor::window().stage_rect()) {
+        expect_fresh_hover(Editor::window().stage_state(), Editor::window(), *rect);
     }
 }
 

@@ -1,4 +1,5 @@
 // What the window shows after a change that came without a pointer's motion over the stage.
+#include "files/file_io.hpp"
 #include "support/editor_test.hpp"
 #include "support/window_checks.hpp"
 
@@ -25,6 +26,16 @@ TEST_F(KeptState, AThemeColourSetOnTheWindowShowsAtOnce) {
         window().set(property, before);
         frames(2);
     }
+}
+
+TEST_F(KeptState, TheHoverFollowsTheViewThatAnImportFits) {
+    const Vector2 over_stage = custom_rect(0).get_center();
+    input().move(over_stage);
+    frames(2);
+    ASSERT_TRUE(file_io->import_midi("/usr/share/games/openttd/baseset/openmsx/flying_scotsman.mid"));
+    frames(2);
+    expect_fresh_hover(*this);
+    expect_fresh_window_picture(*this);
 }
 
 } // namespace
