@@ -79,6 +79,7 @@ TEST_F(View, TheHoverIsOfTheViewThatAPanOrAGestureLeaves) {
         expect_fresh_hover(*this);
         EXPECT_EQ(stage.hit_note, note);
     }
+    expect_fresh_picture(*this);
     release(MOUSE_BUTTON_MIDDLE);
     // The touchpad moves the view under a pointer that stands still.
     send({.type = GuiInputType::Pan, .pan_delta = {-5, 0}});
