@@ -218,12 +218,14 @@ public:
     /// As `ModelList::remove_boxes_at`.
     std::vector<Box<Row>> remove_boxes_at(std::span<const size_t> indexes) {
         std::vector<Box<Row>> boxes = rows_.remove_boxes_at(indexes);
+        // Only a pair that keeps a row after losing its first one, as only in a damaged song, needs a search.
         bool has_lost_a_first_row = false;
         for (const Box<Row>& box : boxes) {
             Entry& entry = *first_rows_.find(key_of(*box));
-            has_lost_a_first_row |= entry.row == &*box;
             if (--entry.count == 0) {
                 first_rows_.erase(entry);
+            } else {
+                has_lost_a_first_row |= entry.row == &*box;
             }
         }
         if (has_lost_a_first_row) {

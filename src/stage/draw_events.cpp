@@ -166,8 +166,9 @@ void draw_note(const StageFrame& frame, const NoteBox& box, const Note& note, co
                      color_of(frame, note, palette, lit));
 }
 
-/// An overlap mark of a row, kept to be drawn once the rims of every row are: a mark covers the line that its
-/// row shares with the row above, as a note drawn alone covers its neighbour's rim there.
+/// An overlap mark of a row, kept to be drawn once the rims of every row are. A mark covers the line that its
+/// row shares with the row above, as a note drawn alone covers its neighbour's rim there, except where a note
+/// of the row above that is drawn later covers the line again.
 struct RowMark {
     Extent x;
     Extent y;
@@ -180,12 +181,12 @@ struct RowMark {
 /// are bounded by the pixels and not by the notes, and a note costs a few writes.
 class NoteRows {
 public:
-    /// `cells` is all zero, and is left so.
+    /// `cells` is all zero, and is left so. `orders` holds a cell's note's place in the draw.
     NoteRows(const StagePainter& paint, const GroupLayout& group, const Palette& palette,
-             std::vector<uint16_t>& cells)
+             std::vector<uint16_t>& cells, std::vector<uint32_t>& orders)
         : paint_(paint), palette_(palette), first_column_(paint.pixel_column(paint.all_x().from)),
           all_columns_{0, std::max(paint.pixel_column(paint.all_x().to) - first_column_, 0)},
-          row_of_pitch_(static_cast<size_t>(group.row_count()), no_row), cells_(cells) {}
+          row_of_pitch_(static_cast<size_t>(group.row_count()), no_row), cells_(cells), orders_(orders) {}
 
     /// `lit` is the note's colour while it sounds, or null. Earlier notes sound on into it until `mark_end`.
     void add(const NoteBox& box, size_t row_index, int64_t velocity, const Color* lit, float mark_end) {
@@ -204,6 +205,8 @@ public:
         row.touched.to = std::max(row.touched.to, rim.to);
         uint16_t* cells = cells_.data() + row.first_cell;
         std::fill(cells + rim.from, cells + rim.to, rim_cell);
+        std::fill(orders_.data() + row.first_cell + rim.from, orders_.data() + row.first_cell + rim.to,
+                  next_order_++);
         // The inside of a note narrower than a pixel runs backwards, from its end to a pixel past its start.
         const Span inside =
             (box.x.from + 1 <= box.x.to ? Span{start + 1, end} : Span{end, start + 1}).within(rim);
@@ -214,10 +217,17 @@ public:
         for (int32_t column = marked.from; column < marked.to; ++column) {
             cells[column] |= mark_bit;
         }
+        row.has_marks |= marked.from < marked.to;
     }
 
     /// Draws all that has been added, and forgets it.
     void finish() {
+        // The marks need the rows above them as they are, so they are all found before any row is emptied.
+        for (const Row& row : rows_) {
+            if (row.has_marks) {
+                keep_marks(row);
+            }
+        }
         for (Row& row : rows_) {
             if (row.touched.from < row.touched.to) {
                 draw(row);
@@ -240,9 +250,11 @@ private:
     };
 
     struct Row {
+        size_t pitch_index;
         size_t first_cell; ///< of a cell for each column
         Extent y;
         Span touched{std::numeric_limits<int32_t>::max(), 0};
+        bool has_marks = false;
     };
 
     static constexpr uint32_t no_row = std::numeric_limits<uint32_t>::max();
@@ -261,8 +273,11 @@ private:
         uint32_t& index = row_of_pitch_[pitch_index];
         if (index == no_row) {
             index = static_cast<uint32_t>(rows_.size());
-            rows_.push_back({.first_cell = rows_.size() * static_cast<size_t>(all_columns_.to), .y = y});
+            rows_.push_back({.pitch_index = pitch_index,
+                             .first_cell = rows_.size() * static_cast<size_t>(all_columns_.to),
+                             .y = y});
             cells_.resize(std::max(cells_.size(), rows_.size() * static_cast<size_t>(all_columns_.to)));
+            orders_.resize(cells_.size());
         }
         return rows_[index];
     }
@@ -291,7 +306,44 @@ private:
                                       : lit_colors_[shade - first_lit_cell];
     }
 
-    /// Draws the row's stretches of rim, each with the colours inside it, keeps its marks, and empties it.
+    /// The row of the next higher pitch, or null.
+    const Row* row_above(const Row& row) const {
+        const size_t above = row.pitch_index + 1;
+        return above < row_of_pitch_.size() && row_of_pitch_[above] != no_row ? &rows_[row_of_pitch_[above]]
+                                                                              : nullptr;
+    }
+
+    /// Keeps the row's stretches of mark: below the line that the row shares with the row above, and on the
+    /// line where the row's notes were drawn after those above it.
+    void keep_marks(const Row& row) {
+        const uint16_t* cells = cells_.data() + row.first_cell;
+        const uint32_t* orders = orders_.data() + row.first_cell;
+        const Extent line{row.y.from, std::min(row.y.from + 1, row.y.to)};
+        const Extent below_line{line.to, row.y.to};
+        const auto marked = [&](int32_t column) { return (cells[column] & mark_bit) != 0; };
+        if (below_line.from < below_line.to) {
+            for_each_run(row.touched, marked, [&](Span run, bool is_marked) {
+                if (is_marked) {
+                    marks_.push_back({edges_of(run.from, run.to), below_line});
+                }
+            });
+        }
+        const Row* above = row_above(row);
+        const uint16_t* cells_above = above ? cells_.data() + above->first_cell : nullptr;
+        const uint32_t* orders_above = above ? orders_.data() + above->first_cell : nullptr;
+        const auto on_line = [&](int32_t column) {
+            const bool above_is_later =
+                cells_above && cells_above[column] != 0 && orders_above[column] > orders[column];
+            return marked(column) && !above_is_later;
+        };
+        for_each_run(row.touched, on_line, [&](Span run, bool shows) {
+            if (shows) {
+                marks_.push_back({edges_of(run.from, run.to), line});
+            }
+        });
+    }
+
+    /// Draws the row's stretches of rim, each with the colours inside it, and empties it.
     void draw(Row& row) {
         uint16_t* cells = cells_.data() + row.first_cell;
         const Extent rim_y{row.y.from, row.y.to + 1};
@@ -308,23 +360,17 @@ private:
             }
             paint_.quad(edges_of(start, column), rim_y, gui_black);
             for_each_run(
-                cells, {start, column}, [](uint16_t cell) { return static_cast<uint16_t>(cell & ~mark_bit); },
+                {start, column}, [&](int32_t at) { return static_cast<uint16_t>(cells[at] & ~mark_bit); },
                 [&](Span run, uint16_t shade) {
                     if (shade != rim_cell) {
                         paint_.quad(edges_of(run.from, run.to), inside_y, color_of(shade));
-                    }
-                });
-            for_each_run(
-                cells, {start, column}, [](uint16_t cell) { return static_cast<uint16_t>(cell & mark_bit); },
-                [&](Span run, uint16_t marked) {
-                    if (marked) {
-                        marks_.push_back({edges_of(run.from, run.to), row.y});
                     }
                 });
             std::fill(cells + start, cells + column, 0);
             paint_.flush_layer_if_large();
         }
         row.touched = Span{std::numeric_limits<int32_t>::max(), 0};
+        row.has_marks = false;
     }
 
     /// The first cell within `span` that a note shows in, or its end. Gaps between notes are skipped a few
@@ -344,13 +390,13 @@ private:
         return column;
     }
 
-    /// Calls `visit(run, key)` for each run of cells within `span` whose `key_of` is alike.
-    static void for_each_run(const uint16_t* cells, Span span, auto key_of, auto visit) {
+    /// Calls `visit(run, key)` for each run of columns within `span` whose `key_of(column)` is alike.
+    static void for_each_run(Span span, auto key_of, auto visit) {
         int32_t column = span.from;
         while (column < span.to) {
             const int32_t start = column;
-            const uint16_t key = key_of(cells[column]);
-            while (column < span.to && key_of(cells[column]) == key) {
+            const auto key = key_of(column);
+            while (column < span.to && key_of(column) == key) {
                 ++column;
             }
             visit(Span{start, column}, key);
@@ -364,6 +410,8 @@ private:
     std::vector<uint32_t> row_of_pitch_; ///< by the pitch's distance from the group's lowest
     std::vector<Row> rows_;              ///< those with notes, in the order of their first
     std::vector<uint16_t>& cells_;
+    std::vector<uint32_t>& orders_;
+    uint32_t next_order_ = 0;
     std::vector<Color> lit_colors_;
     std::vector<RowMark> marks_;
 };
@@ -379,7 +427,7 @@ void draw_selectable_notes(const StageFrame& frame, const GroupLayout& group, co
     std::optional<NoteRows> rows;
     walk_visible_notes(frame, group, member, [&](const Note& note) {
         if (merges && !rows) {
-            rows.emplace(frame.paint, group, palette, frame.stage.note_cells);
+            rows.emplace(frame.paint, group, palette, frame.stage.note_cells, frame.stage.note_cell_orders);
         }
         const NoteBox box = box_of(view, group, note);
         const int64_t ticks = overlaps.add(note);

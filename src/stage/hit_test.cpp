@@ -314,14 +314,30 @@ private:
 
 } // namespace
 
-void stage_hit_test(Stage& stage, const StageWindow& window, Vector2 pointer, const Rect2& stage_rect) {
+Stage::HoverBasis stage_hover_basis(const StageView& view, Vector2 pointer, const Rect2& stage_rect) {
+    return {.pointer = pointer,
+            .stage_size = stage_rect.size,
+            .zoom = view.zoom,
+            .translation = view.translation,
+            .playhead_x = stage_playhead_screen_x(view),
+            .change_count = song_change_count()};
+}
+
+void stage_clear_hover(Stage& stage) {
     static_cast<StageHover&>(stage) = {};
     stage.hovered_notes.clear();
     stage.hovered_points.clear();
     stage.hovered_tags.clear();
     stage.hovered_velocity_notes.clear();
+    stage.hover_basis.reset();
+}
 
-    stage.cursor_world_pos = StageView::current().to_world(pointer);
+void stage_hit_test(Stage& stage, const StageWindow& window, Vector2 pointer, const Rect2& stage_rect) {
+    stage_clear_hover(stage);
+
+    const StageView view = StageView::current();
+    stage.hover_basis = stage_hover_basis(view, pointer, stage_rect);
+    stage.cursor_world_pos = view.to_world(pointer);
     stage.cursor_song_pos = world_x_to_song_pos(stage.cursor_world_pos.x);
     if (const std::optional<StageLayout> layout = StageLayout::current()) {
         HitTest(stage, *layout, window.theme(), pointer, stage_rect.size).run();

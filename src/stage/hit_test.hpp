@@ -1,9 +1,17 @@
 // From the pointer to what lies under it, and from there to what a press would do.
 #pragma once
 
+#include "stage/geometry.hpp"
 #include "stage/stage.hpp"
 
 namespace wh {
+
+/// What a hit test at `pointer` would see now.
+Stage::HoverBasis stage_hover_basis(const StageView& view, godot::Vector2 pointer,
+                                    const godot::Rect2& stage_rect);
+
+/// Nothing under the pointer, until the next hit test.
+void stage_clear_hover(Stage& stage);
 
 /// Recomputes the hover and the hovered lists. `pointer` is stage-local.
 void stage_hit_test(Stage& stage, const StageWindow& window, godot::Vector2 pointer,

@@ -100,6 +100,8 @@ struct StageHover {
 
     /// The group that a paste here is aimed at, or 0.
     EntityId paste_group() const { return hover_area == StageArea::NoteRows ? hover_group : 0; }
+
+    bool operator==(const StageHover&) const = default;
 };
 
 } // namespace wh

@@ -107,6 +107,14 @@ void cycle_editing_instrument(EntityId group_id, int64_t steps) {
     StageGroup_editing_instrument_set_wrapped(group_id, members[next]);
 }
 
+/// Finds what lies under the pointer and what a press there would do.
+void aim_at(Stage& stage, const StageWindow& window, Vector2 pointer, const Rect2& stage_rect,
+            const GuiInput& modifiers) {
+    stage_hit_test(stage, window, pointer, stage_rect);
+    stage.interaction_mode = stage_interaction_mode(stage, modifiers);
+    stage.press_hover = stage;
+}
+
 /// One input record on its way into the stage.
 struct InputHandler {
     Stage& stage;
@@ -123,10 +131,7 @@ struct InputHandler {
     }
 
     /// Between gestures: finds what a press would take and do.
-    void aim() const {
-        hit_test();
-        update_mode();
-    }
+    void aim() const { aim_at(stage, window, pointer, stage_rect, input); }
 
     void run(void (*step)(const Gesture&)) const {
         if (Page* page = try_find<Page>(model_state().editing_page)) {
@@ -158,10 +163,11 @@ struct InputHandler {
             ++stage.motion_count;
             return;
         }
-        aim();
+        // The hover is of the view that the pan leaves.
         if (stage.panning) {
             stage_clamp_pan(stage.pan_grab_translation + pointer - stage.pan_grab_point);
         }
+        aim();
     }
 
     void press() const {
@@ -213,7 +219,6 @@ struct InputHandler {
 
     void touchpad_gesture() const {
         end_press();
-        aim();
         const StageView view = StageView::current();
         if (input.type == GuiInputType::Pan) {
             stage_clamp_pan(view.translation - input.pan_delta * pixels_per_pan_unit);
@@ -221,6 +226,7 @@ struct InputHandler {
             const float level = view.zoom - (1 - input.magnify) * zoom_levels_per_magnification;
             stage_zoom_at(stage, window, level, pointer);
         }
+        aim();
     }
 
     void key() const {
@@ -234,6 +240,7 @@ struct InputHandler {
 
 void stage_handle_input(Stage& stage, StageWindow& window, const GuiInput& input, Vector2 pointer,
                         const Rect2& stage_rect) {
+    stage.held_modifiers = {.ctrl = input.ctrl, .shift = input.shift, .alt = input.alt};
     const InputHandler handler{stage, window, input, pointer, stage_rect};
     switch (input.type) {
     case GuiInputType::Motion:
@@ -253,9 +260,22 @@ void stage_handle_input(Stage& stage, StageWindow& window, const GuiInput& input
     }
 }
 
+void stage_keep_hover_fresh(Stage& stage, const StageWindow& window, const Rect2& stage_rect) {
+    if (stage.pressing || !stage.hover_basis) {
+        return;
+    }
+    const Vector2 pointer = stage.hover_basis->pointer;
+    if (stage.hover_basis != stage_hover_basis(StageView::current(), pointer, stage_rect)) {
+        aim_at(stage, window, pointer, stage_rect, stage.held_modifiers);
+    }
+}
+
 void stage_on_tool_changed(Stage& stage) {
+    // Until the pointer moves again: it has most likely gone to the toolbar.
     if (!stage.pressing) {
         stage.interaction_mode = Mode::None;
+        stage_clear_hover(stage);
+        stage.press_hover = stage;
     }
     if (model_state().mouse_tool == WH_MouseToolType_EditVelocity) {
         stage_anim_start(stage, Stage::AnimId::VelocityOverlay);

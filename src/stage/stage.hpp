@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace wh {
@@ -36,6 +37,8 @@ struct Stage : StageHover {
     struct HoveredItem {
         EntityId id;
         EntityId owner; ///< a note's instrument or a point's lane
+
+        bool operator==(const HoveredItem&) const = default;
     };
 
     /// Frozen while a button is held; between gestures it follows the hover.
@@ -62,6 +65,25 @@ struct Stage : StageHover {
     /// Where the draw pass paints rows of notes pixel by pixel. Kept, and all zero between uses, so that a
     /// frame neither allocates nor clears it.
     std::vector<uint16_t> note_cells;
+    /// Beside each of those cells, the place in the draw of the note that shows there. Read only where a cell
+    /// shows a note, so never cleared.
+    std::vector<uint32_t> note_cell_orders;
+
+    /// What the last hit test saw. Between gestures the hover is worked out again once any of it has changed
+    /// under a pointer that stands still.
+    struct HoverBasis {
+        godot::Vector2 pointer; ///< stage-local
+        godot::Vector2 stage_size;
+        float zoom = 0;
+        godot::Vector2 translation;
+        float playhead_x = 0; ///< stage-local
+        uint64_t change_count = 0;
+
+        bool operator==(const HoverBasis&) const = default;
+    };
+    std::optional<HoverBasis> hover_basis; ///< none before the first hit test
+    /// The modifier keys of the last input, with which the hover chooses what a press would do.
+    GuiInput held_modifiers;
 
     bool panning = false;
     godot::Vector2 pan_grab_point;
@@ -131,6 +153,10 @@ void stage_handle_input(Stage& stage, StageWindow& window, const GuiInput& input
 
 /// Takes down what the last tool showed at the pointer, and opens the velocity tool's overlay.
 void stage_on_tool_changed(Stage& stage);
+
+/// Works the hover out again where the pointer last was, if the view, the song or the stage has changed since
+/// and no button is held. Call it after whatever may have changed them without an input.
+void stage_keep_hover_fresh(Stage& stage, const StageWindow& window, const godot::Rect2& stage_rect);
 
 /// Once a frame: smooth zoom, following the playhead, fades and animations. `delta` is in seconds.
 void stage_process(Stage& stage, StageWindow& window, double delta);

@@ -249,6 +249,8 @@ void MyGui::run_gui_frame() {
         send_to_stage(input);
         cursor_shape = stage_get_cursor_shape(stage);
     }
+    // What the build did to the song or the view, it did under a pointer that may not have moved.
+    stage_keep_hover_fresh(stage, *this, stage_node->rect);
 }
 
 void MyGui::keep_view_in_step() {

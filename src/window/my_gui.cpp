@@ -122,7 +122,13 @@ void MyGui::set_up_toolkit() {
     ctx.font_size = 15;
     ctx.padding = 8;
     ctx.spacing_v = ctx.spacing_h = 4;
+    ctx.line_edit_host = this;
+    take_theme_into_toolkit();
+    ctx.rebuild = true;
+}
 
+void MyGui::take_theme_into_toolkit() {
+    GuiContext& ctx = gui_context;
     const auto button = [](Color fill) {
         return GuiStyle{.fill = fill, .radius = box_radius, .border_width = 1, .border = gui_black};
     };
@@ -132,10 +138,13 @@ void MyGui::set_up_toolkit() {
     ctx.style_context_menu = {.fill = Color(0.1f, 0.12f, 0.15f), .radius = box_radius};
     ctx.style_list_hover = {.fill = theme_properties.color_button_over, .radius = small_radius};
     ctx.style_list_selected = {.fill = theme_properties.color_button_pressed, .radius = small_radius};
-
-    ctx.line_edit_host = this;
     ctx.line_edit_scene = theme_properties.line_edit_packed_scene;
-    ctx.rebuild = true;
+}
+
+void MyGui::on_theme_changed() {
+    take_theme_into_toolkit();
+    // The build asks for a draw; the tree that the last build left may hold the old colours too.
+    gui_context.rebuild = true;
 }
 
 void MyGui::connect_user_settings() {
@@ -160,6 +169,11 @@ void MyGui::_process(double delta) {
     // Under the cover of a render nothing on the stage moves: the song neither plays nor takes an edit.
     if (!render.is_running()) {
         stage_process(stage, *this, delta);
+        // The view may have followed the playhead, or zoomed on, and an import or a script may have been
+        // at the song.
+        if (stage_node) {
+            stage_keep_hover_fresh(stage, *this, stage_node->rect);
+        }
     }
     if (std::exchange(clipboard_changed, false)) {
         animate_clipboard_change();

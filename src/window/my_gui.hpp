@@ -92,6 +92,11 @@ public:
 
     /// The toolkit's state, with the tree of the last build.
     const GuiContext& context() const { return gui_context; }
+    /// The stage, for what looks at it from outside, and the rect that the last build gave it.
+    const Stage& stage_state() const { return stage; }
+    std::optional<godot::Rect2> stage_rect() const {
+        return stage_node ? std::optional<godot::Rect2>(stage_node->rect) : std::nullopt;
+    }
 
 protected:
     static void _bind_methods();
@@ -114,6 +119,10 @@ private:
     // my_gui.cpp
     void start_audio();
     void set_up_toolkit();
+    /// Gives the toolkit's styles the theme's colours.
+    void take_theme_into_toolkit();
+    /// A theme property has been set: the next frame builds and draws with it.
+    void on_theme_changed();
     void connect_user_settings();
     void update_window_title();
     void animate_clipboard_change();

@@ -141,6 +141,7 @@ void MyGui::set_theme_value(T value) {
         }
     }
     theme_properties.*member = value;
+    on_theme_changed();
 }
 
 template <auto array>
@@ -153,6 +154,7 @@ template <auto array>
 void MyGui::set_theme_color_at(int64_t index, Color value) {
     ERR_FAIL_INDEX(index, std::ssize(theme_properties.*array));
     (theme_properties.*array)[index] = value;
+    on_theme_changed();
 }
 
 void MyGui::bind_theme_properties() {

@@ -234,14 +234,10 @@ TEST_F(Picture, RowsOfNotesLookAsTheirNotesDrawnOneByOne) {
     find_stage_group(group)->y_midi_note_begin = -1000;
     const std::vector<Color> one_by_one = pixels_of(region);
     ASSERT_EQ(merged.size(), one_by_one.size());
+    // Also on the lines between rows, where an overlap mark and a later note of the row above meet.
     int differing = 0;
     for (size_t index = 0; index < merged.size(); ++index) {
-        const auto y = static_cast<int32_t>(index) / region.size.x + region.position.y;
-        // An overlap mark lies over the line above its row, where a later note above may cover it.
-        const bool on_line_between_rows = (y - static_cast<int32_t>(rows_top)) % 16 == 0;
-        if (!on_line_between_rows && !merged[index].is_equal_approx(one_by_one[index])) {
-            ++differing;
-        }
+        differing += merged[index].is_equal_approx(one_by_one[index]) ? 0 : 1;
     }
     EXPECT_EQ(differing, 0);
 }

@@ -2,6 +2,7 @@
 #include "stage/fixture.hpp"
 #include "stage/geometry.hpp"
 #include "support/eventually.hpp"
+#include "support/stage_checks.hpp"
 
 namespace wh::test {
 namespace {
@@ -67,6 +68,31 @@ TEST_F(View, APanDragGoesOnFromAZoomedView) {
     move({960, 640});
     EXPECT_THAT(world_at(pointer), IsAt(700, 500));
     release(MOUSE_BUTTON_MIDDLE);
+}
+
+TEST_F(View, TheHoverIsOfTheViewThatAPanOrAGestureLeaves) {
+    const EntityId note = add_note(384, 60);
+    // A pan drag takes the note along with the pointer.
+    move(at(400, 60));
+    press(MOUSE_BUTTON_MIDDLE);
+    for (const float x : {-30.0f, -60.0f, -90.0f}) {
+        move(at(400, 60) + Vector2(x, 0));
+        expect_fresh_hover(*this);
+        EXPECT_EQ(stage.hit_note, note);
+    }
+    expect_fresh_picture(*this);
+    release(MOUSE_BUTTON_MIDDLE);
+    // The touchpad moves the view under a pointer that stands still.
+    send({.type = GuiInputType::Pan, .pan_delta = {-5, 0}});
+    expect_fresh_hover(*this);
+    EXPECT_EQ(stage.hit_note, 0);
+    send({.type = GuiInputType::Magnify, .magnify = 1.1f});
+    expect_fresh_hover(*this);
+
+    // What moves the view with no input of its own leaves the hover to be brought up to date.
+    stage_zoom_to_fit(rect);
+    stage_keep_hover_fresh(stage, window, rect);
+    expect_fresh_hover(*this);
 }
 
 TEST_F(View, FitsTheContentBesideTheKeys) {
