@@ -2,6 +2,7 @@
 
 #include <fluidsynth.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <utility>
@@ -17,13 +18,16 @@ constexpr int no_soundfont = -1;
 /// It never sounds, so it needs a single group and no effects.
 constexpr int own_groups = 1;
 
-/// The loading thread's `cancelled_`, which FluidSynth's reads look at.
+/// The loading thread's `cancelled_` and `asked_`, which FluidSynth's reads look at.
 thread_local const std::atomic<bool>* cancelled_here = nullptr;
-/// While the loading thread calls its own synthesizer.
+thread_local const std::atomic<bool>* asked_here = nullptr;
+/// While the loading thread calls its own synthesizer, and while it unpacks what nobody asked for.
 thread_local bool own_calls_here = false;
+thread_local bool preloading_here = false;
 
 bool is_cancelled_here() {
-    return cancelled_here && cancelled_here->load(std::memory_order_relaxed);
+    return (cancelled_here && cancelled_here->load(std::memory_order_relaxed)) ||
+           (preloading_here && asked_here && asked_here->load(std::memory_order_relaxed));
 }
 
 /// Marks the calls on the loader's own synthesizer, whose messages the live one repeats where they matter.
@@ -175,18 +179,28 @@ bool SampleLoader::replace_soundfont(const std::string& utf8_path, const std::fu
             state.program = program;
         }
         state.requested = state.requested || state.in_use;
+        state.loaded.clear();
     }
     work_.notify_one();
     return true;
 }
 
+// A program whose samples are there selects at once: it takes FluidSynth a few microseconds.
 void SampleLoader::program_change(int64_t channel, int32_t program) {
     const auto index = static_cast<uint64_t>(channel);
     if (index >= synth_channel_count) {
         return;
     }
     const std::scoped_lock lock(mutex_);
-    channels_[index].program = program;
+    ChannelState& state = channels_[index];
+    const std::pair<int32_t, int32_t> preset{live_bank(channel), program};
+    if (state.held.empty() && std::ranges::find(state.loaded, preset) != state.loaded.end()) {
+        fluid_synth_program_change(live_, static_cast<int>(channel), program);
+        state.program = no_program;
+        state.requested = false;
+    } else {
+        state.program = program;
+    }
 }
 
 // Once a note waits, what follows it on the channel waits too, so that a pedal or a note-off keeps its place.
@@ -224,15 +238,17 @@ void SampleLoader::request(int64_t channel) {
     ChannelState& state = channels_[static_cast<size_t>(channel)];
     if (state.program != no_program && !state.requested) {
         state.requested = true;
+        asked_ = true;
         work_.notify_one();
     }
 }
 
 void SampleLoader::run() {
     cancelled_here = &cancelled_;
+    asked_here = &asked_;
     std::unique_lock lock(mutex_);
     while (true) {
-        work_.wait(lock, [this] { return quitting_ || has_work(); });
+        work_.wait(lock, [this] { return quitting_ || has_work() || preloaded_ < preload_.size(); });
         if (quitting_) {
             return;
         }
@@ -245,8 +261,15 @@ void SampleLoader::run() {
             if (soundfont_to_load_ == path) {
                 soundfont_to_load_.clear();
             }
-        } else if (!load_channel(lock, next_channel())) {
-            return;
+        } else if (next_channel() >= 0) {
+            if (!load_channel(lock, next_channel())) {
+                return;
+            }
+        } else {
+            asked_ = false;
+            lock.unlock();
+            preload_next();
+            lock.lock();
         }
         loaded_.notify_all();
     }
@@ -279,6 +302,27 @@ void SampleLoader::load_own_soundfont(const std::string& utf8_path) {
         fluid_synth_sfunload(own_.get(), own_soundfont_id_, keep_presets);
     }
     own_soundfont_id_ = id == FLUID_FAILED ? no_soundfont : id;
+
+    preload_.clear();
+    preloaded_ = 0;
+    if (fluid_sfont_t* soundfont = fluid_synth_get_sfont_by_id(own_.get(), own_soundfont_id_)) {
+        fluid_sfont_iteration_start(soundfont);
+        while (fluid_preset_t* preset = fluid_sfont_iteration_next(soundfont)) {
+            preload_.emplace_back(fluid_preset_get_banknum(preset), fluid_preset_get_num(preset));
+        }
+    }
+}
+
+// A preset given up halfway, as a channel asked, is unpacked again later.
+void SampleLoader::preload_next() {
+    const OwnCalls own;
+    const auto [bank, program] = preload_[preloaded_];
+    preloading_here = true;
+    const int result = fluid_synth_pin_preset(own_.get(), own_soundfont_id_, bank, program);
+    preloading_here = false;
+    if (result == FLUID_OK || !asked_) {
+        ++preloaded_;
+    }
 }
 
 // Selects on our synthesizer, unpacking the samples, and then on the live one, unless the program, the bank
@@ -288,9 +332,14 @@ bool SampleLoader::load_channel(std::unique_lock<std::mutex>& lock, int64_t chan
     lock.unlock();
     const int32_t bank = live_bank(channel);
     {
+        // Pinned, its samples stay for as long as the soundfont.
         const OwnCalls own;
         fluid_synth_bank_select(own_.get(), static_cast<int>(channel), bank);
         fluid_synth_program_change(own_.get(), static_cast<int>(channel), program);
+        if (fluid_preset_t* preset = fluid_synth_get_channel_preset(own_.get(), static_cast<int>(channel))) {
+            fluid_synth_pin_preset(own_.get(), own_soundfont_id_, fluid_preset_get_banknum(preset),
+                                   fluid_preset_get_num(preset));
+        }
     }
     lock.lock();
     if (quitting_) {
@@ -304,6 +353,9 @@ bool SampleLoader::load_channel(std::unique_lock<std::mutex>& lock, int64_t chan
     state.program = no_program;
     state.requested = false;
     state.in_use = true;
+    if (std::ranges::find(state.loaded, std::pair{bank, program}) == state.loaded.end()) {
+        state.loaded.emplace_back(bank, program);
+    }
     for (const ChannelMessage& message : std::exchange(state.held, {})) {
         send_to(live_, message);
     }
