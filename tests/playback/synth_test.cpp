@@ -166,11 +166,13 @@ TEST_F(SynthHost, WaitsForSamplesOnlyOnTheChannelThatNeedsThem) {
     live.load_presets(ChannelSet().set(other_channel));
     ASSERT_TRUE(eventually([&] { return live.wait_for_presets(std::chrono::milliseconds(0)); }));
 
-    // The song's instrument, on channel 0, starts to load; a note on another channel sounds meanwhile, and
-    // one on channel 0, with its note-off, sounds once its samples are there.
+    // The song's instrument, on channel 0, starts to load; a note on another channel sounds meanwhile, even
+    // after its program is sent again, as Play does, and one on channel 0, with its note-off, sounds once its
+    // samples are there.
     server->refresh_all_channels();
     server->note_on(0, 60, 127);
     server->note_off(0, 60, 0);
+    server->program_change(other_channel, woodblock);
     server->note_on(other_channel, 64, 127);
     EXPECT_EQ(selected_program(0), -1);
     EXPECT_TRUE(live.has_voices());
