@@ -101,7 +101,8 @@ void MIDIOutPlayer::play() {
     Player_playing_set(true);
     remember_where_playback_starts();
     send_program_changes();
-    // The run's clock starts only once the samples are there, so its first notes are neither late nor silent.
+    // Most often they are there already. A channel whose samples are not waits for them, and the rest of the
+    // run does not.
     server->load_instrument_presets();
     {
         const std::scoped_lock lock(run_mutex_);

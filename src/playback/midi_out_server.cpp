@@ -203,7 +203,7 @@ void MIDIOutServer::reset_controllers() {
 
 void MIDIOutServer::load_instrument_presets() {
     if (Synthesizer* target = synthesizer()) {
-        target->select_presets(instrument_channels());
+        target->load_presets(instrument_channels());
     }
 }
 
@@ -226,7 +226,7 @@ void MIDIOutServer::refresh_all_channels() {
         send_instrument_state(*this, instrument);
     }
     if (Synthesizer* target = synthesizer()) {
-        target->select_presets_meanwhile(instrument_channels());
+        target->load_presets(instrument_channels());
     }
 }
 

@@ -54,8 +54,8 @@ public:
 
     /// On the channel of every instrument.
     void reset_controllers();
-    /// Has the synthesizer load, on the calling thread, the samples that the instruments' programs need,
-    /// which it would otherwise do at each channel's first note. Main thread, before playback.
+    /// Has the synthesizer start to load, aside, the samples that the instruments' programs need, which it
+    /// would otherwise do at each channel's first note. Main thread, before playback.
     void load_instrument_presets();
 
     /// Notes that the instrument's channel may still be set up for another. That can't be put right on the

@@ -206,8 +206,9 @@ Vector2 Synth::get_output_peek_on_channel(int64_t channel) const {
                                                     : Vector2();
 }
 
-SongRender::SongRender(const Mutex& audio_mutex, const String& path, const std::filesystem::path& soundfont)
-    : pause_(audio_mutex), wav_(path, soundfont) {}
+SongRender::SongRender(const Mutex& audio_mutex, const String& path, const std::filesystem::path& soundfont,
+                       Synthesizer* live)
+    : pause_(audio_mutex), wav_(path, soundfont, live) {}
 
 SongRender::~SongRender() {
     restart_live_echo();
@@ -217,7 +218,8 @@ std::unique_ptr<SongRender> Synth::start_render(const String& output_path) {
     const String path = output_path.get_extension() == "wav" ? output_path : output_path + String(".wav");
     return std::make_unique<SongRender>(*synth_mutex.ptr(), path,
                                         has_soundfont() ? system_path(current_loaded_soundfont_file_path)
-                                                        : std::filesystem::path());
+                                                        : std::filesystem::path(),
+                                        synthesizer_.get());
 }
 
 void Synth::render_song(const String& output_path) {

@@ -32,7 +32,7 @@ class SongRender {
 public:
     /// Holds `audio_mutex` until destroyed.
     SongRender(const godot::Mutex& audio_mutex, const godot::String& path,
-               const std::filesystem::path& soundfont);
+               const std::filesystem::path& soundfont, Synthesizer* live);
     /// Lets the live audio go on, with its echo started afresh.
     ~SongRender();
 

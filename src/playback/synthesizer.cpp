@@ -21,8 +21,6 @@ constexpr float unity_gain = 1.0f;
 constexpr int reset_presets = 1;
 constexpr int keep_presets = 0;
 
-constexpr int32_t no_program = -1;
-
 /// Left and right.
 constexpr size_t outputs_per_group = 2;
 /// Left and right of the reverb, then of the chorus.
@@ -84,6 +82,9 @@ private:
 FluidLog fluid_log;
 
 void synth_fluid_log(int level, const char* message, void*) {
+    if (fluid_log_is_muted()) {
+        return;
+    }
     fluid_log.line(level, message);
 }
 
@@ -105,27 +106,25 @@ void Synthesizer::Deleter::operator()(fluid_synth_t* synth) const {
     delete_fluid_synth(synth);
 }
 
-Synthesizer::Synthesizer(bool defers_selection)
-    : settings_(new_fluid_settings()), defers_selection_(defers_selection) {
-    for (std::atomic<int32_t>& program : deferred_programs_) {
-        program = no_program;
-    }
-}
+Synthesizer::Synthesizer() : settings_(new_fluid_settings()) {}
 
 Synthesizer::~Synthesizer() {
-    finish_selecting_meanwhile();
     // What it says as it goes still belongs to a burst.
     synth_.reset();
     fluid_log.end_burst();
 }
 
 std::unique_ptr<Synthesizer> Synthesizer::create_live() {
-    std::unique_ptr<Synthesizer> live(new Synthesizer(/*defers_selection=*/true));
-    return live->start(synth_channel_count) ? std::move(live) : nullptr;
+    std::unique_ptr<Synthesizer> live(new Synthesizer);
+    if (!live->start(synth_channel_count)) {
+        return nullptr;
+    }
+    live->loader_ = SampleLoader::create(live->handle());
+    return live->loader_ ? std::move(live) : nullptr;
 }
 
 std::unique_ptr<Synthesizer> Synthesizer::create_offline(size_t groups) {
-    std::unique_ptr<Synthesizer> offline(new Synthesizer(/*defers_selection=*/false));
+    std::unique_ptr<Synthesizer> offline(new Synthesizer);
     fluid_settings_setstr(offline->settings_.get(), "player.timing-source", "sample");
     fluid_settings_setint(offline->settings_.get(), "synth.lock-memory", 0);
     return offline->start(groups) ? std::move(offline) : nullptr;
@@ -152,36 +151,23 @@ bool Synthesizer::start(size_t groups) {
     return true;
 }
 
-// FluidSynth takes paths in UTF-8 on every system.
+// FluidSynth takes paths in UTF-8 on every system. The live one leaves the channels' presets to the loader.
 bool Synthesizer::load_soundfont(const std::filesystem::path& path) {
-    finish_selecting_meanwhile();
-    const int presets = defers_selection_ ? keep_presets : reset_presets;
     const std::u8string name = path.u8string();
-    const int id = fluid_synth_sfload(handle(), reinterpret_cast<const char*>(name.c_str()), presets);
-    if (id == FLUID_FAILED) {
-        return false;
-    }
-    if (soundfont_) {
-        fluid_synth_sfunload(handle(), fluid_sfont_get_id(soundfont_), presets);
-    }
-    soundfont_ = fluid_synth_get_sfont_by_id(handle(), id);
-    if (defers_selection_) {
-        defer_every_selection();
-    }
-    return true;
-}
-
-// Each channel keeps its program, to be found again in the new soundfont; one that was never given one has
-// FluidSynth's own.
-void Synthesizer::defer_every_selection() {
-    for (size_t channel = 0; channel < synth_channel_count; ++channel) {
-        int soundfont_id = 0;
-        int bank = 0;
-        int program = 0;
-        fluid_synth_get_program(handle(), static_cast<int>(channel), &soundfont_id, &bank, &program);
-        int32_t expected = no_program;
-        deferred_programs_[channel].compare_exchange_strong(expected, program);
-    }
+    const std::string utf8(name.begin(), name.end());
+    const int presets = loader_ ? keep_presets : reset_presets;
+    const auto replace = [&] {
+        const int id = fluid_synth_sfload(handle(), utf8.c_str(), presets);
+        if (id == FLUID_FAILED) {
+            return false;
+        }
+        if (soundfont_) {
+            fluid_synth_sfunload(handle(), fluid_sfont_get_id(soundfont_), presets);
+        }
+        soundfont_ = fluid_synth_get_sfont_by_id(handle(), id);
+        return true;
+    };
+    return loader_ ? loader_->replace_soundfont(utf8, replace) : replace();
 }
 
 const char* Synthesizer::preset_name(int64_t bank, int64_t program) const {
@@ -202,76 +188,51 @@ std::optional<PresetNumber> Synthesizer::next_preset() {
 }
 
 void Synthesizer::note_on(int64_t channel, int64_t key, int64_t velocity) {
-    select_preset(channel);
-    fluid_synth_noteon(handle(), narrow(channel), narrow(key), narrow(velocity));
+    send({ChannelMessage::Kind::NoteOn, narrow(channel), narrow(key), narrow(velocity)});
 }
 
 void Synthesizer::note_off(int64_t channel, int64_t key) {
-    fluid_synth_noteoff(handle(), narrow(channel), narrow(key));
+    send({ChannelMessage::Kind::NoteOff, narrow(channel), narrow(key)});
 }
 
+void Synthesizer::channel_control_change(int64_t channel, int64_t controller, int64_t value) {
+    send({ChannelMessage::Kind::ControlChange, narrow(channel), narrow(controller), narrow(value)});
+}
+
+void Synthesizer::pitch_bend(int64_t channel, int64_t value) {
+    send({ChannelMessage::Kind::PitchBend, narrow(channel), narrow(value)});
+}
+
+void Synthesizer::send(const ChannelMessage& message) {
+    if (loader_) {
+        loader_->send(message);
+    } else {
+        send_to(handle(), message);
+    }
+}
+
+// A bank is heard only from the next program change, which the loader makes.
 void Synthesizer::bank_select(int64_t channel, int64_t bank) {
     fluid_synth_bank_select(handle(), narrow(channel), narrow(bank));
 }
 
 void Synthesizer::program_change(int64_t channel, int64_t program) {
     const auto index = static_cast<uint64_t>(channel);
-    if (defers_selection_ && index < synth_channel_count) {
-        deferred_programs_[index] = narrow(program);
+    if (loader_ && index < synth_channel_count) {
+        loader_->program_change(channel, narrow(program));
     } else {
         fluid_synth_program_change(handle(), narrow(channel), narrow(program));
     }
 }
 
-void Synthesizer::select_presets(const ChannelSet& channels) {
-    finish_selecting_meanwhile();
-    select_each(channels);
-}
-
-void Synthesizer::select_presets_meanwhile(const ChannelSet& channels) {
-    finish_selecting_meanwhile();
-    if (defers_selection_) {
-        selecting_meanwhile_ = std::thread([this, channels] { select_each(channels); });
+void Synthesizer::load_presets(const ChannelSet& channels) {
+    if (loader_) {
+        loader_->load(channels);
     }
 }
 
-void Synthesizer::finish_selecting_meanwhile() {
-    if (selecting_meanwhile_.joinable()) {
-        selecting_meanwhile_.join();
-    }
-}
-
-void Synthesizer::select_each(const ChannelSet& channels) {
-    for (size_t channel = 0; channel < channels.size(); ++channel) {
-        if (channels[channel]) {
-            select_preset(static_cast<int64_t>(channel));
-        }
-    }
-}
-
-// The program stays deferred until its samples are there, so that a note on the channel waits for them. A
-// bank selected meanwhile already counts, as it would if the program change came after it.
-void Synthesizer::select_preset(int64_t channel) {
-    const auto index = static_cast<uint64_t>(channel);
-    if (!defers_selection_ || index >= synth_channel_count ||
-        deferred_programs_[index].load() == no_program) {
-        return;
-    }
-    const std::scoped_lock lock(selection_mutex_);
-    int32_t program = deferred_programs_[index].load();
-    if (program != no_program) {
-        fluid_synth_program_change(handle(), narrow(channel), program);
-        // A program change that came meanwhile is selected at the next note.
-        deferred_programs_[index].compare_exchange_strong(program, no_program);
-    }
-}
-
-void Synthesizer::channel_control_change(int64_t channel, int64_t controller, int64_t value) {
-    fluid_synth_cc(handle(), narrow(channel), narrow(controller), narrow(value));
-}
-
-void Synthesizer::pitch_bend(int64_t channel, int64_t value) {
-    fluid_synth_pitch_bend(handle(), narrow(channel), narrow(value));
+bool Synthesizer::wait_for_presets(std::chrono::milliseconds most) {
+    return !loader_ || loader_->wait_until_loaded(most);
 }
 
 bool Synthesizer::has_voices() const {

@@ -6,20 +6,20 @@
 //
 // Both load a preset's samples only once a channel selects it, as a big soundfont takes seconds to unpack
 // whole. The live one also puts each selection off until its channel next sounds a note or it is asked to
-// select, so that neither loading a soundfont nor loading a song waits for samples that may never sound.
-// While a selection loads samples, FluidSynth keeps every other thread's messages waiting.
+// load, so that neither loading a soundfont nor loading a song waits for samples that may never sound, and
+// has its samples loaded aside (see `SampleLoader`), so that no caller waits for another channel's samples.
 #pragma once
 
 #include "playback/audio.hpp"
+#include "playback/sample_loader.hpp"
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <thread>
 
 struct _fluid_hashtable_t;
 struct _fluid_sfont_t;
@@ -54,11 +54,11 @@ public:
     void note_off(int64_t channel, int64_t key);
     void bank_select(int64_t channel, int64_t bank);
     void program_change(int64_t channel, int64_t program);
-    /// Selects now what the program changes of the last `channels` asked for, loading their samples, so that
-    /// their next notes leave on time. Waits for the selections made meanwhile first.
-    void select_presets(const ChannelSet& channels);
-    /// The same on a thread of its own, so that the caller need not wait.
-    void select_presets_meanwhile(const ChannelSet& channels);
+    /// Starts to load, aside, the samples of what the program changes of the last `channels` asked for, so
+    /// that their next notes need not wait. Live only; the caller does not wait.
+    void load_presets(const ChannelSet& channels);
+    /// Waits until the live one has loaded all that it was asked to, for at most `most`. False if it has not.
+    bool wait_for_presets(std::chrono::milliseconds most);
     void channel_control_change(int64_t channel, int64_t controller, int64_t value);
     void pitch_bend(int64_t channel, int64_t value);
 
@@ -77,12 +77,9 @@ private:
         void operator()(_fluid_synth_t* synth) const;
     };
 
-    explicit Synthesizer(bool defers_selection);
-    void finish_selecting_meanwhile();
-    void select_each(const ChannelSet& channels);
+    Synthesizer();
     bool start(size_t groups);
-    void select_preset(int64_t channel);
-    void defer_every_selection();
+    void send(const ChannelMessage& message);
     void switch_effects(size_t group, bool on);
     void use_effects_for(const ChannelSet& channels);
 
@@ -94,15 +91,8 @@ private:
     size_t groups_ = 0;
     ChannelSet channels_with_effects_;
 
-    /// Live only. For each channel, the program that it is to select before its next note, or `no_program`
-    /// once it has. Any thread that sends a note or a program change.
-    bool defers_selection_;
-    std::array<std::atomic<int32_t>, synth_channel_count> deferred_programs_;
-    /// Held while a deferred program is selected, so that a note on its channel waits for its samples.
-    std::mutex selection_mutex_;
-    /// Started and joined by the thread that loads soundfonts and songs, and joined before the synthesizer
-    /// goes.
-    std::thread selecting_meanwhile_;
+    /// Live only, and last, as it sends to `synth_`.
+    std::unique_ptr<SampleLoader> loader_;
 };
 
 /// Sends FluidSynth's messages, which are process-wide, to the engine's output, but for its debug messages.

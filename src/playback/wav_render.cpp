@@ -11,6 +11,7 @@
 #include "playback/wav_writer.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -24,6 +25,8 @@ namespace {
 /// Short enough for a window to render some in each of its frames. Slicing more finely would cost more.
 constexpr int64_t slice_frames = 1024;
 constexpr double usec_per_second = 1e6;
+/// Short enough for a window's frame.
+constexpr std::chrono::milliseconds step_wait_for_samples{4};
 
 /// The arrangement's pages laid end to end.
 class Timeline {
@@ -120,6 +123,8 @@ struct WavRender::Work {
     MixSettings settings;
     std::unique_ptr<Synthesizer> synthesizer;
     std::filesystem::path soundfont; ///< Emptied once loaded.
+    /// Loads the samples, which the render then finds unpacked. Null without a live synthesizer.
+    Synthesizer* live = nullptr;
     std::unique_ptr<Sequencer> sequencer;
     size_t instruments_set_up = 0;
     Mixer mixer;
@@ -128,15 +133,16 @@ struct WavRender::Work {
     int64_t frames_done = 0;
 };
 
-WavRender::WavRender(const String& path, const std::filesystem::path& soundfont) : path_(path) {
-    if (Failure failure = start(soundfont)) {
+WavRender::WavRender(const String& path, const std::filesystem::path& soundfont, Synthesizer* live)
+    : path_(path) {
+    if (Failure failure = start(soundfont, live)) {
         stop(std::move(failure));
     }
 }
 
 WavRender::~WavRender() = default;
 
-Failure WavRender::start(const std::filesystem::path& soundfont) {
+Failure WavRender::start(const std::filesystem::path& soundfont, Synthesizer* live) {
     if (model_state().page_arrangement.empty()) {
         return "The arrangement is empty";
     }
@@ -154,6 +160,10 @@ Failure WavRender::start(const std::filesystem::path& soundfont) {
         return "The synthesizer failed";
     }
     work.soundfont = soundfont;
+    if (live) {
+        work.live = live;
+        live->load_presets(work.settings.channels);
+    }
     work.sequencer = std::make_unique<Sequencer>(*work.synthesizer);
     work.mixer.positions = DelayPositions::at_start(work.settings.delay_time);
     return {};
@@ -166,6 +176,11 @@ void WavRender::step() {
     if (!work.soundfont.empty()) {
         work.synthesizer->load_soundfont(std::exchange(work.soundfont, {}));
     } else if (work.instruments_set_up < instruments.size()) {
+        // Each sample unpacks once, for the live synthesizer and the render alike.
+        if (work.instruments_set_up == 0 && work.live &&
+            !work.live->wait_for_presets(step_wait_for_samples)) {
+            return;
+        }
         const Instrument& instrument = instruments[work.instruments_set_up++];
         send_instrument_state(*work.synthesizer, instrument);
         schedule_events(*work.sequencer, work.timeline, instrument);

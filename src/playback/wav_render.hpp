@@ -14,12 +14,15 @@
 
 namespace wh {
 
+class Synthesizer;
+
 /// Main thread only. A failure is reported to the engine's error log.
 class WavRender {
 public:
     /// The song must not change until the render has finished. `soundfont` is a path of the system's, or
-    /// empty; without one that loads, the file is silent.
-    WavRender(const godot::String& path, const std::filesystem::path& soundfont);
+    /// empty; without one that loads, the file is silent. The samples that `live`, if given, loads from the
+    /// same soundfont are not unpacked again.
+    WavRender(const godot::String& path, const std::filesystem::path& soundfont, Synthesizer* live = nullptr);
     /// Leaves nothing of a file that it has not finished.
     ~WavRender();
     WavRender(const WavRender&) = delete;
@@ -30,7 +33,8 @@ public:
 
     /// Sets the synthesizer up for one more instrument, or renders the next slice of a few hundredths of a
     /// second of sound, and writes the file after the last. A step takes a few milliseconds, but for the
-    /// first, in which the soundfont loads. It must be running.
+    /// first, in which the soundfont loads; while the live synthesizer still loads samples, a step waits for
+    /// them a few milliseconds. It must be running.
     void step();
 
     /// From 0 to 1.
@@ -43,7 +47,7 @@ public:
 private:
     struct Work;
 
-    Failure start(const std::filesystem::path& soundfont);
+    Failure start(const std::filesystem::path& soundfont, Synthesizer* live);
     void render_slice();
     void stop(Failure failure);
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <future>
 
 namespace wh::test {
@@ -13,7 +14,12 @@ namespace {
 constexpr uint8_t click[] = {0xFF, 0x7F, 0x00, 0x80, 0x01, 0x00, 0xFF, 0xFF};
 
 struct Live : Song, testing::Test {
-    Live() { EXPECT_TRUE(synthesizer->load_soundfont(small_soundfont)); }
+    /// With every channel's samples there, so that no note waits for them.
+    Live() {
+        EXPECT_TRUE(synthesizer->load_soundfont(small_soundfont));
+        synthesizer->load_presets(ChannelSet().set());
+        EXPECT_TRUE(synthesizer->wait_for_presets(std::chrono::seconds(30)));
+    }
 
     std::vector<StereoFrame> block(size_t frames) {
         mix.follow_song();

@@ -6,6 +6,7 @@
 #include <fluidsynth.h>
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <filesystem>
 
 using namespace godot;
@@ -133,13 +134,16 @@ TEST_F(SynthHost, KeepsSoundingWithItsSoundfontWhenAnotherFailsToLoad) {
     EXPECT_EQ(synth->get_output_peek_on_channel(128), Vector2());
 }
 
+int selected_program(int64_t channel) {
+    fluid_preset_t* preset =
+        fluid_synth_get_channel_preset(synth->synthesizer()->handle(), static_cast<int>(channel));
+    return preset ? fluid_preset_get_num(preset) : -1;
+}
+
 TEST_F(SynthHost, LoadsAnInstrumentsSamplesOnlyOnceItIsToSound) {
     constexpr int64_t channel = 3;
     constexpr int violin = 40;
-    const auto selected_program = [] {
-        fluid_preset_t* preset = fluid_synth_get_channel_preset(synth->synthesizer()->handle(), channel);
-        return preset ? fluid_preset_get_num(preset) : -1;
-    };
+    const auto selected_program = [] { return test::selected_program(channel); };
     std::filesystem::create_symlink(small_soundfont, engine.user_dir() / "another.sf2");
     Instrument_midi_channel_set(instrument, channel);
     Instrument_soundfont_program_set(instrument, violin);
@@ -150,9 +154,9 @@ TEST_F(SynthHost, LoadsAnInstrumentsSamplesOnlyOnceItIsToSound) {
         ASSERT_TRUE(synth->load_soundfont(soundfont)) << soundfont;
         server->program_change(channel, violin);
         EXPECT_NE(selected_program(), violin) << soundfont;
-        // Playback starts with it selected, so that its first note leaves on time.
+        // Playback has it selected meanwhile, so that its first note need not wait long.
         transport->play();
-        EXPECT_EQ(selected_program(), violin) << soundfont;
+        EXPECT_TRUE(eventually([&] { return selected_program() == violin; })) << soundfont;
         transport->stop();
         transport->update();
     }
@@ -165,9 +169,43 @@ TEST_F(SynthHost, LoadsAnInstrumentsSamplesOnlyOnceItIsToSound) {
     // A note is heard with the program that its channel was last given.
     server->program_change(0, violin);
     server->note_on(0, 60, 127);
-    fluid_preset_t* preset = fluid_synth_get_channel_preset(synth->synthesizer()->handle(), 0);
-    ASSERT_NE(preset, nullptr);
-    EXPECT_EQ(fluid_preset_get_num(preset), violin);
+    EXPECT_TRUE(
+        eventually([] { return test::selected_program(0) == violin && synth->synthesizer()->has_voices(); }));
+}
+
+// A soundfont of compressed samples takes long to unpack a piano: long enough to see who waits for it.
+TEST_F(SynthHost, WaitsForSamplesOnlyOnTheChannelThatNeedsThem) {
+    constexpr const char* compressed_soundfont = "/usr/share/sounds/sf3/MuseScore_General_Lite.sf3";
+    constexpr int64_t other_channel = 5;
+    constexpr int64_t woodblock = 115;
+    constexpr int64_t strings = 48;
+    synth->setup(add_stream_player(), {});
+    ASSERT_TRUE(synth->load_soundfont(compressed_soundfont));
+    Synthesizer& live = *synth->synthesizer();
+    server->program_change(other_channel, woodblock);
+    live.load_presets(ChannelSet().set(other_channel));
+    ASSERT_TRUE(eventually([&] { return live.wait_for_presets(std::chrono::milliseconds(0)); }));
+
+    // The song's instrument, on channel 0, starts to load; a note on another channel sounds meanwhile, even
+    // after its program is sent again, as Play does, and one on channel 0, with its note-off, sounds once its
+    // samples are there.
+    server->refresh_all_channels();
+    server->note_on(0, 60, 127);
+    server->note_off(0, 60, 0);
+    server->program_change(other_channel, woodblock);
+    server->note_on(other_channel, 64, 127);
+    EXPECT_EQ(selected_program(0), -1);
+    EXPECT_TRUE(live.has_voices());
+    server->note_off(other_channel, 64, 0);
+    EXPECT_TRUE(eventually([] { return selected_program(0) == 0; }));
+    EXPECT_TRUE(live.wait_for_presets(std::chrono::seconds(30)));
+
+    // Quitting gives up a load halfway, quietly.
+    engine.log.clear();
+    server->program_change(0, strings);
+    server->note_on(0, 60, 127);
+    synth->shutdown();
+    EXPECT_THAT(engine.log.printed(), IsEmpty());
 }
 
 TEST_F(SynthHost, FollowsAStreamPlayerThatStartsLateAndOutlivesIt) {

@@ -1,0 +1,373 @@
+#include "playback/sample_loader.hpp"
+
+#include <fluidsynth.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <utility>
+
+namespace wh {
+
+namespace {
+
+constexpr int32_t no_program = -1;
+constexpr int keep_presets = 0;
+constexpr int no_soundfont = -1;
+
+/// It never sounds, so it needs a single group and no effects.
+constexpr int own_groups = 1;
+
+/// The loading thread's `cancelled_` and `asked_`, which FluidSynth's reads look at.
+thread_local const std::atomic<bool>* cancelled_here = nullptr;
+thread_local const std::atomic<bool>* asked_here = nullptr;
+/// While the loading thread calls its own synthesizer, and while it unpacks what nobody asked for.
+thread_local bool own_calls_here = false;
+thread_local bool preloading_here = false;
+
+bool is_cancelled_here() {
+    return (cancelled_here && cancelled_here->load(std::memory_order_relaxed)) ||
+           (preloading_here && asked_here && asked_here->load(std::memory_order_relaxed));
+}
+
+/// Marks the calls on the loader's own synthesizer, whose messages the live one repeats where they matter.
+class OwnCalls {
+public:
+    OwnCalls() { own_calls_here = true; }
+    ~OwnCalls() { own_calls_here = false; }
+    OwnCalls(const OwnCalls&) = delete;
+    OwnCalls& operator=(const OwnCalls&) = delete;
+};
+
+// FluidSynth's own file access, but for a read that fails once the load is given up. Paths are UTF-8.
+void* open_file(const char* path) {
+#ifdef _WIN32
+    const std::filesystem::path name(std::u8string(reinterpret_cast<const char8_t*>(path)));
+    return _wfopen(name.c_str(), L"rb");
+#else
+    return std::fopen(path, "rb");
+#endif
+}
+
+int read_file(void* buffer, fluid_long_long_t count, void* file) {
+    if (is_cancelled_here()) {
+        return FLUID_FAILED;
+    }
+    return std::fread(buffer, static_cast<size_t>(count), 1, static_cast<FILE*>(file)) == 1 ? FLUID_OK
+                                                                                            : FLUID_FAILED;
+}
+
+int seek_file(void* file, fluid_long_long_t offset, int origin) {
+#ifdef _WIN32
+    const int result = _fseeki64(static_cast<FILE*>(file), offset, origin);
+#else
+    const int result = fseeko(static_cast<FILE*>(file), static_cast<off_t>(offset), origin);
+#endif
+    return result == 0 ? FLUID_OK : FLUID_FAILED;
+}
+
+fluid_long_long_t tell_file(void* file) {
+#ifdef _WIN32
+    return _ftelli64(static_cast<FILE*>(file));
+#else
+    return ftello(static_cast<FILE*>(file));
+#endif
+}
+
+int close_file(void* file) {
+    return std::fclose(static_cast<FILE*>(file)) == 0 ? FLUID_OK : FLUID_FAILED;
+}
+
+} // namespace
+
+void send_to(fluid_synth_t* synth, const ChannelMessage& message) {
+    switch (message.kind) {
+    case ChannelMessage::Kind::NoteOn:
+        fluid_synth_noteon(synth, message.channel, message.first, message.second);
+        return;
+    case ChannelMessage::Kind::NoteOff:
+        fluid_synth_noteoff(synth, message.channel, message.first);
+        return;
+    case ChannelMessage::Kind::ControlChange:
+        fluid_synth_cc(synth, message.channel, message.first, message.second);
+        return;
+    case ChannelMessage::Kind::PitchBend:
+        fluid_synth_pitch_bend(synth, message.channel, message.first);
+        return;
+    }
+}
+
+bool fluid_log_is_muted() {
+    return own_calls_here || is_cancelled_here();
+}
+
+void SampleLoader::Deleter::operator()(fluid_settings_t* settings) const {
+    delete_fluid_settings(settings);
+}
+
+void SampleLoader::Deleter::operator()(fluid_synth_t* synth) const {
+    delete_fluid_synth(synth);
+}
+
+SampleLoader::SampleLoader(fluid_synth_t* live) : live_(live), settings_(new_fluid_settings()) {
+    for (ChannelState& channel : channels_) {
+        channel.program = no_program;
+    }
+}
+
+std::unique_ptr<SampleLoader> SampleLoader::create(fluid_synth_t* live) {
+    std::unique_ptr<SampleLoader> loader(new SampleLoader(live));
+    return loader->start() ? std::move(loader) : nullptr;
+}
+
+// It resolves banks, drums and missing presets as the live one does, and so selects the same presets.
+bool SampleLoader::start() {
+    if (!settings_) {
+        return false;
+    }
+    fluid_settings_setint(settings_.get(), "synth.midi-channels", static_cast<int>(synth_channel_count));
+    fluid_settings_setint(settings_.get(), "synth.audio-channels", own_groups);
+    fluid_settings_setint(settings_.get(), "synth.audio-groups", own_groups);
+    fluid_settings_setint(settings_.get(), "synth.effects-groups", own_groups);
+    fluid_settings_setint(settings_.get(), "synth.reverb.active", 0);
+    fluid_settings_setint(settings_.get(), "synth.chorus.active", 0);
+    fluid_settings_setint(settings_.get(), "synth.dynamic-sample-loading", 1);
+    fluid_settings_setint(settings_.get(), "synth.lock-memory", 0);
+    own_.reset(new_fluid_synth(settings_.get()));
+    if (!own_) {
+        return false;
+    }
+    fluid_sfloader_t* reader = new_fluid_defsfloader(settings_.get());
+    if (!reader) {
+        return false;
+    }
+    fluid_sfloader_set_callbacks(reader, open_file, read_file, seek_file, tell_file, close_file);
+    // Tried before the synthesizer's own loaders.
+    fluid_synth_add_sfloader(own_.get(), reader);
+    thread_ = std::thread(&SampleLoader::run, this);
+    return true;
+}
+
+SampleLoader::~SampleLoader() {
+    if (!thread_.joinable()) {
+        return;
+    }
+    cancelled_ = true;
+    {
+        const std::scoped_lock lock(mutex_);
+        quitting_ = true;
+    }
+    work_.notify_one();
+    thread_.join();
+}
+
+bool SampleLoader::replace_soundfont(const std::string& utf8_path, const std::function<bool()>& replace) {
+    const std::scoped_lock lock(mutex_);
+    if (!replace()) {
+        return false;
+    }
+    soundfont_to_load_ = utf8_path;
+    // Each channel keeps its program, to be found again in the new soundfont; one that was never given one
+    // has FluidSynth's own.
+    for (size_t channel = 0; channel < synth_channel_count; ++channel) {
+        ChannelState& state = channels_[channel];
+        if (state.program == no_program) {
+            int soundfont_id = 0;
+            int bank = 0;
+            int program = 0;
+            fluid_synth_get_program(live_, static_cast<int>(channel), &soundfont_id, &bank, &program);
+            state.program = program;
+        }
+        state.requested = state.requested || state.in_use;
+        state.loaded.clear();
+    }
+    work_.notify_one();
+    return true;
+}
+
+// A program whose samples are there selects at once: it takes FluidSynth a few microseconds.
+void SampleLoader::program_change(int64_t channel, int32_t program) {
+    const auto index = static_cast<uint64_t>(channel);
+    if (index >= synth_channel_count) {
+        return;
+    }
+    const std::scoped_lock lock(mutex_);
+    ChannelState& state = channels_[index];
+    const std::pair<int32_t, int32_t> preset{live_bank(channel), program};
+    if (state.held.empty() && std::ranges::find(state.loaded, preset) != state.loaded.end()) {
+        fluid_synth_program_change(live_, static_cast<int>(channel), program);
+        state.program = no_program;
+        state.requested = false;
+    } else {
+        state.program = program;
+    }
+}
+
+// Once a note waits, what follows it on the channel waits too, so that a pedal or a note-off keeps its place.
+void SampleLoader::send(const ChannelMessage& message) {
+    const auto index = static_cast<uint64_t>(message.channel);
+    if (index < synth_channel_count) {
+        const std::scoped_lock lock(mutex_);
+        ChannelState& state = channels_[index];
+        if (state.program != no_program &&
+            (message.kind == ChannelMessage::Kind::NoteOn || !state.held.empty())) {
+            state.held.push_back(message);
+            request(message.channel);
+            return;
+        }
+    }
+    send_to(live_, message);
+}
+
+void SampleLoader::load(const ChannelSet& channels) {
+    const std::scoped_lock lock(mutex_);
+    for (size_t channel = 0; channel < channels.size(); ++channel) {
+        if (channels[channel]) {
+            request(static_cast<int64_t>(channel));
+        }
+    }
+}
+
+bool SampleLoader::wait_until_loaded(std::chrono::milliseconds most) {
+    std::unique_lock lock(mutex_);
+    return loaded_.wait_for(lock, most, [this] { return !has_work(); });
+}
+
+// Under `mutex_`.
+void SampleLoader::request(int64_t channel) {
+    ChannelState& state = channels_[static_cast<size_t>(channel)];
+    if (state.program != no_program && !state.requested) {
+        state.requested = true;
+        asked_ = true;
+        work_.notify_one();
+    }
+}
+
+void SampleLoader::run() {
+    cancelled_here = &cancelled_;
+    asked_here = &asked_;
+    std::unique_lock lock(mutex_);
+    while (true) {
+        work_.wait(lock, [this] { return quitting_ || has_work() || preloaded_ < preload_.size(); });
+        if (quitting_) {
+            return;
+        }
+        if (!soundfont_to_load_.empty()) {
+            const std::string path = soundfont_to_load_;
+            lock.unlock();
+            load_own_soundfont(path);
+            lock.lock();
+            // Unless another came meanwhile.
+            if (soundfont_to_load_ == path) {
+                soundfont_to_load_.clear();
+            }
+        } else if (next_channel() >= 0) {
+            if (!load_channel(lock, next_channel())) {
+                return;
+            }
+        } else {
+            asked_ = false;
+            lock.unlock();
+            preload_next();
+            lock.lock();
+        }
+        loaded_.notify_all();
+    }
+}
+
+// Under `mutex_`.
+bool SampleLoader::has_work() const {
+    return !soundfont_to_load_.empty() || next_channel() >= 0;
+}
+
+// A channel whose notes wait comes first. Under `mutex_`.
+int64_t SampleLoader::next_channel() const {
+    int64_t requested = -1;
+    for (size_t channel = 0; channel < synth_channel_count; ++channel) {
+        const ChannelState& state = channels_[channel];
+        if (state.program != no_program && state.requested) {
+            if (!state.held.empty()) {
+                return static_cast<int64_t>(channel);
+            }
+            requested = requested < 0 ? static_cast<int64_t>(channel) : requested;
+        }
+    }
+    return requested;
+}
+
+void SampleLoader::load_own_soundfont(const std::string& utf8_path) {
+    const OwnCalls own;
+    const int id = fluid_synth_sfload(own_.get(), utf8_path.c_str(), keep_presets);
+    if (own_soundfont_id_ != no_soundfont) {
+        fluid_synth_sfunload(own_.get(), own_soundfont_id_, keep_presets);
+    }
+    own_soundfont_id_ = id == FLUID_FAILED ? no_soundfont : id;
+
+    preload_.clear();
+    preloaded_ = 0;
+    if (fluid_sfont_t* soundfont = fluid_synth_get_sfont_by_id(own_.get(), own_soundfont_id_)) {
+        fluid_sfont_iteration_start(soundfont);
+        while (fluid_preset_t* preset = fluid_sfont_iteration_next(soundfont)) {
+            preload_.emplace_back(fluid_preset_get_banknum(preset), fluid_preset_get_num(preset));
+        }
+    }
+}
+
+// A preset given up halfway, as a channel asked, is unpacked again later.
+void SampleLoader::preload_next() {
+    const OwnCalls own;
+    const auto [bank, program] = preload_[preloaded_];
+    preloading_here = true;
+    const int result = fluid_synth_pin_preset(own_.get(), own_soundfont_id_, bank, program);
+    preloading_here = false;
+    if (result == FLUID_OK || !asked_) {
+        ++preloaded_;
+    }
+}
+
+// Selects on our synthesizer, unpacking the samples, and then on the live one, unless the program, the bank
+// or the soundfont changed meanwhile: then it goes round again. False once the loader is to end.
+bool SampleLoader::load_channel(std::unique_lock<std::mutex>& lock, int64_t channel) {
+    const int32_t program = channels_[static_cast<size_t>(channel)].program;
+    lock.unlock();
+    const int32_t bank = live_bank(channel);
+    {
+        // Pinned, its samples stay for as long as the soundfont.
+        const OwnCalls own;
+        fluid_synth_bank_select(own_.get(), static_cast<int>(channel), bank);
+        fluid_synth_program_change(own_.get(), static_cast<int>(channel), program);
+        if (fluid_preset_t* preset = fluid_synth_get_channel_preset(own_.get(), static_cast<int>(channel))) {
+            fluid_synth_pin_preset(own_.get(), own_soundfont_id_, fluid_preset_get_banknum(preset),
+                                   fluid_preset_get_num(preset));
+        }
+    }
+    lock.lock();
+    if (quitting_) {
+        return false;
+    }
+    ChannelState& state = channels_[static_cast<size_t>(channel)];
+    if (state.program != program || !soundfont_to_load_.empty() || live_bank(channel) != bank) {
+        return true;
+    }
+    fluid_synth_program_change(live_, static_cast<int>(channel), program);
+    state.program = no_program;
+    state.requested = false;
+    state.in_use = true;
+    if (std::ranges::find(state.loaded, std::pair{bank, program}) == state.loaded.end()) {
+        state.loaded.emplace_back(bank, program);
+    }
+    for (const ChannelMessage& message : std::exchange(state.held, {})) {
+        send_to(live_, message);
+    }
+    return true;
+}
+
+int32_t SampleLoader::live_bank(int64_t channel) const {
+    int soundfont_id = 0;
+    int bank = 0;
+    int program = 0;
+    fluid_synth_get_program(live_, static_cast<int>(channel), &soundfont_id, &bank, &program);
+    return bank;
+}
+
+} // namespace wh

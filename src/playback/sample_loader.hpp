@@ -1,0 +1,135 @@
+// Loads the samples that the live synthesizer's channels are to sound, on a thread and a FluidSynth
+// synthesizer of its own.
+//
+// FluidSynth keeps the samples that it has unpacked in a cache of the process, keyed by file and sample,
+// which every synthesizer that selects a preset draws from. Unpacking takes seconds for a big soundfont, and
+// a synthesizer holds its lock throughout, so that its other callers wait: the audio thread, the playback
+// thread and the window. Here a loader of our own selects each preset first, under its own lock, and only
+// then the live one, which finds the samples in the cache and selects at once.
+//
+// Until its samples are there, a channel's notes, controllers and pitch bends are held back in order, and
+// sent once it has selected. Other channels go on meanwhile. What a channel asks for comes first; with
+// nothing asked, the loader unpacks the rest of the soundfont, preset by preset, and gives a preset up
+// halfway when a channel asks. What it has unpacked stays until the soundfont is replaced, so that a program
+// change to it selects at once.
+#pragma once
+
+#include "playback/audio.hpp"
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+struct _fluid_hashtable_t;
+struct _fluid_synth_t;
+
+namespace wh {
+
+/// A channel message that FluidSynth may have to wait for.
+struct ChannelMessage {
+    enum class Kind : uint8_t { NoteOn, NoteOff, ControlChange, PitchBend };
+
+    Kind kind = Kind::NoteOn;
+    int32_t channel = 0;
+    /// The key, the controller or the bend.
+    int32_t first = 0;
+    /// The velocity or the controller's value.
+    int32_t second = 0;
+};
+
+/// Hands it to `synth` at once.
+void send_to(_fluid_synth_t* synth, const ChannelMessage& message);
+
+/// Whether FluidSynth's messages on this thread are the loader's own, which the live synthesizer gives again
+/// where they matter, or come of a load that is being given up.
+bool fluid_log_is_muted();
+
+/// Any thread may send; the thread that loads soundfonts also replaces them.
+class SampleLoader {
+public:
+    /// `live` must outlive the loader. Null if FluidSynth can't create a synthesizer.
+    static std::unique_ptr<SampleLoader> create(_fluid_synth_t* live);
+    /// Gives up a load halfway, so that it costs no more than the sample in hand.
+    ~SampleLoader();
+    SampleLoader(const SampleLoader&) = delete;
+    SampleLoader& operator=(const SampleLoader&) = delete;
+
+    /// Replaces the live synthesizer's soundfont with `replace`, which returns false when it fails, while no
+    /// channel selects. Each channel is then to select its program again, from the new soundfont.
+    bool replace_soundfont(const std::string& utf8_path, const std::function<bool()>& replace);
+
+    /// The channel is to select `program` before its next note.
+    void program_change(int64_t channel, int32_t program);
+    /// Sends it, or holds it back until the channel's samples are there.
+    void send(const ChannelMessage& message);
+
+    /// Starts to load what `channels` are to select, so that they need not wait at their next notes.
+    void load(const ChannelSet& channels);
+    /// Waits until nothing that was asked for is loading, for at most `most`. False if something still is.
+    bool wait_until_loaded(std::chrono::milliseconds most);
+
+private:
+    struct ChannelState {
+        /// What the channel is to select before its next note, or `no_program` once it has.
+        int32_t program;
+        /// Its samples are to load, as a note waits for them or `load` asked.
+        bool requested = false;
+        /// It selected for us once, and does again after a new soundfont.
+        bool in_use = false;
+        std::vector<ChannelMessage> held;
+        /// The banks and programs whose samples stay, which it selects at once. One soundfont's.
+        std::vector<std::pair<int32_t, int32_t>> loaded;
+    };
+
+    struct Deleter {
+        void operator()(_fluid_hashtable_t* settings) const;
+        void operator()(_fluid_synth_t* synth) const;
+    };
+
+    explicit SampleLoader(_fluid_synth_t* live);
+    bool start();
+    void run();
+    bool has_work() const;
+    int64_t next_channel() const;
+    void load_own_soundfont(const std::string& utf8_path);
+    bool load_channel(std::unique_lock<std::mutex>& lock, int64_t channel);
+    void preload_next();
+    void request(int64_t channel);
+    int32_t live_bank(int64_t channel) const;
+
+    _fluid_synth_t* live_;
+    /// The loading thread's: the presets of our soundfont, and how many of them are done.
+    std::vector<std::pair<int32_t, int32_t>> preload_;
+    size_t preloaded_ = 0;
+    // In this order, as the settings must outlive the synthesizer.
+    std::unique_ptr<_fluid_hashtable_t, Deleter> settings_;
+    std::unique_ptr<_fluid_synth_t, Deleter> own_;
+    int own_soundfont_id_ = -1;
+
+    /// Guards what follows. Never held while samples unpack, so a sender waits only for a selection.
+    mutable std::mutex mutex_;
+    std::condition_variable work_;
+    std::condition_variable loaded_;
+    std::array<ChannelState, synth_channel_count> channels_;
+    /// The soundfont that the live synthesizer has and ours has still to load; empty when they agree.
+    std::string soundfont_to_load_;
+    bool quitting_ = false;
+    /// Set before `quitting_`, so that FluidSynth's reads fail and a load ends at the sample in hand. The
+    /// loading thread reads it inside FluidSynth.
+    std::atomic<bool> cancelled_ = false;
+    /// Set when a channel asks, so that the preset that is unpacking meanwhile is given up.
+    std::atomic<bool> asked_ = false;
+    /// Last, as it uses all of the above.
+    std::thread thread_;
+};
+
+} // namespace wh
