@@ -60,7 +60,6 @@ void editing_page_set_wrapped(EntityId new_value) {
     if (new_value == editing_page_get()) {
         return;
     }
-
     Player_inner_loop_start_ticks_set(0);
     Player_inner_loop_end_ticks_set(0);
     editing_page_set_unwrapped(new_value);
