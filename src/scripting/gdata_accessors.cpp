@@ -89,24 +89,26 @@ void set_soundfont_path(const StringName& path) {
 // one of the song's. Native code, which builds a song in its own order and keeps the view valid as records
 // go, is not held to this.
 
-std::string refusal_of_row(EntityId instrument, EntityId page) {
-    if (!try_find<Instrument>(instrument)) {
-        return no_such_record("Instrument", instrument);
+/// For a row of `owner`, a record of the kind `owner_kind`, on `page`.
+std::string refusal_of_row_of(std::string_view owner_kind, bool has_owner, EntityId owner, EntityId page,
+                              bool has_row) {
+    if (!has_owner) {
+        return no_such_record(owner_kind, owner);
     }
     if (!try_find<Page>(page)) {
         return no_such_record("Page", page);
     }
-    return try_find_instrument_contents(instrument, page) ? "the row is there already" : std::string();
+    return has_row ? "the row is there already" : std::string();
+}
+
+std::string refusal_of_row(EntityId instrument, EntityId page) {
+    return refusal_of_row_of("Instrument", try_find<Instrument>(instrument), instrument, page,
+                             try_find_instrument_contents(instrument, page));
 }
 
 std::string refusal_of_lane_row(EntityId lane, EntityId page) {
-    if (!try_find<ControlChangeGraph>(lane)) {
-        return no_such_record("ControlChangeGraph", lane);
-    }
-    if (!try_find<Page>(page)) {
-        return no_such_record("Page", page);
-    }
-    return try_find_control_change_graph_contents(lane, page) ? "the row is there already" : std::string();
+    return refusal_of_row_of("ControlChangeGraph", try_find<ControlChangeGraph>(lane), lane, page,
+                             try_find_control_change_graph_contents(lane, page));
 }
 
 std::string refusal_of_entry(EntityId page) {
