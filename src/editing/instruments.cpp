@@ -210,6 +210,12 @@ EntityId add_controller_lane(EntityId instrument, uint64_t controller) {
 }
 
 void destroy_controller_lane(EntityId instrument, EntityId lane) {
+    const Instrument* owner = try_find<Instrument>(instrument);
+    if (!owner || !find_in(owner->control_change_graphs, lane)) {
+        // The accessor says which of the two is missing, and nothing else is tried.
+        Instrument_control_change_graphs_destroy(instrument, lane);
+        return;
+    }
     const ShortUndoGroup step;
     Instrument_control_change_graphs_destroy(instrument, lane);
     // A lane that is still there belongs to another instrument, and keeps its contents.

@@ -14,18 +14,12 @@ namespace wh {
 constexpr uint64_t percussion_channel = 9;
 constexpr uint64_t percussion_bank = 128;
 
-/// The synthesizer has channels 0 to this one.
-constexpr uint64_t last_midi_channel = 127;
-
 /// What a meter shows for silence, in decibels.
 constexpr float meter_floor_db = -80.0f;
 constexpr Vec2 silent_meter = {meter_floor_db, meter_floor_db};
 
 /// The height of one controller lane on the stage, in rows.
 constexpr int32_t rows_per_lane = 10;
-
-/// A group starts at most this many rows above or below row 0, which is as far as a song file places one.
-constexpr int64_t farthest_group_row = 1'000'000;
 
 /// An instrument on the lowest free channel (or the last channel if none is free) with its rows, in no group.
 /// Opens no undo group.

@@ -208,7 +208,7 @@ EntityId add_page() {
     const ShortUndoGroup step;
     const EntityId page = pages_create();
     furnish_new_page(page);
-    Page_length_set(page, usable_ticks_per_beat() * new_page_beats);
+    Page_length_set(page, page_ticks(saturating_mul(usable_ticks_per_beat(), new_page_beats)));
     return page;
 }
 
@@ -269,7 +269,7 @@ void destroy_page(EntityId page) {
 
 void join_pages(EntityId first, EntityId second, EntityId target) {
     const int64_t seam = Page_length_get(first);
-    Page_length_set(target, saturating_add(seam, Page_length_get(second)));
+    Page_length_set(target, page_ticks(saturating_add(seam, Page_length_get(second))));
     Page_intro_length_set(target, Page_intro_length_get(first));
     Page_outro_length_set(target, Page_outro_length_get(second));
     for_each_track_pair(target, first, [&](auto to, auto from) { join_tracks(from, second, to, seam); });
@@ -301,10 +301,10 @@ void split_page(EntityId page, int64_t song_pos) {
     const ShortUndoGroup step;
     const EntityId rest = add_page();
     place_after_viewed_entry(rest);
-    Page_length_set(page, seam);
+    Page_length_set(page, page_ticks(seam));
     Page_outro_length_set(page, 0);
-    Page_length_set(rest, std::max<int64_t>(saturating_sub(length, seam), 0));
-    Page_intro_length_set(rest, saturating_sub(seam, song_pos));
+    Page_length_set(rest, page_ticks(std::max<int64_t>(saturating_sub(length, seam), 0)));
+    Page_intro_length_set(rest, page_ticks(saturating_sub(seam, song_pos)));
     Page_outro_length_set(rest, outro_length);
     const int64_t shift = saturating_sub(0, seam);
     for_each_track_pair(page, rest, [&](auto from, auto to) {

@@ -2,12 +2,18 @@
 // operations create and destroy the rows with the page. Main thread only.
 #pragma once
 
+#include "model/limits.hpp"
 #include "model/model.hpp"
 
 #include <cstdint>
 #include <string>
 
 namespace wh {
+
+/// A length in ticks brought within what a page holds, for a length worked out from others.
+constexpr int64_t page_ticks(int64_t ticks) {
+    return limits::of<&Page::length>.admit(ticks);
+}
 
 /// A named page of sixteen beats that no arrangement entry shows yet. One undo step.
 EntityId add_page();

@@ -1,5 +1,7 @@
 // The setters of fields whose change has consequences elsewhere in the song. Each does what the field's
-// `set_unwrapped` does, and more. Main thread only. (`editing_page_set_wrapped` is the model's own.)
+// `set_unwrapped` does, and more. Each refuses what that one refuses, and what a song file would not keep,
+// before it changes anything, with one line that names it. Main thread only. (`editing_page_set_wrapped` is
+// the model's own.)
 #pragma once
 
 #include "model/model.hpp"
@@ -26,10 +28,10 @@ void Instrument_mute_set_wrapped(EntityId id, bool new_value);
 void Instrument_solo_set_wrapped(EntityId id, bool new_value);
 void all_selectable_set_wrapped(bool new_value);
 
-/// The same, and MIDI input follows the instrument.
+/// The same, and MIDI input follows the instrument. An instrument outside the group is refused.
 void StageGroup_editing_instrument_set_wrapped(EntityId id, EntityId new_value);
 
-/// Clamp to the MIDI keys.
+/// Clamp to the MIDI keys. A lowest key above the highest, or the other way round, is refused.
 void StageGroup_y_midi_note_begin_set_wrapped(EntityId id, int64_t new_value);
 void StageGroup_y_midi_note_begin_set_wrapped_needs_commit(EntityId id, int64_t new_value);
 void StageGroup_y_midi_note_end_set_wrapped(EntityId id, int64_t new_value);
@@ -38,7 +40,8 @@ void StageGroup_y_midi_note_end_set_wrapped_needs_commit(EntityId id, int64_t ne
 /// Archiving removes the page's arrangement entries; unarchiving appends one and views it.
 void Page_archived_set_wrapped(EntityId id, bool new_value);
 
-/// Also move editing to the page and clear the selection.
+/// Also move editing to the page and clear the selection. An id that names nothing is refused; 0 views
+/// nothing.
 void viewing_archived_page_set_wrapped(EntityId new_value);
 void viewing_page_entry_set_wrapped(EntityId new_value);
 

@@ -1,7 +1,8 @@
 // Typed reading of an engine dictionary that came from a file, and so may hold anything.
 #pragma once
 
-#include "files/limits.hpp"
+#include "editing/editing.hpp"
+#include "model/limits.hpp"
 #include "model/model.hpp"
 
 #include <godot_cpp/variant/array.hpp>

@@ -112,6 +112,7 @@ void FileIO::_bind_methods() {
     ClassDB::bind_method(D_METHOD("init"), &FileIO::init);
     ClassDB::bind_method(D_METHOD("auto_save"), &FileIO::auto_save);
     ClassDB::bind_method(D_METHOD("save_song_current_path"), &FileIO::save_song_current_path);
+    ClassDB::bind_method(D_METHOD("new_song"), &FileIO::new_song);
 }
 
 void FileIO::take_autosave_lock() {

@@ -63,12 +63,14 @@ private:
     }
 
     void read_song_fields() {
-        file_("master_volume", song_.synth.master_volume, limits::gain, fallback_master_volume);
-        file_("global_bpm", song_.global_bpm, limits::bpm, default_bpm);
+        file_("master_volume", song_.synth.master_volume, limits::of<&SynthState::master_volume>,
+              fallback_master_volume);
+        file_("global_bpm", song_.global_bpm, limits::of<&ModelState::global_bpm>, default_bpm);
         const Vector2i metre =
             file_.value("global_time_signature", Vector2i(fallback_time_signature, fallback_time_signature));
-        song_.global_time_signature_num = limits::time_signature.admit(metre.x);
-        song_.global_time_signature_denom = limits::time_signature.admit(metre.y);
+        song_.global_time_signature_num = limits::of<&ModelState::global_time_signature_num>.admit(metre.x);
+        song_.global_time_signature_denom =
+            limits::of<&ModelState::global_time_signature_denom>.admit(metre.y);
         file_("global_pitch_guide", song_.global_pitch_guide);
         file_("soundfont", song_.soundfont_path);
         file_("path", song_.current_song_path);
@@ -92,14 +94,15 @@ private:
         instruments_[instance_id(stored)] = id;
 
         Instrument& instrument = *find_instrument(id);
-        stored("channel", instrument.midi_channel, limits::channel);
-        stored("bank", instrument.soundfont_bank, limits::bank);
-        stored("program", instrument.soundfont_program, limits::midi_value);
-        stored("volume", instrument.volume, limits::midi_value, fallback_volume);
-        stored("pan", instrument.pan, limits::midi_value, fallback_pan);
-        stored("synth_delay_send", instrument.delay_send, limits::gain);
+        stored("channel", instrument.midi_channel, limits::of<&Instrument::midi_channel>);
+        stored("bank", instrument.soundfont_bank, limits::of<&Instrument::soundfont_bank>);
+        stored("program", instrument.soundfont_program, limits::of<&Instrument::soundfont_program>);
+        stored("volume", instrument.volume, limits::of<&Instrument::volume>, fallback_volume);
+        stored("pan", instrument.pan, limits::of<&Instrument::pan>, fallback_pan);
+        stored("synth_delay_send", instrument.delay_send, limits::of<&Instrument::delay_send>);
         stored.for_each("control_change_graphs", [&](const DictionaryReader& lane) {
-            const int64_t controller = limits::controller.admit(lane.whole("controller"));
+            const int64_t controller =
+                limits::of<&ControlChangeGraph::controller>.admit(lane.whole("controller"));
             lanes_[instance_id(lane)] = add_controller_lane(id, static_cast<uint64_t>(controller));
         });
     }
@@ -128,10 +131,10 @@ private:
         entry.for_each("notes", [&](const DictionaryReader& stored) {
             const Vector2i place = stored.value("pos");
             Note& note = row->notes.push_back(new_record<Note>());
-            note.song_pos = limits::position.admit(rescale(place.x));
-            note.pitch = limits::pitch.admit(place.y);
-            note.length = limits::length.admit(rescale(stored.value("length")));
-            stored("velocity", note.velocity, limits::midi_value, fallback_velocity);
+            note.song_pos = limits::of<&Note::song_pos>.admit(rescale(place.x));
+            note.pitch = limits::of<&Note::pitch>.admit(place.y);
+            note.length = limits::of<&Note::length>.admit(rescale(stored.value("length")));
+            stored("velocity", note.velocity, limits::of<&Note::velocity>, fallback_velocity);
         });
         sort_as_if_inserted(row->notes);
     }
@@ -143,7 +146,7 @@ private:
         }
         entry.for_each("changes", [&](const DictionaryReader& stored) {
             ControlChange& change = row->changes.push_back(new_record<ControlChange>());
-            change.song_pos = limits::position.admit(rescale(stored.value("song_pos")));
+            change.song_pos = limits::of<&ControlChange::song_pos>.admit(rescale(stored.value("song_pos")));
             payload_keys(stored, change);
         });
         sort_as_if_inserted(row->changes);
@@ -177,9 +180,10 @@ private:
         if (file_.has("grid_data")) {
             file_.block("grid_data", song_.grid);
         }
-        file_("stage_contents_zoom_level", song_.pan_zoom.zoom, limits::zoom);
-        file_("stage_contents_pan", song_.pan_zoom.view_matrix_translation, limits::offset);
-        file_("window_size", song_.pan_zoom.window_size, limits::size);
+        file_("stage_contents_zoom_level", song_.pan_zoom.zoom, limits::of<&PanZoom::zoom>);
+        file_("stage_contents_pan", song_.pan_zoom.view_matrix_translation,
+              limits::of<&PanZoom::view_matrix_translation>);
+        file_("window_size", song_.pan_zoom.window_size, limits::of<&PanZoom::window_size>);
     }
 
     void read_groups() {

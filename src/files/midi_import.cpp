@@ -97,7 +97,7 @@ void midi_file_import(const MIDIFileContent& content) {
 
     ticks_per_beat_set(content.ticks_per_beat);
     set_tempo(*find_page(page), content.tempo_changes);
-    Page_length_set(page, extent.end);
+    Page_length_set(page, page_ticks(extent.end));
     if (extent.lowest_pitch <= extent.highest_pitch) {
         StageGroup_y_midi_note_begin_set_unwrapped(stage_groups_at(0), extent.lowest_pitch);
         StageGroup_y_midi_note_end_set_unwrapped(stage_groups_at(0), extent.highest_pitch);

@@ -1,7 +1,7 @@
 #include "files/song_dictionary.hpp"
 
 #include "files/dictionary_reader.hpp"
-#include "files/limits.hpp"
+#include "model/limits.hpp"
 #include "files/song_keys.hpp"
 #include "files/song_repair.hpp"
 #include "model/model.hpp"

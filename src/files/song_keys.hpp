@@ -6,7 +6,7 @@
 #pragma once
 
 #include "editing/editing.hpp"
-#include "files/limits.hpp"
+#include "model/limits.hpp"
 #include "model/model.hpp"
 #include "model/rows.hpp"
 
@@ -33,66 +33,67 @@ constexpr int64_t fallback_time_signature = 4; ///< Numerator and denominator al
 constexpr float fallback_master_volume = 1.0f;
 
 void song_keys(const auto& key, Player& player) {
-    key("playhead_start_ticks", player.playhead_start_ticks, limits::position);
-    key("inner_loop_start_ticks", player.inner_loop_start_ticks, limits::position);
-    key("inner_loop_end_ticks", player.inner_loop_end_ticks, limits::position);
-    key("midi_input_channel", player.midi_input_channel, limits::channel);
+    key("playhead_start_ticks", player.playhead_start_ticks, limits::of<&Player::playhead_start_ticks>);
+    key("inner_loop_start_ticks", player.inner_loop_start_ticks, limits::of<&Player::inner_loop_start_ticks>);
+    key("inner_loop_end_ticks", player.inner_loop_end_ticks, limits::of<&Player::inner_loop_end_ticks>);
+    key("midi_input_channel", player.midi_input_channel, limits::of<&Player::midi_input_channel>);
 }
 
 void song_keys(const auto& key, Grid& grid) {
     key("snap_on", grid.snap_on, true);
-    key("snap_denominator", grid.snap_denom, limits::count, fallback_snap_denom);
+    key("snap_denominator", grid.snap_denom, limits::of<&Grid::snap_denom>, fallback_snap_denom);
     key("triplet_on", grid.triplet_on);
     key("swing_on", grid.swing_on);
-    key("swing_for_denom", grid.swing_for_denom, limits::count, fallback_swing_denom);
-    key("swing_amount", grid.swing_amount, limits::fraction);
+    key("swing_for_denom", grid.swing_for_denom, limits::of<&Grid::swing_for_denom>, fallback_swing_denom);
+    key("swing_amount", grid.swing_amount, limits::of<&Grid::swing_amount>);
     key("_swing_amount_previously_adjusted_notes", grid.swing_amount_previously_adjusted_notes,
-        limits::fraction);
+        limits::of<&Grid::swing_amount_previously_adjusted_notes>);
 }
 
 void song_keys(const auto& key, DelayUnit& delay) {
-    key("amount", delay.amount, limits::gain);
-    key("feedback", delay.feedback, limits::fraction);
-    key("time", delay.time, limits::delay_seconds);
+    key("amount", delay.amount, limits::of<&DelayUnit::amount>);
+    key("feedback", delay.feedback, limits::of<&DelayUnit::feedback>);
+    key("time", delay.time, limits::of<&DelayUnit::time>);
 }
 
 void song_keys(const auto& key, SynthState& state) {
-    key("master_volume", state.master_volume, limits::gain, fallback_master_volume);
+    key("master_volume", state.master_volume, limits::of<&SynthState::master_volume>, fallback_master_volume);
     key.block("delay_unit", state.delay_unit);
 }
 
 void song_keys(const auto& key, PanZoom& view) {
     key("view_follow", view.view_follow);
-    key("view_matrix_translation", view.view_matrix_translation, limits::offset);
-    key("zoom", view.zoom, limits::zoom);
-    key("window_size", view.window_size, limits::size);
+    key("view_matrix_translation", view.view_matrix_translation,
+        limits::of<&PanZoom::view_matrix_translation>);
+    key("zoom", view.zoom, limits::of<&PanZoom::zoom>);
+    key("window_size", view.window_size, limits::of<&PanZoom::window_size>);
 }
 
 void song_keys(const auto& key, ControlChangeGraph& lane) {
     key("id", lane.id);
-    key("controller", lane.controller, limits::controller);
+    key("controller", lane.controller, limits::of<&ControlChangeGraph::controller>);
 }
 
 void song_keys(const auto& key, Instrument& instrument) {
     key("id", instrument.id);
-    key("midi_channel", instrument.midi_channel, limits::channel);
-    key("soundfont_bank", instrument.soundfont_bank, limits::bank);
-    key("soundfont_program", instrument.soundfont_program, limits::midi_value);
-    key("volume", instrument.volume, limits::midi_value);
-    key("pan", instrument.pan, limits::midi_value);
-    key("delay_send", instrument.delay_send, limits::gain);
+    key("midi_channel", instrument.midi_channel, limits::of<&Instrument::midi_channel>);
+    key("soundfont_bank", instrument.soundfont_bank, limits::of<&Instrument::soundfont_bank>);
+    key("soundfont_program", instrument.soundfont_program, limits::of<&Instrument::soundfont_program>);
+    key("volume", instrument.volume, limits::of<&Instrument::volume>);
+    key("pan", instrument.pan, limits::of<&Instrument::pan>);
+    key("delay_send", instrument.delay_send, limits::of<&Instrument::delay_send>);
     key("solo", instrument.solo);
     key("mute", instrument.mute);
     key("control_change_graphs", instrument.control_change_graphs);
 }
 
 void payload_keys(const auto& key, TempoChange& change) {
-    key("bpm", change.bpm, limits::bpm, default_bpm);
+    key("bpm", change.bpm, limits::of<&TempoChange::bpm>, default_bpm);
 }
 
 void payload_keys(const auto& key, TimeSignatureChange& change) {
-    key("num", change.num, limits::time_signature, fallback_time_signature);
-    key("denom", change.denom, limits::time_signature, fallback_time_signature);
+    key("num", change.num, limits::of<&TimeSignatureChange::num>, fallback_time_signature);
+    key("denom", change.denom, limits::of<&TimeSignatureChange::denom>, fallback_time_signature);
 }
 
 void payload_keys(const auto& key, PitchGuideChange& change) {
@@ -100,28 +101,28 @@ void payload_keys(const auto& key, PitchGuideChange& change) {
 }
 
 void payload_keys(const auto& key, Note& note) {
-    key("pitch", note.pitch, limits::pitch);
-    key("length", note.length, limits::length);
-    key("velocity", note.velocity, limits::midi_value);
+    key("pitch", note.pitch, limits::of<&Note::pitch>);
+    key("length", note.length, limits::of<&Note::length>);
+    key("velocity", note.velocity, limits::of<&Note::velocity>);
 }
 
 void payload_keys(const auto& key, ControlChange& change) {
-    key("value", change.value, limits::midi_value);
+    key("value", change.value, limits::of<&ControlChange::value>);
 }
 
 /// Notes, and changes of every kind.
 void song_keys(const auto& key, HasSongPos auto& event) {
     key("id", event.id);
-    key("song_pos", event.song_pos, limits::position);
+    key("song_pos", event.song_pos, limits::of<&std::remove_reference_t<decltype(event)>::song_pos>);
     payload_keys(key, event);
 }
 
 /// All of a page but its id, which is the same in older files.
 void page_content_keys(const auto& key, Page& page) {
     key("name", page.name);
-    key("length", page.length, limits::length);
-    key("intro_length", page.intro_length, limits::length);
-    key("outro_length", page.outro_length, limits::length);
+    key("length", page.length, limits::of<&Page::length>);
+    key("intro_length", page.intro_length, limits::of<&Page::intro_length>);
+    key("outro_length", page.outro_length, limits::of<&Page::outro_length>);
     key("tempo_changes", page.tempo_changes);
     key("time_signature_changes", page.time_signature_changes);
     key("pitch_guide_changes", page.pitch_guide_changes);
@@ -141,9 +142,9 @@ void song_keys(const auto& key, PageArrangeEntry& entry) {
 
 /// Where a group lies on the stage, which is the same in older files.
 void group_extent_keys(const auto& key, StageGroup& group) {
-    key("y_pos", group.y_pos, limits::row);
-    key("y_midi_note_begin", group.y_midi_note_begin, limits::key);
-    key("y_midi_note_end", group.y_midi_note_end, limits::key);
+    key("y_pos", group.y_pos, limits::of<&StageGroup::y_pos>);
+    key("y_midi_note_begin", group.y_midi_note_begin, limits::of<&StageGroup::y_midi_note_begin>);
+    key("y_midi_note_end", group.y_midi_note_end, limits::of<&StageGroup::y_midi_note_end>);
 }
 
 void song_keys(const auto& key, StageGroup& group) {
@@ -181,12 +182,12 @@ void song_keys(const auto& key, ModelState& song) {
     key(control_change_graph_contents_key, song.control_change_graph_contents);
     key(song_path_key, song.current_song_path);
     key("soundfont_path", song.soundfont_path);
-    key(ticks_per_beat_key, song.ticks_per_beat, limits::count);
-    key("global_bpm", song.global_bpm, limits::bpm, default_bpm);
-    key("global_time_signature_num", song.global_time_signature_num, limits::time_signature,
-        fallback_time_signature);
-    key("global_time_signature_denom", song.global_time_signature_denom, limits::time_signature,
-        fallback_time_signature);
+    key(ticks_per_beat_key, song.ticks_per_beat, limits::of<&ModelState::ticks_per_beat>);
+    key("global_bpm", song.global_bpm, limits::of<&ModelState::global_bpm>, default_bpm);
+    key("global_time_signature_num", song.global_time_signature_num,
+        limits::of<&ModelState::global_time_signature_num>, fallback_time_signature);
+    key("global_time_signature_denom", song.global_time_signature_denom,
+        limits::of<&ModelState::global_time_signature_denom>, fallback_time_signature);
     key("global_pitch_guide", song.global_pitch_guide);
 }
 

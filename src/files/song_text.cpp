@@ -1,10 +1,10 @@
 #include "files/song_text.hpp"
 
 #include "files/disk.hpp"
-#include "files/limits.hpp"
 #include "files/song_repair.hpp"
 #include "files/text_grammar.hpp"
 #include "model/id_hash.hpp"
+#include "model/limits.hpp"
 #include "model/model.hpp"
 
 #include <godot_cpp/variant/packed_byte_array.hpp>
@@ -58,15 +58,16 @@ ModelList<Record> read_records(const TextPairs& pairs, TextSpan name) {
 }
 
 void read_fields(const TextPairs& pairs, ControlChangeGraph& lane) {
-    read_number(pairs, "controller", lane.controller, limits::controller);
+    read_number(pairs, "controller", lane.controller, limits::of<&ControlChangeGraph::controller>);
 }
 
 void read_fields(const TextPairs& pairs, Instrument& instrument) {
-    read_number(pairs, "midi_channel", instrument.midi_channel, limits::channel);
-    read_number(pairs, "soundfont_bank", instrument.soundfont_bank, limits::bank);
-    read_number(pairs, "soundfont_program", instrument.soundfont_program, limits::midi_value);
-    read_number(pairs, "volume", instrument.volume, limits::midi_value);
-    read_number(pairs, "pan", instrument.pan, limits::midi_value);
+    read_number(pairs, "midi_channel", instrument.midi_channel, limits::of<&Instrument::midi_channel>);
+    read_number(pairs, "soundfont_bank", instrument.soundfont_bank, limits::of<&Instrument::soundfont_bank>);
+    read_number(pairs, "soundfont_program", instrument.soundfont_program,
+                limits::of<&Instrument::soundfont_program>);
+    read_number(pairs, "volume", instrument.volume, limits::of<&Instrument::volume>);
+    read_number(pairs, "pan", instrument.pan, limits::of<&Instrument::pan>);
     instrument.control_change_graphs = read_records<ControlChangeGraph>(pairs, "control_change_graphs");
     instrument.solo = read_flag(pairs, "solo");
     instrument.mute = read_flag(pairs, "mute");

@@ -13,16 +13,39 @@
 // Changes belong on the main thread. Other threads may read under a `ReadLock`.
 #pragma once
 
+#include "model/limits.hpp"
 #include "model/records.hpp"
 #include "model/signatures.hpp"
 
 #include <span>
+#include <string>
+#include <string_view>
 
 namespace wh {
 
 #define WH_ACCESSOR(Result, suffix, operation, args, stem, Owner, T)                                         \
     Result stem##_##suffix(WH_SIGNATURE(WH_AS_PARAMETER, Owner, args, T));
 #include "model/accessors.def"
+
+/// Reports that a setter refuses a value, in one line such as "StageGroup_y_midi_note_end_set_wrapped: 20 is
+/// below the group's lowest key 30 (trying to set_wrapped y_midi_note_end)". For the setters written by hand;
+/// the accessors report their own.
+void report_refused_value(std::string_view accessor, std::string_view operation, std::string_view field,
+                          const std::string& why);
+
+/// "there is no Page 99999", for `report_refused_value`.
+std::string no_such_record(std::string_view record, EntityId id);
+
+/// Whether the field `member` may hold the value, as its accessors judge it; reported as above if not.
+template <auto member, class T>
+bool admits_value(std::string_view accessor, std::string_view operation, std::string_view field,
+                  const T& value) {
+    const std::string why = limits::refusal(limits::of<member>, value);
+    if (!why.empty()) {
+        report_refused_value(accessor, operation, field, why);
+    }
+    return why.empty();
+}
 
 /// Moves editing to a page, clearing the inner loop and, unless playing, rewinding the playhead. It is the
 /// one wrapped setter that lives in the model, which needs it when the viewed page is removed.

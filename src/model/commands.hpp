@@ -16,6 +16,10 @@ constexpr int32_t command_count = 39;
 /// The display name, "Menu/Item"; empty for a value that is no command.
 const char* command_name(int64_t command);
 
+constexpr bool is_command(int64_t command) {
+    return command >= 0 && command < command_count;
+}
+
 enum WH_MouseToolType : int32_t {
     WH_MouseToolType_Draw,
     WH_MouseToolType_Erase,

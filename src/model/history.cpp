@@ -207,6 +207,7 @@ void replay_step(std::optional<EditTag> (*replay_records)()) {
 
 void free_song_and_history() {
     const WriteLock lock;
+    forget_reported_rows();
     abandon_short_groups();
     open_groups.clear();
     context.undo_stack.clear();

@@ -6,6 +6,8 @@
 #include "model/rows.hpp"
 
 #include <algorithm>
+#include <mutex>
+#include <set>
 #include <tuple>
 
 namespace wh {
@@ -157,7 +159,41 @@ Record* reporting_miss(Record* found, const char* name) {
     return found;
 }
 
+/// The pairs of keys whose row has been reported missing since the song was last replaced. A row that a
+/// script left out is looked for again in every frame and at every start of playback, on either thread.
+struct ReportedRows {
+    std::mutex mutex;
+    std::set<std::tuple<std::string_view, EntityId, EntityId>> keys;
+};
+
+ReportedRows& reported_rows() {
+    static ReportedRows reported;
+    return reported;
+}
+
+/// Reports a missing row once for its keys, with the records they name.
+template <class Row>
+Row* reporting_row_miss(Row* found, const char* name, const char* owner, EntityId owner_id, EntityId page_id,
+                        const char* maker) {
+    if (found) {
+        return found;
+    }
+    ReportedRows& reported = reported_rows();
+    const std::scoped_lock lock(reported.mutex);
+    if (reported.keys.emplace(name, owner_id, page_id).second) {
+        report_error(std::string("Can't find ") + name + " of " + owner + " " + std::to_string(owner_id) +
+                     " on Page " + std::to_string(page_id) + " (" + maker + " makes it)");
+    }
+    return nullptr;
+}
+
 } // namespace
+
+void forget_reported_rows() {
+    ReportedRows& reported = reported_rows();
+    const std::scoped_lock lock(reported.mutex);
+    reported.keys.clear();
+}
 
 template <class Record>
 constexpr const char* record_name = nullptr;
@@ -204,7 +240,8 @@ InstrumentContents* try_find_instrument_contents(EntityId instrument_id, EntityI
 }
 
 InstrumentContents* find_instrument_contents(EntityId instrument_id, EntityId page_id) {
-    return reporting_miss(try_find_instrument_contents(instrument_id, page_id), "InstrumentContents");
+    return reporting_row_miss(try_find_instrument_contents(instrument_id, page_id), "InstrumentContents",
+                              "Instrument", instrument_id, page_id, "instrument_contents_create");
 }
 
 ControlChangeGraphContents* try_find_control_change_graph_contents(EntityId control_change_graph_id,
@@ -214,8 +251,9 @@ ControlChangeGraphContents* try_find_control_change_graph_contents(EntityId cont
 
 ControlChangeGraphContents* find_control_change_graph_contents(EntityId control_change_graph_id,
                                                                EntityId page_id) {
-    return reporting_miss(try_find_control_change_graph_contents(control_change_graph_id, page_id),
-                          "ControlChangeGraphContents");
+    return reporting_row_miss(try_find_control_change_graph_contents(control_change_graph_id, page_id),
+                              "ControlChangeGraphContents", "ControlChangeGraph", control_change_graph_id,
+                              page_id, "control_change_graph_contents_create");
 }
 
 } // namespace wh

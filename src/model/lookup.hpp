@@ -26,12 +26,17 @@ inline PageArrangeEntry* find_page_arrange_entry(EntityId id) { return find<Page
 inline StageGroup* find_stage_group(EntityId id) { return find<StageGroup>(id); }
 // clang-format on
 
+/// A miss is reported once for each pair of keys until the song is replaced, as "Can't find
+/// InstrumentContents of Instrument 12 on Page 14 (instrument_contents_create makes it)".
 InstrumentContents* find_instrument_contents(EntityId instrument_id, EntityId page_id);
 InstrumentContents* try_find_instrument_contents(EntityId instrument_id, EntityId page_id);
 ControlChangeGraphContents* find_control_change_graph_contents(EntityId control_change_graph_id,
                                                                EntityId page_id);
 ControlChangeGraphContents* try_find_control_change_graph_contents(EntityId control_change_graph_id,
                                                                    EntityId page_id);
+
+/// Lets the rows that were missing be reported again. For a song that replaces the last.
+void forget_reported_rows();
 
 /// The index of the record with that id in one list, or `list.size()`.
 template <class Record>

@@ -1,5 +1,6 @@
 #include "model/operations.hpp"
 
+#include "model/accessors.hpp"
 #include "model/hooks.hpp"
 
 namespace wh {
@@ -12,6 +13,15 @@ void report(const Attempt& attempt, const std::string& problem) {
 }
 
 } // namespace
+
+std::string no_such_record(std::string_view record, EntityId id) {
+    return std::string("there is no ").append(record).append(" ") + std::to_string(id);
+}
+
+void report_refused_value(std::string_view accessor, std::string_view operation, std::string_view field,
+                          const std::string& why) {
+    Attempt{{}, accessor, operation, field}.report_refused(why);
+}
 
 void Attempt::report_not_ready() const {
     report(*this, "the song model is not initialised");
@@ -27,6 +37,10 @@ void Attempt::report_missing_element() const {
 
 void Attempt::report_bad_index(uint64_t index) const {
     report(*this, "index " + std::to_string(static_cast<int64_t>(index)) + " is outside the list");
+}
+
+void Attempt::report_refused(const std::string& why) const {
+    report(*this, why);
 }
 
 } // namespace wh

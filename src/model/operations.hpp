@@ -6,6 +6,7 @@
 
 #include "model/edit_log.hpp"
 #include "model/history.hpp"
+#include "model/limits.hpp"
 #include "model/rows.hpp"
 
 namespace wh {
@@ -22,6 +23,8 @@ struct Attempt {
     void report_missing_owner() const;
     void report_missing_element() const;
     void report_bad_index(uint64_t index) const;
+    /// `why` says what is wrong with the value: "300 is outside 0 to 127".
+    void report_refused(const std::string& why) const;
 };
 
 /// One row's member in the owner with a given key.
@@ -78,7 +81,7 @@ public:
 
     void set(const T& value, WritePath path = Row::path) const {
         auto* field = find_member("set");
-        if (!field) {
+        if (!field || !admits(value, "set")) {
             return;
         }
         if constexpr (Member<Row>::is_direct) {
@@ -96,13 +99,22 @@ public:
 
     void set_needs_commit(T value) const {
         const auto* field = find_member("set_needs_commit");
-        if (field && field->get() != value) {
+        if (field && field->get() != value && admits(value, "set_needs_commit")) {
             keep_start_value(Row::tag, owner_, read, StartValue::UnlessKept);
             perform(Row::tag, FieldChange{field->get(), value}, WritePath::Applied);
         }
     }
 
 private:
+    /// False, and reported, if the song may not hold the value: a song file would not keep it.
+    bool admits(const T& value, std::string_view operation) const {
+        const std::string why = limits::refusal(limits::of<Row::member>, value);
+        if (!why.empty()) {
+            this->attempt(operation).report_refused(why);
+        }
+        return why.empty();
+    }
+
     static std::optional<FieldValue> read(RecordKey key) {
         const Owner* owner = nullptr;
         if constexpr (HasId<Owner>) {

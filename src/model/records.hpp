@@ -23,6 +23,12 @@ constexpr int64_t midi_key_count = 128;
 /// The highest velocity, volume, pan or controller value.
 constexpr int32_t highest_midi_value = 127;
 
+/// The synthesizer has channels 0 to this one.
+constexpr uint64_t last_midi_channel = 127;
+
+/// A group starts at most this many rows above or below row 0, which is as far as a song file places one.
+constexpr int64_t farthest_group_row = 1'000'000;
+
 /// The `controller` of a lane that drives the pitch wheel.
 constexpr uint64_t pitch_wheel_controller = ~uint64_t{0};
 

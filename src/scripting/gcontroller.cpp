@@ -12,7 +12,15 @@ namespace wh {
 namespace {
 
 String command_string(int32_t command) {
+    if (!is_command(command)) {
+        report_error("WH_Command_string: there is no command " + std::to_string(command));
+    }
     return command_name(command);
+}
+
+/// A default instrument with its rows on every page, at the end of the first stage group. One undo step.
+EntityId create_instrument() {
+    return add_instrument(false);
 }
 
 String version_string() {
@@ -25,7 +33,9 @@ void GController::_bind_methods() {
     const auto bind = [](const MethodDefinition& definition, auto function) {
         ClassDB::bind_static_method(get_class_static(), definition, function);
     };
+    bind(D_METHOD("instruments_create"), &create_instrument);
     bind(D_METHOD("instruments_destroy", "instrument"), &destroy_instrument);
+    bind(D_METHOD("pages_create"), &add_page);
     bind(D_METHOD("Instrument_control_change_graphs_create", "instrument", "controller"),
          &add_controller_lane);
     bind(D_METHOD("Instrument_control_change_graphs_destroy", "instrument", "graph"),

@@ -2,10 +2,15 @@
 #include "common/engine_text.hpp"
 #include "editing/editing.hpp"
 #include "model/accessors.hpp"
+#include "playback/synth.hpp"
 #include "scripting/gdata.hpp"
 
+#include <godot_cpp/classes/file_access.hpp>
 #include <godot_cpp/variant/vector2.hpp>
 
+#include <string>
+#include <string_view>
+#include <tuple>
 #include <type_traits>
 
 // The engine takes the enumeration's name from this spelling, which must therefore have no namespace.
@@ -65,6 +70,116 @@ constexpr auto for_engine(Result (*)(Args...)) {
     }
 }
 
+/// A script's soundfont must exist, as the next open would put the default one in the place of a missing
+/// file; it is loaded at once, so that the song sounds as it will when opened again.
+void set_soundfont_path(const StringName& path) {
+    const String text(path);
+    if (!FileAccess::file_exists(text)) {
+        report_refused_value("soundfont_path_set", "set", "soundfont_path",
+                             "there is no file " + string_to_c_string(text));
+        return;
+    }
+    if (synth == nullptr || synth->load_soundfont(text)) {
+        soundfont_path_set(string_to_c_string(text));
+    }
+}
+
+// A contents row or an arrangement entry that a script makes must belong to records that the song has, and a
+// row must be the only one with its keys, as a song file's reader drops the others; the editing page must be
+// one of the song's. Native code, which builds a song in its own order and keeps the view valid as records
+// go, is not held to this.
+
+/// For a row of `owner`, a record of the kind `owner_kind`, on `page`.
+std::string refusal_of_row_of(std::string_view owner_kind, bool has_owner, EntityId owner, EntityId page,
+                              bool has_row) {
+    if (!has_owner) {
+        return no_such_record(owner_kind, owner);
+    }
+    if (!try_find<Page>(page)) {
+        return no_such_record("Page", page);
+    }
+    return has_row ? "the row is there already" : std::string();
+}
+
+std::string refusal_of_row(EntityId instrument, EntityId page) {
+    return refusal_of_row_of("Instrument", try_find<Instrument>(instrument), instrument, page,
+                             try_find_instrument_contents(instrument, page));
+}
+
+std::string refusal_of_lane_row(EntityId lane, EntityId page) {
+    return refusal_of_row_of("ControlChangeGraph", try_find<ControlChangeGraph>(lane), lane, page,
+                             try_find_control_change_graph_contents(lane, page));
+}
+
+std::string refusal_of_entry(EntityId page) {
+    return try_find<Page>(page) ? std::string() : no_such_record("Page", page);
+}
+
+/// The editing page is one of the song's, or none.
+std::string refusal_of_editing_page(EntityId page) {
+    return page == 0 ? std::string() : refusal_of_entry(page);
+}
+
+/// Calls `accessor` unless `refusal`, given the leading keys, says why not; `name` is the accessor's,
+/// "<table>_create..." or "<field>_set...".
+template <auto accessor, auto refusal, const char* name>
+struct Checked;
+
+template <class Result, class... Args, Result (*accessor)(Args...), auto refusal, const char* name>
+struct Checked<accessor, refusal, name> {
+    static Result call(Args... args) {
+        const std::string why = std::apply(refusal, leading_keys(std::tuple(args...)));
+        if (why.empty()) {
+            return accessor(args...);
+        }
+        const std::string_view full(name);
+        const size_t split = std::min(full.find("_create"), full.find("_set"));
+        report_refused_value(full, full.substr(split + 1), full.substr(0, split), why);
+        return Result();
+    }
+
+private:
+    /// As many of the arguments as `refusal` takes.
+    template <class... All>
+    static auto leading_keys(const std::tuple<All...>& all) {
+        if constexpr (std::is_invocable_v<decltype(refusal), EntityId, EntityId>) {
+            return std::tuple(std::get<0>(all), std::get<1>(all));
+        } else {
+            return std::tuple(std::get<0>(all));
+        }
+    }
+};
+
+/// What a script calls for an accessor: the accessor itself, converting what the engine does not know, or
+/// a stand-in that checks what the model does not.
+template <auto accessor>
+struct ScriptForm {
+    static constexpr auto function = for_engine<accessor>(accessor);
+};
+
+template <>
+struct ScriptForm<&soundfont_path_set> {
+    static constexpr auto function = &set_soundfont_path;
+};
+
+#define WH_CHECKED(accessor, refusal)                                                                        \
+    constexpr char accessor##_name[] = #accessor;                                                            \
+    template <>                                                                                              \
+    struct ScriptForm<&accessor> {                                                                           \
+        static constexpr auto function = &Checked<&accessor, &refusal, accessor##_name>::call;               \
+    };
+WH_CHECKED(instrument_contents_create, refusal_of_row)
+WH_CHECKED(instrument_contents_create_at, refusal_of_row)
+WH_CHECKED(instrument_contents_create_construct, refusal_of_row)
+WH_CHECKED(control_change_graph_contents_create, refusal_of_lane_row)
+WH_CHECKED(control_change_graph_contents_create_at, refusal_of_lane_row)
+WH_CHECKED(control_change_graph_contents_create_construct, refusal_of_lane_row)
+WH_CHECKED(page_arrangement_create, refusal_of_entry)
+WH_CHECKED(page_arrangement_create_at, refusal_of_entry)
+WH_CHECKED(page_arrangement_create_construct, refusal_of_entry)
+WH_CHECKED(editing_page_set_wrapped, refusal_of_editing_page)
+#undef WH_CHECKED
+
 using Names = std::initializer_list<const char*>;
 
 MethodDefinition define_method(const char* name, Names arguments) {
@@ -100,7 +215,7 @@ void GData::bind_enumerations() {
 
 void GData::bind_model_accessors() {
 #define BIND_ACCESSOR(name, ...)                                                                             \
-    bind_accessor(for_engine<&name>(&name), #name, {WH_SIGNATURE(WH_AS_NAME, __VA_ARGS__)});
+    bind_accessor(ScriptForm<&name>::function, #name, {WH_SIGNATURE(WH_AS_NAME, __VA_ARGS__)});
 #define WH_ACCESSOR(Result, suffix, operation, args, stem, Owner, T)                                         \
     BIND_ACCESSOR(stem##_##suffix, Owner, args, T)
 #define WH_WRAPPED_SETTER(suffix, stem, Owner, T) BIND_ACCESSOR(stem##_##suffix, Owner, value, T)

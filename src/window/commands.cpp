@@ -26,6 +26,10 @@ void go_to_beginning(godot::Vector2 stage_size) {
 } // namespace
 
 void MyGui::exe_command(int32_t command) {
+    if (!is_command(command)) {
+        report_error("exe_command: there is no command " + std::to_string(command));
+        return;
+    }
     if (render.is_running()) {
         return;
     }

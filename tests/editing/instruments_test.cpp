@@ -131,7 +131,7 @@ TEST_F(Instruments, GroupsAreLaidOutWithinTheRowsThatASongFileHolds) {
     }
     EXPECT_THAT(tops, ElementsAre(farthest_group_row - 126, farthest_group_row - 63, farthest_group_row));
 
-    StageGroup_y_pos_set(group, -farthest_group_row - 10);
+    StageGroup_y_pos_set(group, -farthest_group_row);
     layout_stage_groups_from(0);
     EXPECT_EQ(StageGroup_y_pos_get(group), -farthest_group_row);
     EXPECT_EQ(second_group_top(), -farthest_group_row + 63);
@@ -206,7 +206,7 @@ TEST(StageStack, WhatIsKeptOfItMovesNoGroupThatTheSongWouldNot) {
         {"a stack taller than a song holds, placed above its rows",
          [&](Song& song) {
              song.add_instruments_as_a_reader_does(2 * farthest_group_row / 63 + 100, true, false);
-             StageGroup_y_pos_set(song.group, -3 * farthest_group_row);
+             StageGroup_y_pos_set(song.group, -farthest_group_row);
              add_instrument(true);
              add_instrument(true);
          }},

@@ -58,7 +58,8 @@ TEST_F(Selection, PasteSkipsAnInstrumentThatIsGone) {
     destroy_instrument(instrument);
     paste(96, 0);
     EXPECT_THAT(positions(find_page(page)->tempo_changes), ElementsAre(0, 96));
-    EXPECT_THAT(errors.take(), ElementsAre("Can't find InstrumentContents"));
+    EXPECT_THAT(errors.take(),
+                ElementsAre(testing::StartsWith("Can't find InstrumentContents of Instrument ")));
 }
 
 TEST_F(Selection, UndoingACutLeavesTheClipboardFull) {

@@ -144,8 +144,9 @@ TEST_F(MusicalTime, AChangeInTheIntroMovesTheOrigin) {
 }
 
 TEST_F(MusicalTime, AnImpossibleTempoPlaysAtTheDefault) {
+    // Written in place, as the setter refuses them.
     for (const float bpm : {0.0f, -60.0f, NAN}) {
-        global_bpm_set(bpm);
+        model_state().global_bpm = bpm;
         EXPECT_EQ(ticks_to_usec(page, 192), 500'000);
     }
 }

@@ -241,7 +241,8 @@ TEST_F(Midi, TheTempoTrackFollowsTheArrangement) {
 
 TEST_F(Midi, TheTempoTrackHoldsWhatTheFormatCan) {
     const EntityId page = editing_page_get();
-    global_time_signature_denom_set(0);
+    // In place, as the setter refuses a denominator of 0.
+    model_state().global_time_signature_denom = 0;
     global_time_signature_num_set(3);
     // A change goes before those at its position, so the first one made is heard.
     Page_tempo_changes_create_construct(page, 384, 60.0f);

@@ -305,7 +305,9 @@ TEST_F(SongFile, UndefinedInstancesOfAnOlderFileAreReportedAndPassedOver) {
     at({"instruments", 1, "instance_id"}) = 1;
     at({"page_arrangement", 0}) = 2;
     ASSERT_TRUE(load());
-    EXPECT_THAT(take_errors(), ElementsAre("Can't find InstrumentContents", "Can't find Page"));
+    EXPECT_THAT(
+        take_errors(),
+        ElementsAre(testing::StartsWith("Can't find InstrumentContents of Instrument "), "Can't find Page"));
     expect_sound_song();
     EXPECT_THAT(song.page_arrangement, SizeIs(2));
     EXPECT_THAT(song.stage_groups, SizeIs(1));

@@ -42,7 +42,7 @@ struct Mix : Song, testing::Test {
 
 TEST_F(Mix, HearsAChannelOnceForEachInstrumentOnIt) {
     Instrument_midi_channel_set(add_instrument(false), 0);
-    Instrument_midi_channel_set(add_instrument(false), 128);
+    find_instrument(add_instrument(false))->midi_channel = 128; // in place, as the setter refuses it
     blocks[5] = {{1.0f}, {1.0f}};
     Synth_master_volume_set(0.75f);
 

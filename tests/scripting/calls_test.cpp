@@ -61,8 +61,8 @@ TEST_F(Script, TextAndVectorsCrossInBothDirections) {
     data("Page_name_set", page, String::utf8("Prélude ♯"));
     EXPECT_EQ(Page_name_get(page), "Prélude ♯");
     EXPECT_EQ(text(data("Page_name_get", page)), "Prélude ♯");
-    data("soundfont_path_set", "");
-    EXPECT_EQ(soundfont_path_get(), "");
+    data("current_song_path_set", "");
+    EXPECT_EQ(current_song_path_get(), "");
 
     data("PanZoom_window_size_set", Vector2(3, 4));
     EXPECT_EQ(PanZoom_window_size_get(), (Vec2{3, 4}));
@@ -134,6 +134,60 @@ TEST_F(Script, ComposedOperationsAreOneUndoStepEach) {
     expect_one_step("cut");
     EXPECT_TRUE(selection_copy_has_content());
     EXPECT_THAT(song.errors.take(), IsEmpty());
+}
+
+// Each of these makes nothing, and says why in one line that names the method.
+TEST_F(Script, EachFailureIsOneLineThatNamesTheMethod) {
+    Song song;
+    const EntityId lane = add_controller_lane(song.instrument, 7);
+    const EntityId other_instrument = add_instrument(false);
+    const std::string before = snapshot();
+    const auto expect_one_line = [&](const std::string& line) {
+        EXPECT_THAT(song.errors.take(), ElementsAre(line));
+        EXPECT_EQ(snapshot(), before);
+    };
+    data("instrument_contents_create", song.instrument, 0);
+    expect_one_line("instrument_contents_create: there is no Page 0 (trying to create instrument_contents)");
+    data("instrument_contents_create_at", song.instrument, song.page, 0);
+    expect_one_line("instrument_contents_create_at: the row is there already (trying to create_at "
+                    "instrument_contents)");
+    data("control_change_graph_contents_create_construct", 99999, song.page);
+    expect_one_line("control_change_graph_contents_create_construct: there is no ControlChangeGraph 99999 "
+                    "(trying to create_construct control_change_graph_contents)");
+    EXPECT_EQ(data("page_arrangement_create", 99999), Variant(0));
+    expect_one_line("page_arrangement_create: there is no Page 99999 (trying to create page_arrangement)");
+    data("editing_page_set_wrapped", 99999);
+    expect_one_line("editing_page_set_wrapped: there is no Page 99999 (trying to set_wrapped editing_page)");
+    controller("Instrument_control_change_graphs_destroy", other_instrument, lane);
+    expect_one_line(
+        "Instrument_control_change_graphs_destroy: the list has no such element (trying to destroy "
+        "control_change_graphs)");
+    controller("Instrument_control_change_graphs_destroy", 99999, lane);
+    expect_one_line("Instrument_control_change_graphs_destroy: cannot find Instrument (trying to destroy "
+                    "control_change_graphs)");
+    EXPECT_EQ(text(controller("WH_Command_string", 9999)), "");
+    expect_one_line("WH_Command_string: there is no command 9999");
+    EXPECT_EQ(text(controller("WH_Command_string", 38)), "Navigate/Beginning (of current page)");
+    data("soundfont_path_set", "res://no such.sf2");
+    expect_one_line("soundfont_path_set: there is no file res://no such.sf2 (trying to set soundfont_path)");
+}
+
+TEST_F(Script, MakesAWholeInstrumentAndAWholePage) {
+    Song song;
+    const EntityId instrument = controller("instruments_create");
+    const EntityId page = controller("pages_create");
+    data("InstrumentContents_notes_create_construct", instrument, page, 0, 60, 96, 100, false, false, 0.0,
+         0.0);
+    data("InstrumentContents_notes_create_construct", instrument, song.page, 0, 60, 96, 100, false, false,
+         0.0, 0.0);
+    EXPECT_THAT(song.errors.take(), IsEmpty());
+    EXPECT_EQ(stage_group_listing(instrument), find_stage_group(song.group));
+    data("undo");
+    data("undo");
+    data("undo");
+    EXPECT_FALSE(find_page(page));
+    data("undo");
+    EXPECT_FALSE(find_instrument(instrument));
 }
 
 /// Calls the methods of GData and GController with real ids, missing ones and extreme numbers. The sanitizers

@@ -72,5 +72,29 @@ TEST_F(AbsurdSongs, WhateverLoadsCanBeDrawnEditedAndPlayed) {
     EXPECT_GT(loaded, 150);
 }
 
+// What the raw accessors leave out of a record, the window does without, and says once for each row.
+TEST_F(AbsurdSongs, AHalfMadeInstrumentOrPageIsReportedOnce) {
+    const EntityId instrument = instruments_create();
+    StageGroup_instruments_append(stage_groups_at(0), instrument);
+    const EntityId page = pages_create();
+    viewing_page_entry_set_wrapped(page_arrangement_create(page));
+    for (int round = 0; round < 2; ++round) {
+        frames(5);
+        command(WH_Command_Player_TogglePlay);
+        frames(5);
+        command(WH_Command_Player_TogglePlay);
+    }
+    viewing_page_entry_set_wrapped(page_arrangement_at(0));
+    frames(5);
+    const auto missing = [](EntityId owner, EntityId on_page) {
+        return "ERROR: Can't find InstrumentContents of Instrument " + std::to_string(owner) + " on Page " +
+               std::to_string(on_page) + " (instrument_contents_create makes it)";
+    };
+    EXPECT_THAT(log.errors(),
+                testing::UnorderedElementsAre(missing(instruments_at(0), page), missing(instrument, page),
+                                              missing(instrument, pages_at(0))));
+    log.clear();
+}
+
 } // namespace
 } // namespace wh::test

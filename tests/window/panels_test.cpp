@@ -187,10 +187,11 @@ TEST_F(Instruments, WhoeverAnswersTheEditButtonMayReplaceTheSong) {
 }
 
 TEST_F(Instruments, AValueOutOfRangeLeavesTheHandleOnItsTrack) {
+    // In place, as the setters refuse them.
     DelayUnit_ui_active_set(true);
-    DelayUnit_amount_set(std::numeric_limits<float>::quiet_NaN());
-    DelayUnit_feedback_set(-3);
-    Instrument_volume_set(ids[0], 1000);
+    model_state().synth.delay_unit.amount = std::numeric_limits<float>::quiet_NaN();
+    model_state().synth.delay_unit.feedback = -3;
+    find_instrument(ids[0])->volume = 1000;
     frames();
     for (const GuiNode* track : nodes([](const GuiNode& node) {
              return node.clickable && std::holds_alternative<GuiOffset>(node.layout);
