@@ -7,6 +7,7 @@
 #include "editing/random_editor.hpp"
 #include "fixture.hpp"
 #include "model/id_hash.hpp"
+#include "support/stage_checks.hpp"
 #include "support/eventually.hpp"
 
 #include <cstdlib>
@@ -123,7 +124,12 @@ const SelfCheck self_checks[] = {
     {"lit keys", expect_fresh_lit_keys},
     {"stage stack", expect_fresh_stack},
     {"take", expect_fresh_take},
+    {"hover", [](KeptStateWalk& walk) { expect_fresh_hover(walk); }},
 };
+
+/// The picture is checked by dropping all that the stage keeps, which then starts again from nothing: done
+/// after every step it would leave no state old enough to go stale over a long run of edits.
+constexpr int steps_between_pictures = 16;
 
 // The walk.
 
@@ -273,6 +279,10 @@ TEST_P(KeptStates, StayAsTheSongWorkedOutAfreshSaysAfterEveryStep) {
             SCOPED_TRACE(testing::Message()
                          << "step " << step << ": " << operation << "; " << self_check.name);
             self_check.check(*this);
+        }
+        if (step % steps_between_pictures == steps_between_pictures - 1) {
+            SCOPED_TRACE(testing::Message() << "step " << step << ": " << operation << "; picture");
+            expect_fresh_picture(*this);
         }
     }
     EXPECT_EQ(edit_context().gate.writers, 0);
