@@ -58,7 +58,6 @@ Failure check_song(const ModelState& song) {
     if (song.ticks_per_beat <= 0) {
         return ticks_not_positive;
     }
-    const ModelState& song = model_state();
     int64_t owners = 0;
     for (const Instrument& instrument : song.instruments) {
         owners += 1 + std::ssize(instrument.control_change_graphs);
