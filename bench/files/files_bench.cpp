@@ -191,6 +191,19 @@ void load(benchmark::State& state) {
                       [](LargeSong& song) { return song.files->load_song(song.path("song.wh"), false); });
 }
 
+/// What the autosave copies of the song under the reader side, for which the main thread may have to wait
+/// when it changes a list meanwhile.
+void copy_for_autosave(benchmark::State& state) {
+    measure(
+        state,
+        [](LargeSong&) {
+            const ModelState copy = model_state();
+            benchmark::DoNotOptimize(&copy);
+            return true;
+        },
+        state.range(0) == largest_song ? "at most 50 ms" : "a tenth of the row below");
+}
+
 void import_midi(benchmark::State& state) {
     measure_at_target(
         state, [](LargeSong& song) { return song.files->import_midi(song.path("song.mid")); },
@@ -205,6 +218,7 @@ void export_midi(benchmark::State& state) {
 
 BENCHMARK(save)->Apply(song_file_sizes);
 BENCHMARK(load)->Apply(song_file_sizes);
+BENCHMARK(copy_for_autosave)->Apply(song_file_sizes);
 BENCHMARK(open_memory)->Apply(song_file_sizes)->Iterations(1);
 BENCHMARK(open_memory_of_empty_records)
     ->Args({1000, 0})

@@ -177,7 +177,8 @@ struct StageGroup {
     Relaxed<int64_t> y_midi_note_end;
     IdList instruments;
     std::array<Relaxed<uint8_t>, midi_key_count> key_down{}; ///< In place, by MIDI output on either thread.
-    std::array<float, midi_key_count> key_level{};           ///< In place, by the stage; main thread only.
+    /// In place, by the stage. Atomic only as the autosave's copy of the song reads it on another thread.
+    std::array<Relaxed<float>, midi_key_count> key_level{};
 };
 
 /// The notes copied from one instrument.
