@@ -18,16 +18,13 @@ constexpr int no_soundfont = -1;
 /// It never sounds, so it needs a single group and no effects.
 constexpr int own_groups = 1;
 
-/// The loading thread's `cancelled_` and `asked_`, which FluidSynth's reads look at.
+/// The loading thread's `cancelled_`, which FluidSynth's reads look at.
 thread_local const std::atomic<bool>* cancelled_here = nullptr;
-thread_local const std::atomic<bool>* asked_here = nullptr;
-/// While the loading thread calls its own synthesizer, and while it unpacks what nobody asked for.
+/// While the loading thread calls its own synthesizer.
 thread_local bool own_calls_here = false;
-thread_local bool preloading_here = false;
 
 bool is_cancelled_here() {
-    return (cancelled_here && cancelled_here->load(std::memory_order_relaxed)) ||
-           (preloading_here && asked_here && asked_here->load(std::memory_order_relaxed));
+    return cancelled_here && cancelled_here->load(std::memory_order_relaxed);
 }
 
 /// Marks the calls on the loader's own synthesizer, whose messages the live one repeats where they matter.
@@ -238,17 +235,15 @@ void SampleLoader::request(int64_t channel) {
     ChannelState& state = channels_[static_cast<size_t>(channel)];
     if (state.program != no_program && !state.requested) {
         state.requested = true;
-        asked_ = true;
         work_.notify_one();
     }
 }
 
 void SampleLoader::run() {
     cancelled_here = &cancelled_;
-    asked_here = &asked_;
     std::unique_lock lock(mutex_);
     while (true) {
-        work_.wait(lock, [this] { return quitting_ || has_work() || preloaded_ < preload_.size(); });
+        work_.wait(lock, [this] { return quitting_ || has_work(); });
         if (quitting_) {
             return;
         }
@@ -261,15 +256,8 @@ void SampleLoader::run() {
             if (soundfont_to_load_ == path) {
                 soundfont_to_load_.clear();
             }
-        } else if (next_channel() >= 0) {
-            if (!load_channel(lock, next_channel())) {
-                return;
-            }
-        } else {
-            asked_ = false;
-            lock.unlock();
-            preload_next();
-            lock.lock();
+        } else if (!load_channel(lock, next_channel())) {
+            return;
         }
         loaded_.notify_all();
     }
@@ -302,27 +290,6 @@ void SampleLoader::load_own_soundfont(const std::string& utf8_path) {
         fluid_synth_sfunload(own_.get(), own_soundfont_id_, keep_presets);
     }
     own_soundfont_id_ = id == FLUID_FAILED ? no_soundfont : id;
-
-    preload_.clear();
-    preloaded_ = 0;
-    if (fluid_sfont_t* soundfont = fluid_synth_get_sfont_by_id(own_.get(), own_soundfont_id_)) {
-        fluid_sfont_iteration_start(soundfont);
-        while (fluid_preset_t* preset = fluid_sfont_iteration_next(soundfont)) {
-            preload_.emplace_back(fluid_preset_get_banknum(preset), fluid_preset_get_num(preset));
-        }
-    }
-}
-
-// A preset given up halfway, as a channel asked, is unpacked again later.
-void SampleLoader::preload_next() {
-    const OwnCalls own;
-    const auto [bank, program] = preload_[preloaded_];
-    preloading_here = true;
-    const int result = fluid_synth_pin_preset(own_.get(), own_soundfont_id_, bank, program);
-    preloading_here = false;
-    if (result == FLUID_OK || !asked_) {
-        ++preloaded_;
-    }
 }
 
 // Selects on our synthesizer, unpacking the samples, and then on the live one, unless the program, the bank

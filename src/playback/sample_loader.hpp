@@ -8,10 +8,8 @@
 // then the live one, which finds the samples in the cache and selects at once.
 //
 // Until its samples are there, a channel's notes, controllers and pitch bends are held back in order, and
-// sent once it has selected. Other channels go on meanwhile. What a channel asks for comes first; with
-// nothing asked, the loader unpacks the rest of the soundfont, preset by preset, and gives a preset up
-// halfway when a channel asks. What it has unpacked stays until the soundfont is replaced, so that a program
-// change to it selects at once.
+// sent once it has selected. Other channels go on meanwhile. What the loader has unpacked stays until the
+// soundfont is replaced, so that a program change back to it selects at once.
 #pragma once
 
 #include "playback/audio.hpp"
@@ -102,14 +100,10 @@ private:
     int64_t next_channel() const;
     void load_own_soundfont(const std::string& utf8_path);
     bool load_channel(std::unique_lock<std::mutex>& lock, int64_t channel);
-    void preload_next();
     void request(int64_t channel);
     int32_t live_bank(int64_t channel) const;
 
     _fluid_synth_t* live_;
-    /// The loading thread's: the presets of our soundfont, and how many of them are done.
-    std::vector<std::pair<int32_t, int32_t>> preload_;
-    size_t preloaded_ = 0;
     // In this order, as the settings must outlive the synthesizer.
     std::unique_ptr<_fluid_hashtable_t, Deleter> settings_;
     std::unique_ptr<_fluid_synth_t, Deleter> own_;
@@ -126,8 +120,6 @@ private:
     /// Set before `quitting_`, so that FluidSynth's reads fail and a load ends at the sample in hand. The
     /// loading thread reads it inside FluidSynth.
     std::atomic<bool> cancelled_ = false;
-    /// Set when a channel asks, so that the preset that is unpacking meanwhile is given up.
-    std::atomic<bool> asked_ = false;
     /// Last, as it uses all of the above.
     std::thread thread_;
 };
