@@ -207,7 +207,11 @@ bool FileIO::import_midi(const String& path) {
 bool FileIO::export_midi(const String& path) {
     const String extension = path.get_extension();
     const String target = extension == "mid" || extension == "midi" ? path : path + String(".mid");
-    return !report(write_file(target, midi_file_write()), "export", target);
+    if (report(write_file(target, midi_file_write()), "export", target)) {
+        return false;
+    }
+    tell_user("Exported the song to " + target);
+    return true;
 }
 
 void FileIO::load_editor_history() {

@@ -140,6 +140,9 @@ private:
     bool stage_is_erasing() const { return stage.interaction_mode == StageInteractionMode::Erase; }
     void _on_window_input(const godot::Ref<godot::InputEvent>& event);
 
+    // commands.cpp
+    void save_song();
+
     // menu_bar.cpp
     void build_menu_bar();
     godot::PopupMenu* add_menu(const char* title);
@@ -244,7 +247,6 @@ private:
     /// From the start, as the song that start-up loads comes before the window hears of edits.
     bool title_dirty = true;
     bool edit_menu_dirty = false;
-    bool file_menu_dirty = false;
     bool clipboard_changed = false;
     bool undo_window_scroll_to_end = false;
     bool pending_ideal_camera = false;
