@@ -1,5 +1,6 @@
 #include "files/file_io.hpp"
 
+#include "common/class_reference.hpp"
 #include "common/engine_text.hpp"
 #include "common/report.hpp"
 #include "editing/editing.hpp"
@@ -103,9 +104,19 @@ String unused_path_beside(const String& path) {
 } // namespace
 
 void FileIO::_bind_methods() {
-    ClassDB::bind_method(D_METHOD("init"), &FileIO::init);
-    ClassDB::bind_method(D_METHOD("auto_save"), &FileIO::auto_save);
-    ClassDB::bind_method(D_METHOD("save_song_current_path"), &FileIO::save_song_current_path);
+    describe_class(
+        get_class_static(), "Opens and saves songs, and imports and exports MIDI files.",
+        "The singleton [code]FileIO[/code] writes the song to its file and reads it back. Each failure "
+        "prints one error line that names the file, and the main window shows it as well.");
+    bind_described<FileIO>(D_METHOD("init"), &FileIO::init,
+                           "Opens the autosaved song of the last session, or else starts a new song.");
+    bind_described<FileIO>(
+        D_METHOD("auto_save"), &FileIO::auto_save,
+        "Saves the song where [method init] finds it again, whether or not it has a file.");
+    bind_described<FileIO>(
+        D_METHOD("save_song_current_path"), &FileIO::save_song_current_path,
+        "Saves the song to its file; a song without one, which [member GData.current_song_path_get] "
+        "gives as an empty text, is not saved.");
 }
 
 void FileIO::init() {
