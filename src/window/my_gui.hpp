@@ -194,6 +194,7 @@ private:
     void build_command_window(const BuildContext& build);
 
     // draw_pass.cpp and pitch_guide_wheel.cpp
+    void draw_text_entry_backings(const godot::RID& parent);
     void draw_gui_node(const GuiNode& node, const godot::RID& parent, const godot::Rect2& view);
     void draw_pitch_guide_wheel(const godot::Rect2& rect, const godot::RID& parent);
     std::optional<int32_t> follow_pitch_class_on_stage();
