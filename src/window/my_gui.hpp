@@ -84,6 +84,7 @@ public:
     std::optional<int32_t> wheel_hovered_pitch_class() const override;
     EntityId edited_pitch_guide_change() const override { return pitch_guide_change_at_playhead; }
     void request_redraw() override { queue_redraw(); }
+    float page_tabs_top() const override;
     void open_text_entry(TempLineEditKind kind, EntityId id, godot::Vector2 position,
                          const godot::String& text) override;
 
@@ -222,6 +223,8 @@ private:
 
     // What the last build found. Its nodes are null where it did not reach them.
     GuiNode* stage_node = nullptr;
+    /// The page tabs over the stage, with the archived ones above them, in the same tree.
+    const GuiNode* page_tabs_node = nullptr;
     GuiNode* pitch_guide_wheel_node = nullptr;
     godot::Vector2 stage_size;
     CursorShape cursor_shape = CURSOR_ARROW;

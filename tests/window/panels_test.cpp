@@ -311,6 +311,24 @@ TEST_F(Pages, WhatARenamingEntryCoversDoesNotShowThroughIt) {
     EXPECT_NE(topmost_box().first, entry->get_global_rect()) << "the backing goes with the entry";
 }
 
+TEST_F(Pages, ThePlayheadStopsAboveTheTabs) {
+    Player_playhead_start_ticks_set(0);
+    frames();
+    const Vector2 tab = at("Page 1");
+    PanZoom_view_matrix_translation_set({tab.x - custom_rect(0).position.x, 0});
+    frames();
+    float lowest = 0;
+    float leftmost = std::numeric_limits<float>::infinity();
+    for (const host::Vertex& vertex : drawn_vertices()) {
+        if (vertex.color == theme().playhead_color) {
+            lowest = std::max(lowest, vertex.position.y);
+            leftmost = std::min(leftmost, vertex.position.x);
+        }
+    }
+    ASSERT_NEAR(leftmost, tab.x, 1) << "the playhead runs through the tab";
+    EXPECT_LT(lowest, tab.y - 8);
+}
+
 using GlobalRows = EditorTest;
 
 TEST_F(GlobalRows, OnlyASensibleTempoOrTimeSignatureIsTaken) {
