@@ -1,6 +1,7 @@
 // The extension's entry point. It registers the classes, makes the singletons and wires the layers together.
 #include "register_types.hpp"
 
+#include "common/class_reference.hpp"
 #include "common/report.hpp"
 #include "editing/stage_stack.hpp"
 #include "files/file_io.hpp"
@@ -82,6 +83,10 @@ void disconnect_hooks() {
 }
 
 void initialize_module(ModuleInitializationLevel level) {
+    // The engine's help reads extension classes' references only once its editor's level is up.
+    if (level == MODULE_INITIALIZATION_LEVEL_EDITOR) {
+        load_class_reference();
+    }
     if (level != MODULE_INITIALIZATION_LEVEL_SCENE) {
         return;
     }
@@ -112,6 +117,7 @@ void uninitialize_module(ModuleInitializationLevel level) {
     destroy_singleton(file_io);
     destroy_singleton(gdata);
     destroy_singleton(gcontroller);
+    forget_class_reference();
 }
 
 } // namespace

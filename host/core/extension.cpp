@@ -9,14 +9,23 @@
 
 #include <dlfcn.h>
 
+#include <map>
+#include <string_view>
+
 using namespace godot;
 namespace fs = std::filesystem;
 
 namespace host {
 namespace {
 
+/// The editor's level too, as the engine's editor build runs a project.
 constexpr GDExtensionInitializationLevel levels[] = {
-    GDEXTENSION_INITIALIZATION_CORE, GDEXTENSION_INITIALIZATION_SERVERS, GDEXTENSION_INITIALIZATION_SCENE};
+    GDEXTENSION_INITIALIZATION_CORE, GDEXTENSION_INITIALIZATION_SERVERS, GDEXTENSION_INITIALIZATION_SCENE,
+    GDEXTENSION_INITIALIZATION_EDITOR};
+
+/// What the extensions have handed the editor's help: each `<class>` element by the class's name. A class
+/// loaded again replaces what there was, as in the engine.
+std::map<std::string, std::string, std::less<>> help_by_class;
 
 /// The feature tags that a library's key may ask for.
 constexpr const char* features[] = {"linux", "x86_64", "debug", "single"};
@@ -68,7 +77,29 @@ void drop_forgotten_singletons() {
     }
 }
 
+void load_help(const char* data, GDExtensionInt size) {
+    ERR_FAIL_COND_MSG(data == nullptr || size < 0, "The help was handed no text.");
+    const std::string_view xml(data, static_cast<size_t>(size));
+    constexpr std::string_view opening = "<class name=\"";
+    constexpr std::string_view closing = "</class>";
+    for (size_t start = xml.find(opening); start != std::string_view::npos;
+         start = xml.find(opening, start)) {
+        const size_t name_end = xml.find('"', start + opening.size());
+        const size_t end = xml.find(closing, start);
+        ERR_FAIL_COND_MSG(name_end == std::string_view::npos || end == std::string_view::npos,
+                          "The help was handed a class without its end.");
+        const std::string_view name = xml.substr(start + opening.size(), name_end - start - opening.size());
+        help_by_class[std::string(name)] = xml.substr(start, end + closing.size() - start);
+        start = end;
+    }
+}
+
 } // namespace
+
+std::optional<std::string> editor_help_of(const String& class_name) {
+    const auto found = help_by_class.find(to_utf8(class_name));
+    return found == help_by_class.end() ? std::nullopt : std::optional(found->second);
+}
 
 std::unique_ptr<Extension> Extension::load(GDExtensionInitializationFunction entry) {
     std::unique_ptr<Extension> extension(new Extension);
@@ -131,6 +162,7 @@ Extension::~Extension() {
             ERR_PRINT(vformat("%d object(s) of class '%s' outlive its extension.", leaked, name));
         }
         unregister_class(name);
+        help_by_class.erase(to_utf8(name));
     }
     drop_forgotten_singletons();
 }
@@ -138,6 +170,13 @@ Extension::~Extension() {
 } // namespace host
 
 namespace godot {
+
+namespace internal {
+
+GDExtensionsInterfaceEditorHelpLoadXmlFromUtf8CharsAndLen
+    gdextension_interface_editor_help_load_xml_from_utf8_chars_and_len = host::load_help;
+
+} // namespace internal
 
 GDExtensionBinding::InitObject::InitObject(GDExtensionInterfaceGetProcAddress /*get_proc_address*/,
                                            GDExtensionClassLibraryPtr library,

@@ -7,9 +7,15 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace host {
+
+/// The `<class>` element, in the engine's class-reference XML, that an extension has handed the editor's
+/// help for the class; none if it has handed none. It goes with the class.
+std::optional<std::string> editor_help_of(const godot::String& class_name);
 
 /// An extension that has been initialised at every level up to the scene's. Destroying it runs its terminator
 /// and takes away its classes, so free its nodes first. Each way of loading reports a failure and gives null.

@@ -4,6 +4,7 @@
 #include <stdint.h>
 
 typedef uint8_t GDExtensionBool;
+typedef int64_t GDExtensionInt;
 typedef void* GDExtensionClassLibraryPtr;
 typedef void (*GDExtensionInterfaceFunctionPtr)();
 typedef GDExtensionInterfaceFunctionPtr (*GDExtensionInterfaceGetProcAddress)(const char* function_name);
@@ -15,6 +16,10 @@ typedef enum {
     GDEXTENSION_INITIALIZATION_EDITOR,
     GDEXTENSION_MAX_INITIALIZATION_LEVEL,
 } GDExtensionInitializationLevel;
+
+/// Hands the editor's help a class reference in the engine's XML form; `size` is in bytes.
+typedef void (*GDExtensionsInterfaceEditorHelpLoadXmlFromUtf8CharsAndLen)(const char* data,
+                                                                          GDExtensionInt size);
 
 /// Filled by the entry symbol.
 typedef struct {

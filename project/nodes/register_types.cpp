@@ -1,6 +1,7 @@
 #include "nodes/register_types.hpp"
 
 #include "nodes/about_menu.hpp"
+#include "nodes/class_reference.hpp"
 #include "nodes/instrument_menu.hpp"
 #include "nodes/keymap.hpp"
 #include "nodes/settings_menu.hpp"
@@ -15,6 +16,10 @@ namespace wh::nodes {
 namespace {
 
 void initialize_module(ModuleInitializationLevel level) {
+    // The engine's help reads extension classes' references only once its editor's level is up.
+    if (level == MODULE_INITIALIZATION_LEVEL_EDITOR) {
+        load_class_reference();
+    }
     if (level != MODULE_INITIALIZATION_LEVEL_SCENE) {
         return;
     }

@@ -14,14 +14,6 @@ namespace {
 
 constexpr int64_t editor_keymap = 1;
 
-/// Save does nothing to a song without a path, so its key asks for one instead.
-int64_t command_to_run(const KeyBinding& binding) {
-    const int64_t command = command_value(binding.command);
-    const bool needs_path =
-        command == command_value("Command_File_Save") && song.text("current_song_path_get").is_empty();
-    return needs_path ? command_value("Command_File_SaveAs") : command;
-}
-
 } // namespace
 
 Ref<KeymapEntry> UserSettings::get_keymap_entry(int64_t command, int64_t /*keymap*/) const {
@@ -41,7 +33,7 @@ void UserSettings::process_key_event(const Ref<InputEventKey>& event, int64_t /*
     // An unhandled key would go on to the menus' shortcuts, which would run the command again.
     get_viewport()->set_input_as_handled();
     if (binding->repeats || !event->is_echo()) {
-        emit_signal("command_requested", command_to_run(*binding));
+        emit_signal("command_requested", command_value(binding->command));
     }
 }
 

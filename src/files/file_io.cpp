@@ -1,5 +1,6 @@
 #include "files/file_io.hpp"
 
+#include "common/class_reference.hpp"
 #include "common/engine_text.hpp"
 #include "common/file_replacement.hpp"
 #include "common/report.hpp"
@@ -109,10 +110,22 @@ String unused_path_beside(const String& path) {
 } // namespace
 
 void FileIO::_bind_methods() {
-    ClassDB::bind_method(D_METHOD("init"), &FileIO::init);
-    ClassDB::bind_method(D_METHOD("auto_save"), &FileIO::auto_save);
-    ClassDB::bind_method(D_METHOD("save_song_current_path"), &FileIO::save_song_current_path);
-    ClassDB::bind_method(D_METHOD("new_song"), &FileIO::new_song);
+    describe_class(
+        get_class_static(), "Opens and saves songs, and imports and exports MIDI files.",
+        "The singleton [code]FileIO[/code] writes the song to its file and reads it back. Each failure "
+        "prints one error line that names the file, and the main window shows it as well.");
+    bind_described<FileIO>(D_METHOD("init"), &FileIO::init,
+                           "Opens the autosaved song of the last session, or else starts a new song.");
+    bind_described<FileIO>(
+        D_METHOD("auto_save"), &FileIO::auto_save,
+        "Saves the song where [method init] finds it again, whether or not it has a file.");
+    bind_described<FileIO>(
+        D_METHOD("save_song_current_path"), &FileIO::save_song_current_path,
+        "Saves the song to its file; a song without one, which [member GData.current_song_path_get] "
+        "gives as an empty text, is not saved.");
+    bind_described<FileIO>(D_METHOD("new_song"), &FileIO::new_song,
+                           "Replaces the song with the one the editor starts with: one page of sixteen beats, "
+                           "one instrument in one stage group, 192 ticks per beat, the default soundfont.");
 }
 
 void FileIO::take_autosave_lock() {
@@ -263,7 +276,11 @@ bool FileIO::import_midi(const String& path) {
 bool FileIO::export_midi(const String& path) {
     const String extension = path.get_extension();
     const String target = extension == "mid" || extension == "midi" ? path : path + String(".mid");
-    return !report(write_file(target, midi_file_write()), "export", target);
+    if (report(write_file(target, midi_file_write()), "export", target)) {
+        return false;
+    }
+    tell_user("Exported the song to " + target);
+    return true;
 }
 
 void FileIO::load_editor_history() {

@@ -21,7 +21,7 @@ namespace rows {
 using Synth = SynthState;
 using Song = ModelState;
 
-#define WH_ROW(stem, OwnerName, field, FieldType, Operations, Path, first_tag, unsaved)                      \
+#define WH_ROW(stem, OwnerName, field, FieldType, Operations, Path, first_tag, unsaved, about)               \
     struct stem {                                                                                            \
         using Owner = OwnerName;                                                                             \
         using Type = FieldType;                                                                              \
@@ -30,6 +30,7 @@ using Song = ModelState;
         static constexpr std::string_view name = #field;                                                     \
         static constexpr WritePath path = WritePath::Path;                                                   \
         static constexpr EditTag tag = EditTag{first_tag};                                                   \
+        static constexpr const char* description = about;                                                    \
     };
 #include "model/fields.def"
 

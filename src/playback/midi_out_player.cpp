@@ -3,6 +3,7 @@
 // at once, and ends a run itself when it starts the next one or shuts down.
 #include "playback/midi_out_player.hpp"
 
+#include "common/class_reference.hpp"
 #include "editing/editing.hpp"
 #include "model/model.hpp"
 #include "playback/instrument_midi.hpp"
@@ -66,16 +67,33 @@ void return_song_to_idle() {
 } // namespace
 
 void MIDIOutPlayer::_bind_methods() {
-    ClassDB::bind_method(D_METHOD("toggle_play"), &MIDIOutPlayer::toggle_play);
-    ClassDB::bind_method(D_METHOD("play"), &MIDIOutPlayer::play);
-    ClassDB::bind_method(D_METHOD("stop"), &MIDIOutPlayer::stop);
-    ClassDB::bind_method(D_METHOD("record"), &MIDIOutPlayer::record);
-    ClassDB::bind_method(D_METHOD("process_midi_event", "event"), &MIDIOutPlayer::process_midi_event);
-    ClassDB::bind_method(D_METHOD("microseconds_into_main_play_page"),
-                         &MIDIOutPlayer::microseconds_into_main_play_page);
-    ClassDB::bind_method(D_METHOD("preview_note_off"), &MIDIOutPlayer::preview_note_off);
-    ClassDB::bind_method(D_METHOD("update"), &MIDIOutPlayer::update);
-    ClassDB::bind_method(D_METHOD("shutdown"), &MIDIOutPlayer::shutdown);
+    describe_class(
+        get_class_static(), "Plays and records the song.",
+        "The singleton [code]MIDIOutPlayer[/code] walks the arrangement on a thread of its own and "
+        "sends its notes and controller changes to [code]MIDIOutServer[/code] in time, and records "
+        "MIDI input into a take.");
+    const auto bind = [](const MethodDefinition& definition, auto method, const char* text) {
+        bind_described<MIDIOutPlayer>(definition, method, text);
+    };
+    bind(D_METHOD("toggle_play"), &MIDIOutPlayer::toggle_play,
+         "Stops playback if the song plays, else plays it.");
+    bind(D_METHOD("play"), &MIDIOutPlayer::play, "Plays from the playhead of the viewed page.");
+    bind(D_METHOD("stop"), &MIDIOutPlayer::stop,
+         "Asks playback to stop. It does not wait: [method GData.Player_playing_get] turns false on a later "
+         "[method update].");
+    bind(D_METHOD("record"), &MIDIOutPlayer::record,
+         "Arms recording, and plays unless the song already plays.");
+    bind(D_METHOD("process_midi_event", "event"), &MIDIOutPlayer::process_midi_event,
+         "Moves a MIDI input event to the input channel, records it if a take is running and sends it on.");
+    bind(D_METHOD("microseconds_into_main_play_page"), &MIDIOutPlayer::microseconds_into_main_play_page,
+         "Returns how far playback has got on its page, in microseconds from tick 0: negative in the intro, "
+         "and 0 before it has started.");
+    bind(D_METHOD("preview_note_off"), &MIDIOutPlayer::preview_note_off,
+         "Ends the note that the editor sounds when a note is drawn or clicked.");
+    bind(D_METHOD("update"), &MIDIOutPlayer::update,
+         "Once a frame: grows the notes being recorded and, once playback has ended, commits the take and "
+         "puts the view and the playhead back.");
+    bind(D_METHOD("shutdown"), &MIDIOutPlayer::shutdown, "Stops playback and ends its thread.");
 }
 
 MIDIOutPlayer::MIDIOutPlayer()

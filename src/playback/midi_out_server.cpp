@@ -1,5 +1,6 @@
 #include "playback/midi_out_server.hpp"
 
+#include "common/class_reference.hpp"
 #include "editing/instruments.hpp"
 #include "model/model.hpp"
 #include "playback/instrument_midi.hpp"
@@ -89,24 +90,45 @@ uint64_t key_down_change_count() {
 }
 
 void MIDIOutServer::_bind_methods() {
-    ClassDB::bind_method(D_METHOD("note_off", "channel", "key", "velocity"), &MIDIOutServer::note_off);
-    ClassDB::bind_method(D_METHOD("note_on", "channel", "key", "velocity"), &MIDIOutServer::note_on);
-    ClassDB::bind_method(D_METHOD("bank_select", "channel", "bank"), &MIDIOutServer::bank_select);
-    ClassDB::bind_method(D_METHOD("program_change", "channel", "program"), &MIDIOutServer::program_change);
-    ClassDB::bind_method(D_METHOD("channel_volume", "channel", "volume"), &MIDIOutServer::channel_volume);
-    ClassDB::bind_method(D_METHOD("channel_pan", "channel", "pan"), &MIDIOutServer::channel_pan);
-    ClassDB::bind_method(D_METHOD("channel_pitch_wheel", "channel", "pitch_wheel"),
-                         &MIDIOutServer::channel_pitch_wheel);
-    ClassDB::bind_method(D_METHOD("channel_control_change", "channel", "controller", "amount"),
-                         &MIDIOutServer::channel_control_change);
-    ClassDB::bind_method(D_METHOD("get_open_device_id"), &MIDIOutServer::get_open_device_id);
-    ClassDB::bind_method(D_METHOD("get_output_device_count"), &MIDIOutServer::get_output_device_count);
-    ClassDB::bind_method(D_METHOD("get_output_device_name", "device_id"),
-                         &MIDIOutServer::get_output_device_name);
-    ClassDB::bind_method(D_METHOD("open_device", "device_id"), &MIDIOutServer::open_device);
-    ClassDB::bind_method(D_METHOD("process_input_event", "event"), &MIDIOutServer::process_input_event);
-    ClassDB::bind_method(D_METHOD("debug_print"), &MIDIOutServer::debug_print);
-    ClassDB::bind_method(D_METHOD("reset_controllers"), &MIDIOutServer::reset_controllers);
+    describe_class(
+        get_class_static(), "Sends MIDI messages to the synthesizer and to a MIDI output device.",
+        "The singleton [code]MIDIOutServer[/code] sends each message to the built-in synthesizer while "
+        "it runs, and otherwise to the MIDI output device that is open, device 0 at start-up. Channels "
+        "count from 0 to 15, keys, velocities and controller values from 0 to 127.");
+    const auto bind = [](const MethodDefinition& definition, auto method, const char* text) {
+        bind_described<MIDIOutServer>(definition, method, text);
+    };
+    bind(D_METHOD("note_off", "channel", "key", "velocity"), &MIDIOutServer::note_off,
+         "Ends the note [param key] on [param channel].");
+    bind(D_METHOD("note_on", "channel", "key", "velocity"), &MIDIOutServer::note_on,
+         "Starts the note [param key] on [param channel] at [param velocity].");
+    bind(D_METHOD("bank_select", "channel", "bank"), &MIDIOutServer::bank_select,
+         "Selects the soundfont bank for the next program change on [param channel].");
+    bind(D_METHOD("program_change", "channel", "program"), &MIDIOutServer::program_change,
+         "Gives [param channel] the preset [param program] of its selected bank.");
+    bind(D_METHOD("channel_volume", "channel", "volume"), &MIDIOutServer::channel_volume,
+         "Sets the volume of [param channel], as MIDI controller 7.");
+    bind(D_METHOD("channel_pan", "channel", "pan"), &MIDIOutServer::channel_pan,
+         "Sets the pan of [param channel], as MIDI controller 10: 0 is left, 127 right.");
+    bind(D_METHOD("channel_pitch_wheel", "channel", "pitch_wheel"), &MIDIOutServer::channel_pitch_wheel,
+         "Sets the pitch wheel of [param channel], from 0 to 16383; 8192 is the middle.");
+    bind(D_METHOD("channel_control_change", "channel", "controller", "amount"),
+         &MIDIOutServer::channel_control_change,
+         "Sends [param amount] to [param controller] on [param channel].");
+    bind(D_METHOD("get_open_device_id"), &MIDIOutServer::get_open_device_id,
+         "Returns the number of the MIDI output device that was opened last.");
+    bind(D_METHOD("get_output_device_count"), &MIDIOutServer::get_output_device_count,
+         "Returns the number of MIDI output devices.");
+    bind(D_METHOD("get_output_device_name", "device_id"), &MIDIOutServer::get_output_device_name,
+         "Returns the name of the MIDI output device [param device_id].");
+    bind(D_METHOD("open_device", "device_id"), &MIDIOutServer::open_device,
+         "Closes the open MIDI output device and opens [param device_id] in its place.");
+    bind(D_METHOD("process_input_event", "event"), &MIDIOutServer::process_input_event,
+         "Sends on the note, controller or pitch-wheel message of a MIDI input event.");
+    bind(D_METHOD("debug_print"), &MIDIOutServer::debug_print,
+         "Prints the state of MIDI output, for debugging.");
+    bind(D_METHOD("reset_controllers"), &MIDIOutServer::reset_controllers,
+         "Resets every controller on the channel of each instrument.");
 }
 
 MIDIOutServer::MIDIOutServer() : key_marks_(std::make_unique<KeyMarks>()) {

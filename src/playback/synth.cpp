@@ -1,5 +1,6 @@
 #include "playback/synth.hpp"
 
+#include "common/class_reference.hpp"
 #include "common/file_replacement.hpp"
 #include "common/report.hpp"
 #include "playback/general_midi.hpp"
@@ -33,23 +34,41 @@ Vector2 to_vector(const Peak& peak) {
 } // namespace
 
 void Synth::_bind_methods() {
-    ClassDB::bind_method(D_METHOD("get_instrument_name", "bank", "instrument_id"),
-                         &Synth::get_instrument_name);
-    ClassDB::bind_method(D_METHOD("iterate_available_instruments_start"),
-                         &Synth::iterate_available_instruments_start);
-    ClassDB::bind_method(D_METHOD("iterate_available_instruments_next"),
-                         &Synth::iterate_available_instruments_next);
-    ClassDB::bind_method(D_METHOD("get_output_peek_master"), &Synth::get_output_peek_master);
-    ClassDB::bind_method(D_METHOD("get_output_peek_on_channel", "channel"),
-                         &Synth::get_output_peek_on_channel);
-    ClassDB::bind_method(D_METHOD("emit_soundfont_loaded"), &Synth::emit_soundfont_loaded);
+    describe_class(get_class_static(), "The built-in soundfont synthesizer, which plays the song.",
+                   "The singleton [code]Synth[/code] plays what [code]MIDIOutServer[/code] sends it with the "
+                   "song's soundfont, mixes in the delay and renders the song to a WAV file.");
+    const auto bind = [](const MethodDefinition& definition, auto method, const char* text) {
+        bind_described<Synth>(definition, method, text);
+    };
+    bind(D_METHOD("get_instrument_name", "bank", "instrument_id"), &Synth::get_instrument_name,
+         "Returns the name of the preset [param instrument_id] of [param bank] in the loaded soundfont or, "
+         "without one, its General MIDI name.");
+    bind(D_METHOD("iterate_available_instruments_start"), &Synth::iterate_available_instruments_start,
+         "Starts a walk over the presets of the loaded soundfont, which "
+         "[method iterate_available_instruments_next] takes one step at a time.");
+    bind(D_METHOD("iterate_available_instruments_next"), &Synth::iterate_available_instruments_next,
+         "Returns the next preset of the walk as (bank, program), or (-1, -1) at its end.");
+    bind(D_METHOD("get_output_peek_master"), &Synth::get_output_peek_master,
+         "Returns the largest left and right magnitudes of the mix in the last block of sound, linear.");
+    bind(D_METHOD("get_output_peek_on_channel", "channel"), &Synth::get_output_peek_on_channel,
+         "Returns the largest left and right magnitudes of MIDI channel [param channel] in the last block of "
+         "sound, linear.");
+    bind(D_METHOD("emit_soundfont_loaded"), &Synth::emit_soundfont_loaded,
+         "Emits [signal soundfont_loaded].");
     ClassDB::bind_method(D_METHOD("get_current_loaded_soundfont_file_path"),
                          &Synth::get_current_loaded_soundfont_file_path);
-    ClassDB::bind_method(D_METHOD("render_song", "output_path"), &Synth::render_song);
+    bind(D_METHOD("render_song", "output_path"), &Synth::render_song,
+         "Renders the whole arrangement to the WAV file [param output_path], with [code].wav[/code] added if "
+         "it "
+         "lacks that, and returns when it is written. A failure prints one error line and leaves an earlier "
+         "file as it was.");
 
     ADD_PROPERTY(PropertyInfo(Variant::STRING, "current_loaded_soundfont_file_path"), "",
                  "get_current_loaded_soundfont_file_path");
+    describe_property(get_class_static(), "current_loaded_soundfont_file_path", "String",
+                      "The soundfont file that is loaded, as it was given; empty when none is.");
     ADD_SIGNAL(MethodInfo("soundfont_loaded"));
+    describe_signal(get_class_static(), "soundfont_loaded", "Emitted when a soundfont has been loaded.");
 }
 
 Synth::Synth() {

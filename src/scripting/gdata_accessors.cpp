@@ -1,7 +1,9 @@
 // Binds the model's accessors and enumerations on GData.
+#include "common/class_reference.hpp"
 #include "common/engine_text.hpp"
 #include "editing/editing.hpp"
 #include "model/accessors.hpp"
+#include "model/rows.hpp"
 #include "playback/synth.hpp"
 #include "scripting/gdata.hpp"
 
@@ -195,30 +197,126 @@ void bind_accessor(Function function, const char* name, Names arguments) {
     ClassDB::bind_static_method(GData::get_class_static(), define_method(name, arguments), function);
 }
 
+/// What a change by an accessor of that path leaves behind.
+const char* path_note(WritePath path) {
+    switch (path) {
+    case WritePath::Undoable:
+        return " The change is one step of undo.";
+    case WritePath::Applied:
+        return " The change is announced, but is no step of undo.";
+    case WritePath::Direct:
+        break;
+    }
+    return " The change is neither announced nor a step of undo.";
+}
+
+/// The accessor's description, from what its row holds (`about`) and what the operation does with it.
+std::string accessor_text(std::string_view stem, std::string_view suffix, std::string_view args,
+                          const std::string& about, WritePath path) {
+    const std::string wrapped = "[method " + std::string(stem) + "_set_wrapped]";
+    const auto changes = [&](std::string text) { return text + path_note(path); };
+    const auto during_drag = [&](std::string text) {
+        return text +
+               " during a drag: the change is announced at once, and the whole drag becomes one step "
+               "of undo, from the value that [method " +
+               std::string(stem) + "_record] kept, when it is committed.";
+    };
+    if (suffix == "get")
+        return "Returns " + about + ".";
+    if (suffix == "set")
+        return changes("Sets " + about + ".");
+    if (suffix == "set_unwrapped")
+        return changes("Sets " + about + " alone, without what " + wrapped + " changes with it.");
+    if (suffix == "set_wrapped")
+        return "Sets " + about + ", and with it what depends on it in the song and the editor.";
+    if (suffix == "record")
+        return "Keeps " + about + " as it stands, as the start of a drag.";
+    if (suffix == "set_needs_commit")
+        return during_drag("Sets " + about);
+    if (suffix == "set_unwrapped_needs_commit")
+        return during_drag("Sets " + about + " alone");
+    if (suffix == "set_wrapped_needs_commit")
+        return during_drag("Sets " + about + " and what depends on it");
+    if (suffix == "append")
+        return changes("Appends a value to " + about + ".");
+    if (suffix == "insert")
+        return changes("Inserts a value into " + about + " at an index.");
+    if (suffix == "remove_all")
+        return changes("Removes every value from " + about + ".");
+    if (suffix == "at")
+        return "Returns the element of " + about + " at an index.";
+    if (suffix == "count")
+        return "Returns the number of elements in " + about + ".";
+    if (suffix == "contains")
+        return "Returns whether the given element is one of " + about + ".";
+    if (suffix == "index_of")
+        return "Returns the index of the given element in " + about +
+               ", or the number of elements if it is not there.";
+    if (suffix == "remove_at")
+        return changes("Removes the element at an index from " + about + ".");
+    if (suffix == "move")
+        return changes("Moves an element of " + about + " from one index to another.");
+    if (suffix == "destroy")
+        return changes("Destroys the given element of " + about + ".");
+    if (suffix == "destroy_all")
+        return changes("Destroys every element of " + about + ".");
+    const std::string where = suffix == "create_at" ? " at an index" : " at the end";
+    if (args.starts_with("page"))
+        return changes("Adds an entry for the given page to " + about + where + ", and returns its id.");
+    if (args.starts_with("row"))
+        return changes("Adds the row of the given pair of ids to " + about + where + ".");
+    if (suffix == "create_construct")
+        return changes("Adds an element to " + about +
+                       ", made of the given field values, and returns its id.");
+    return changes("Adds a blank element to " + about + where + ", and returns its id.");
+}
+
+template <class Row>
+void describe_accessor(const char* name, std::string_view stem, std::string_view suffix,
+                       std::string_view args) {
+    describe_method(GData::get_class_static(), name,
+                    accessor_text(stem, suffix, args, Row::description, Row::path));
+}
+
 } // namespace
 
 void GData::bind_enumerations() {
-    const auto bind = [](const char* enumeration, const char* constant, int64_t value) {
+    const auto bind = [](const char* enumeration, const char* constant, int64_t value, std::string text) {
         ClassDB::bind_integer_constant(get_class_static(), enumeration, constant, value);
+        describe_constant(get_class_static(), enumeration, constant, value, std::move(text));
     };
-#define BIND_TOOL(constant) bind("WH_MouseToolType", #constant, WH_##constant)
-    BIND_TOOL(MouseToolType_Draw);
-    BIND_TOOL(MouseToolType_Erase);
-    BIND_TOOL(MouseToolType_MovePlayhead);
-    BIND_TOOL(MouseToolType_EditVelocity);
-    BIND_TOOL(MouseToolType_Loop);
-    BIND_TOOL(MouseToolType_PageSplit);
+#define BIND_TOOL(constant, text) bind("WH_MouseToolType", #constant, WH_##constant, text)
+    BIND_TOOL(MouseToolType_Draw, "The pointer draws notes and changes, and moves and stretches them.");
+    BIND_TOOL(MouseToolType_Erase, "The pointer erases the notes and changes that it passes over.");
+    BIND_TOOL(MouseToolType_MovePlayhead, "The pointer places the playhead.");
+    BIND_TOOL(MouseToolType_EditVelocity, "The pointer sets the velocities of notes.");
+    BIND_TOOL(MouseToolType_Loop, "The pointer marks the loop within the page.");
+    BIND_TOOL(MouseToolType_PageSplit, "The pointer splits the page in two where it clicks.");
 
-#define WH_COMMAND(value, constant, display_name) bind("WH_Command", #constant, value);
+    // The menu's path of the command, "File/Save As...", reads as "File > Save As...".
+    const auto command_text = [](std::string path) {
+        for (size_t slash = path.find('/'); slash != std::string::npos; slash = path.find('/', slash)) {
+            path.replace(slash, 1, " > ");
+        }
+        return path == "None" ? std::string("No command: running it does nothing.")
+                              : "The command " + path + ", which [method MyGui.exe_command] runs.";
+    };
+#define WH_COMMAND(value, constant, display_name)                                                            \
+    bind("WH_Command", #constant, value, command_text(display_name));
 #include "model/commands.def"
 }
 
 void GData::bind_model_accessors() {
 #define BIND_ACCESSOR(name, ...)                                                                             \
     bind_accessor(ScriptForm<&name>::function, #name, {WH_SIGNATURE(WH_AS_NAME, __VA_ARGS__)});
+#define DESCRIBE_ACCESSOR(stem, suffix, args)                                                                \
+    describe_accessor<rows::stem>(#stem "_" #suffix, #stem, #suffix, #args);
 #define WH_ACCESSOR(Result, suffix, operation, args, stem, Owner, T)                                         \
-    BIND_ACCESSOR(stem##_##suffix, Owner, args, T)
-#define WH_WRAPPED_SETTER(suffix, stem, Owner, T) BIND_ACCESSOR(stem##_##suffix, Owner, value, T)
+    BIND_ACCESSOR(stem##_##suffix, Owner, args, T)                                                           \
+    DESCRIBE_ACCESSOR(stem, suffix, args)
+#define WH_WRAPPED_SETTER(suffix, stem, Owner, T)                                                            \
+    BIND_ACCESSOR(stem##_##suffix, Owner, value, T)                                                          \
+    DESCRIBE_ACCESSOR(stem, suffix, value)
 #include "model/accessors.def"
 }
 

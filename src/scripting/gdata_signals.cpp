@@ -1,4 +1,6 @@
 // The signal of each edit tag: its name, its arguments and its emission.
+#include "common/class_reference.hpp"
+#include "model/rows.hpp"
 #include "model/signatures.hpp"
 #include "scripting/gdata.hpp"
 
@@ -16,11 +18,13 @@ using Names = std::array<const char*, 2>;
 struct SignalRow {
     const char* stem;
     Names owner_key;
+    const char* description;
 };
 
 constexpr SignalRow signal_rows[edit_tag_count] = {
 #define WH_MARKER_TAG(...) {},
-#define WH_TAG(name, value, Kind, stem, Owner, unsaved) {#stem, {WH_JOIN(WH_KEY_##Owner(WH_AS_NAME))}},
+#define WH_TAG(name, value, Kind, stem, Owner, unsaved)                                                      \
+    {#stem, {WH_JOIN(WH_KEY_##Owner(WH_AS_NAME))}, rows::stem::description},
 #include "model/edit_tags.def"
 };
 
@@ -47,6 +51,25 @@ SignalForm form_of(EditTag tag) {
 bool has_signal_of_its_own(EditTag tag) {
     return edit_tag_info(tag).kind != EditKind::Marker &&
            (tag < WH_EDIT_TAG_pages_INSERT || tag > WH_EDIT_TAG_control_change_graph_contents_MOVE);
+}
+
+/// The signal's description, from what its row holds.
+std::string signal_text(EditTag tag) {
+    const std::string about = signal_rows[tag].description;
+    const std::string keys = signal_rows[tag].owner_key[0] ? " The first arguments are the owner's key." : "";
+    switch (edit_tag_info(tag).kind) {
+    case EditKind::Insert:
+        return "Emitted when an element is added to " + about +
+               ", undo and redo included; [param add] is the element." + keys;
+    case EditKind::Remove:
+        return "Emitted when an element is taken from " + about +
+               ", undo and redo included; [param remove] is the element." + keys;
+    case EditKind::Move:
+        return "Emitted when an element of " + about +
+               " moves from [param src_index] to [param dst_index], undo and redo included." + keys;
+    default:
+        return "Emitted on every change of " + about + ", undo and redo included." + keys;
+    }
 }
 
 StringName signal_name(EditTag tag) {
@@ -112,6 +135,7 @@ void GData::bind_edit_signals() {
             }
         }
         ADD_SIGNAL(signal);
+        describe_signal(get_class_static(), signal.name, signal_text(tag));
     });
 }
 

@@ -161,8 +161,9 @@ void stage_draw_playhead(const StageFrame& frame) {
     const Theme& theme = frame.theme;
     const Color& color = frame.grip_color(frame.in_mode(Mode::MovePlayhead), theme.playhead_color,
                                           theme.playhead_hovered_color, theme.playhead_dragging_color);
-    frame.paint.vertical_line(stage_playhead_screen_x(frame.layout.view), frame.paint.all_y(), color,
-                              cursor_thickness);
+    // Down to the page tabs, which would read as struck through.
+    const Extent y{frame.paint.all_y().from, std::min(frame.paint.all_y().to, frame.window.page_tabs_top())};
+    frame.paint.vertical_line(stage_playhead_screen_x(frame.layout.view), y, color, cursor_thickness);
 }
 
 void stage_draw_split_line(const StageFrame& frame) {

@@ -33,6 +33,10 @@ public:
 
     virtual void request_redraw() = 0;
 
+    /// Where the strip of page tabs that lies over the stage begins, in the stage's pixels from its top; the
+    /// playhead stops above it. Infinite while there is no such strip.
+    virtual float page_tabs_top() const = 0;
+
     /// Opens a text entry at `position` (window coordinates). The window applies what is submitted to the
     /// record `id`.
     virtual void open_text_entry(TempLineEditKind kind, EntityId id, godot::Vector2 position,

@@ -25,6 +25,15 @@ void go_to_beginning(godot::Vector2 stage_size) {
 
 } // namespace
 
+// A song without a path has nowhere to be saved yet, so Save asks for one, as Save As does.
+void MyGui::save_song() {
+    if (const Text& path = model_state().current_song_path; !path || path->empty()) {
+        open_file_dialog(FileDialog::SaveSong);
+    } else {
+        file_io->save_song_current_path();
+    }
+}
+
 void MyGui::exe_command(int32_t command) {
     if (!is_command(command)) {
         report_error("exe_command: there is no command " + std::to_string(command));
@@ -53,7 +62,7 @@ void MyGui::exe_command(int32_t command) {
     case WH_Command_MouseTool_SetPageSplit:    return mouse_tool_set_wrapped(WH_MouseToolType_PageSplit);
 
     case WH_Command_File_New:                  return replace_song({SongReplacement::Kind::New});
-    case WH_Command_File_Save:                 return file_io->save_song_current_path();
+    case WH_Command_File_Save:                 return save_song();
     case WH_Command_File_Open:                 return replace_song({SongReplacement::Kind::Open});
     case WH_Command_File_SaveAs:               return open_file_dialog(FileDialog::SaveSong);
     case WH_Command_File_ImportMIDI:           return replace_song({SongReplacement::Kind::ImportMidi});

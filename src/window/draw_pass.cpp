@@ -1,6 +1,9 @@
 // Paints the tree of the last build into pooled canvas items.
+#include "gui/draw_batch.hpp"
 #include "gui/draw_node.hpp"
 #include "window/my_gui.hpp"
+
+#include <godot_cpp/classes/line_edit.hpp>
 
 using namespace godot;
 
@@ -36,6 +39,21 @@ void MyGui::_draw() {
     for (size_t index = 0; index < deferred_draw_nodes.size(); ++index) {
         draw_gui_node(*deferred_draw_nodes[index], item, deferred_draw_nodes[index]->rect);
     }
+    draw_text_entry_backings(item);
+}
+
+// The engine's text entry has a see-through background, and an entry opens over the button that it edits:
+// the button's text, and whatever the entry reaches beyond it, would show through what is typed.
+void MyGui::draw_text_entry_backings(const RID& parent) {
+    if (temp_line_edits.empty()) {
+        return;
+    }
+    const RID item = gui_canvas_item_acquire(draw_batch, parent);
+    const Color backing(theme_properties.color_panel_background, 1);
+    for (const auto& [line_edit, entry] : temp_line_edits) {
+        gui_draw_quad(draw_batch, line_edit->get_rect(), backing);
+    }
+    gui_batch_flush(draw_batch, item);
 }
 
 /// `view` is the nearest clip around the node.

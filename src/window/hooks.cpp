@@ -57,7 +57,7 @@ void MyGui::on_edit_applied(const EditRecord& edit) {
     if (const bool unsaved = has_unsaved_changes(); std::exchange(last_unsaved, unsaved) != unsaved) {
         title_dirty = true;
     }
-    undo_window_scroll_to_end = edit_menu_dirty = file_menu_dirty = true;
+    undo_window_scroll_to_end = edit_menu_dirty = true;
     if (edit_tag_info(edit.tag).marks_unsaved) {
         note_song_change();
     }

@@ -14,6 +14,7 @@ constexpr float initial_instruments_width = 300;
 void MyGui::build_gui() {
     cursor_shape = CURSOR_ARROW;
     stage_node = pitch_guide_wheel_node = nullptr;
+    page_tabs_node = nullptr;
     root_ring_hovered_note = scale_ring_hovered_note = std::nullopt;
     frame_tooltip = String();
     replaced_resources.clear();

@@ -81,7 +81,7 @@ void MyGui::build_menu_bar() {
     apply_keymap_shortcuts();
     // The song was loaded before the hooks could reach the window, so the items start out as it left them.
     update_undo_redo_items();
-    edit_menu_dirty = file_menu_dirty = true;
+    edit_menu_dirty = true;
 }
 
 PopupMenu* MyGui::add_menu(const char* title) {
@@ -125,10 +125,6 @@ void MyGui::update_menu_items() {
              {WH_Command_Edit_Copy, WH_Command_Edit_Cut, WH_Command_Edit_QuantizeSelection}) {
             enable_item(edit_menu, command, has_selection);
         }
-    }
-    if (std::exchange(file_menu_dirty, false)) {
-        const Text& path = model_state().current_song_path;
-        enable_item(file_menu, WH_Command_File_Save, path && !path->empty());
     }
 }
 

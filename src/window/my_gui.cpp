@@ -1,5 +1,6 @@
 #include "window/my_gui.hpp"
 
+#include "common/class_reference.hpp"
 #include "common/engine_text.hpp"
 #include "editing/editing.hpp"
 #include "files/file_io.hpp"
@@ -250,6 +251,12 @@ void MyGui::animate_clipboard_change() {
 }
 
 void MyGui::_bind_methods() {
+    describe_class(
+        get_class_static(), "The editor's main window: the menus, the panels and the piano roll.",
+        "A [code]MyGui[/code] node is the whole editor. The project's main scene holds one and sets "
+        "its theme, the colours, icons and fonts that it draws with, through the properties below. "
+        "It opens the autosaved song when it is ready and saves it again when it is freed; in the "
+        "engine's editor it does nothing.");
     bind_theme_properties();
 
     ClassDB::bind_method(D_METHOD("_on_line_edit_submit", "text", "line_edit"), &MyGui::_on_line_edit_submit);
@@ -262,11 +269,19 @@ void MyGui::_bind_methods() {
     ClassDB::bind_method(D_METHOD("_gui_on_line_edit_editing_toggled", "toggled_on", "widget_id"),
                          &MyGui::_gui_on_line_edit_editing_toggled);
     ClassDB::bind_method(D_METHOD("_on_window_input", "event"), &MyGui::_on_window_input);
-    ClassDB::bind_method(D_METHOD("exe_command", "command"), &MyGui::exe_command);
+    bind_described<MyGui>(D_METHOD("exe_command", "command"), &MyGui::exe_command,
+                          "Runs [param command], a value of [enum GData.WH_Command], as its menu item or key "
+                          "does.");
 
-    ADD_SIGNAL(MethodInfo("edit_instrument", PropertyInfo(Variant::INT, "id")));
-    ADD_SIGNAL(MethodInfo("open_settings"));
-    ADD_SIGNAL(MethodInfo("open_about"));
+    const auto add_signal = [](const MethodInfo& signal, const char* text) {
+        ClassDB::add_signal(get_class_static(), signal);
+        describe_signal(get_class_static(), signal.name, text);
+    };
+    add_signal(
+        MethodInfo("edit_instrument", PropertyInfo(Variant::INT, "id")),
+        "Emitted when the user asks to edit the instrument [param id], for the project to show its menu.");
+    add_signal(MethodInfo("open_settings"), "Emitted when the user asks for the settings.");
+    add_signal(MethodInfo("open_about"), "Emitted when the user asks what the editor is.");
 }
 
 } // namespace wh

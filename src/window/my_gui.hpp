@@ -87,6 +87,7 @@ public:
     std::optional<int32_t> wheel_hovered_pitch_class() const override;
     EntityId edited_pitch_guide_change() const override { return pitch_guide_change_at_playhead; }
     void request_redraw() override { queue_redraw(); }
+    float page_tabs_top() const override;
     void open_text_entry(TempLineEditKind kind, EntityId id, godot::Vector2 position,
                          const godot::String& text) override;
 
@@ -152,6 +153,9 @@ private:
     bool stage_is_erasing() const { return stage.interaction_mode == StageInteractionMode::Erase; }
     void _on_window_input(const godot::Ref<godot::InputEvent>& event);
 
+    // commands.cpp
+    void save_song();
+
     // menu_bar.cpp
     void build_menu_bar();
     godot::PopupMenu* add_menu(const char* title);
@@ -209,6 +213,7 @@ private:
     void build_command_window(const BuildContext& build);
 
     // draw_pass.cpp and pitch_guide_wheel.cpp
+    void draw_text_entry_backings(const godot::RID& parent);
     void draw_gui_node(const GuiNode& node, const godot::RID& parent, const godot::Rect2& view);
     void draw_pitch_guide_wheel(const godot::Rect2& rect, const godot::RID& parent);
     std::optional<int32_t> follow_pitch_class_on_stage();
@@ -236,6 +241,8 @@ private:
 
     // What the last build found. Its nodes are null where it did not reach them.
     GuiNode* stage_node = nullptr;
+    /// The page tabs over the stage, with the archived ones above them, in the same tree.
+    const GuiNode* page_tabs_node = nullptr;
     GuiNode* pitch_guide_wheel_node = nullptr;
     godot::Vector2 stage_size;
     CursorShape cursor_shape = CURSOR_ARROW;
@@ -262,7 +269,6 @@ private:
     /// From the start, as the song that start-up loads comes before the window hears of edits.
     bool title_dirty = true;
     bool edit_menu_dirty = false;
-    bool file_menu_dirty = false;
     bool clipboard_changed = false;
     bool undo_window_scroll_to_end = false;
     bool pending_ideal_camera = false;

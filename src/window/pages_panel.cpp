@@ -4,6 +4,7 @@
 #include "window/panel.hpp"
 
 #include <algorithm>
+#include <limits>
 
 using namespace godot;
 
@@ -190,6 +191,13 @@ void build_add_page_button(const BuildContext& build) {
 
 } // namespace
 
+float MyGui::page_tabs_top() const {
+    if (!page_tabs_node || !stage_node) {
+        return std::numeric_limits<float>::infinity();
+    }
+    return page_tabs_node->rect.position.y - stage_node->rect.position.y;
+}
+
 void MyGui::build_pages_panel(const BuildContext& build) {
     constexpr GuiInsets margins{8, 0, 0, scrollbar_clearance};
     GuiContext& ctx = build.ctx;
@@ -198,6 +206,7 @@ void MyGui::build_pages_panel(const BuildContext& build) {
 
     const auto place = begin_placed(ctx, margins, Align::BottomLeft);
     const auto column = gui_begin_vbox(ctx);
+    page_tabs_node = &*column;
     if (show_archived_pages) {
         build_archived_pages(build);
     }

@@ -90,12 +90,14 @@ LineEdit* MyGui::open_temp_line_edit(Vector2 position, const String& text) {
     line_edit->select_all();
     line_edit->connect("text_submitted", Callable(this, "_on_line_edit_submit").bind(line_edit));
     line_edit->connect("editing_toggled", Callable(this, "_on_line_edit_editing_toggled").bind(line_edit));
+    queue_redraw(); // for its backing
     return line_edit;
 }
 
 void MyGui::close_temp_line_edit(LineEdit* line_edit) {
     if (temp_line_edits.erase(line_edit) > 0) {
         line_edit->queue_free();
+        queue_redraw();
     }
 }
 

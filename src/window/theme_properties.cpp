@@ -1,10 +1,13 @@
 // Makes each row of the theme table a property of the window.
+#include "common/class_reference.hpp"
 #include "window/my_gui.hpp"
 
 #include <godot_cpp/classes/packed_scene.hpp>
 #include <godot_cpp/classes/resource_loader.hpp>
 #include <godot_cpp/classes/scene_state.hpp>
 
+#include <algorithm>
+#include <cstring>
 #include <type_traits>
 
 using namespace godot;
@@ -17,45 +20,80 @@ namespace described {
 
 struct Description {
     Variant::Type type;
+    /// As the class reference names it.
+    const char* type_name;
+    /// What the class reference calls a value of the type.
+    const char* kind;
     PropertyHint hint = PROPERTY_HINT_NONE;
     const char* hint_string = "";
 
     PropertyInfo named(const godot::String& name) const { return {type, name, hint, hint_string}; }
 };
 
-constexpr Description Color{Variant::COLOR};
-constexpr Description Float{Variant::FLOAT};
-constexpr Description Font{Variant::OBJECT, PROPERTY_HINT_RESOURCE_TYPE, "Font"};
-constexpr Description Int{Variant::INT};
-constexpr Description MultilineText{Variant::STRING, PROPERTY_HINT_MULTILINE_TEXT};
-constexpr Description NodePath{Variant::NODE_PATH};
-constexpr Description PackedScene{Variant::OBJECT, PROPERTY_HINT_RESOURCE_TYPE, "PackedScene"};
-constexpr Description StringName{Variant::STRING_NAME};
-constexpr Description Texture{Variant::OBJECT, PROPERTY_HINT_RESOURCE_TYPE, "Texture2D"};
-constexpr Description Vector2{Variant::VECTOR2};
+constexpr Description Color{Variant::COLOR, "Color", "colour"};
+constexpr Description Float{Variant::FLOAT, "float", "number"};
+constexpr Description Font{Variant::OBJECT, "Font", "font", PROPERTY_HINT_RESOURCE_TYPE, "Font"};
+constexpr Description Int{Variant::INT, "int", "number"};
+constexpr Description MultilineText{Variant::STRING, "String", "text", PROPERTY_HINT_MULTILINE_TEXT};
+constexpr Description NodePath{Variant::NODE_PATH, "NodePath", "node"};
+constexpr Description PackedScene{Variant::OBJECT, "PackedScene", "scene", PROPERTY_HINT_RESOURCE_TYPE,
+                                  "PackedScene"};
+constexpr Description StringName{Variant::STRING_NAME, "StringName", "text"};
+constexpr Description Texture{Variant::OBJECT, "Texture2D", "icon", PROPERTY_HINT_RESOURCE_TYPE, "Texture2D"};
+constexpr Description Vector2{Variant::VECTOR2, "Vector2", "size"};
 
 } // namespace described
 
-template <class Getter, class Setter>
-void bind_property(const String& name, const described::Description& description, Getter get, Setter set) {
-    const StringName getter = "get_" + name;
-    const StringName setter = "set_" + name;
-    ClassDB::bind_method(D_METHOD(getter), get);
-    ClassDB::bind_method(D_METHOD(setter, "value"), set);
-    ClassDB::add_property(MyGui::get_class_static(), description.named(name), setter, getter);
+/// A row's name as words: "color_button_over" is "button over".
+std::string words_of(std::string name) {
+    for (const char* affix : {"color_", "icon_"}) {
+        if (name.starts_with(affix)) {
+            name.erase(0, std::strlen(affix));
+        }
+    }
+    if (name.ends_with("_color")) {
+        name.erase(name.size() - std::strlen("_color"));
+    }
+    std::ranges::replace(name, '_', ' ');
+    return name;
+}
+
+/// The description of a row of the theme, from its name, its type and its group in the inspector.
+std::string theme_text(const char* name, const described::Description& description, const char* group) {
+    const std::string in_group = *group ? std::string(", in the inspector's group ") + group : std::string();
+    return std::string("The theme's ") + description.kind + " of the " + words_of(name) +
+           ", which the project's main scene sets" + in_group + ".";
 }
 
 template <class Getter, class Setter>
-void bind_array(const String& name, const String& element, const described::Description& description,
-                int count, Getter get, Setter set) {
-    const StringName getter = "get_" + element;
-    const StringName setter = "set_" + element;
+void bind_property(const char* name, const described::Description& description, const char* group, Getter get,
+                   Setter set) {
+    const StringName getter = "get_" + String(name);
+    const StringName setter = "set_" + String(name);
+    ClassDB::bind_method(D_METHOD(getter), get);
+    ClassDB::bind_method(D_METHOD(setter, "value"), set);
+    ClassDB::add_property(MyGui::get_class_static(), description.named(name), setter, getter);
+    describe_property(MyGui::get_class_static(), name, description.type_name,
+                      theme_text(name, description, group));
+}
+
+template <class Getter, class Setter>
+void bind_array(const char* name, const char* element, const described::Description& description, int count,
+                const char* group, Getter get, Setter set) {
+    const StringName getter = "get_" + String(element);
+    const StringName setter = "set_" + String(element);
+    // "the theme's colour of ...", after a word of the sentence's own.
+    std::string each = theme_text(name, description, group);
+    each[0] = 't';
     ClassDB::bind_method(D_METHOD(getter, "index"), get);
+    describe_method(MyGui::get_class_static(), getter, "Returns entry [param index] of " + each);
     ClassDB::bind_method(D_METHOD(setter, "index", "value"), set);
+    describe_method(MyGui::get_class_static(), setter, "Sets entry [param index] of " + each);
     for (int index = 0; index < count; ++index) {
-        ClassDB::add_property(MyGui::get_class_static(),
-                              description.named(name + String("_") + String::num_int64(index)), setter,
-                              getter, index);
+        const String property = String(name) + "_" + String::num_int64(index);
+        ClassDB::add_property(MyGui::get_class_static(), description.named(property), setter, getter, index);
+        describe_property(MyGui::get_class_static(), property, description.type_name,
+                          std::string("Entry ").append(std::to_string(index)).append(" of ").append(each));
     }
 }
 
@@ -158,12 +196,15 @@ void MyGui::set_theme_color_at(int64_t index, Color value) {
 }
 
 void MyGui::bind_theme_properties() {
-#define WH_THEME_GROUP(label, prefix) ADD_GROUP(label, prefix);
+    const char* group = "";
+#define WH_THEME_GROUP(label, prefix)                                                                        \
+    ADD_GROUP(label, prefix);                                                                                \
+    group = label;
 #define WH_THEME_PROPERTY(name, type)                                                                        \
-    bind_property(#name, described::type, &MyGui::get_theme_value<theme_type::type, &Theme::name>,           \
+    bind_property(#name, described::type, group, &MyGui::get_theme_value<theme_type::type, &Theme::name>,    \
                   &MyGui::set_theme_value<theme_type::type, &Theme::name>);
 #define WH_THEME_ARRAY(name, element, type, count)                                                           \
-    bind_array(#name, #element, described::type, count, &MyGui::get_theme_color_at<&Theme::name>,            \
+    bind_array(#name, #element, described::type, count, group, &MyGui::get_theme_color_at<&Theme::name>,     \
                &MyGui::set_theme_color_at<&Theme::name>);
 #include "stage/theme.def"
 }

@@ -15,6 +15,7 @@
 
 #include <godot_cpp/classes/system_font.hpp>
 
+#include <limits>
 #include <tuple>
 
 namespace wh::test {
@@ -26,6 +27,7 @@ struct NotingWindow final : StageWindow {
     std::optional<int32_t> wheel_hovered_pitch_class() const override { return wheel_hover; }
     EntityId edited_pitch_guide_change() const override { return edited_change; }
     void request_redraw() override { ++redraws; }
+    float page_tabs_top() const override { return tabs_top; }
     void open_text_entry(TempLineEditKind kind, EntityId id, godot::Vector2 position,
                          const godot::String& text) override {
         text_entries.emplace_back(kind, id, position.x, position.y, host::to_utf8(text));
@@ -35,6 +37,7 @@ struct NotingWindow final : StageWindow {
     std::optional<int32_t> wheel_hover;
     EntityId edited_change = 0;
     int redraws = 0;
+    float tabs_top = std::numeric_limits<float>::infinity();
     std::vector<TextEntry> text_entries;
 };
 

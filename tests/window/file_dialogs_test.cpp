@@ -94,5 +94,14 @@ TEST_F(FileDialogs, TheEnginesOwnKeepsTheWindowsInputAndHandsOnThePath) {
     EXPECT_THAT(notes(), SizeIs(1));
 }
 
+TEST_F(FileDialogs, AMidiExportSaysInOneLineWhereTheSongWent) {
+    answer(temp_dir() / "tune");
+    choose("File", {"Export MIDI..."});
+    ASSERT_TRUE(dialog());
+    EXPECT_EQ(host::to_utf8(dialog()->get_text()),
+              "Exported the song to " + (temp_dir() / "tune.mid").string());
+    EXPECT_TRUE(fs::exists(temp_dir() / "tune.mid"));
+}
+
 } // namespace
 } // namespace wh::test

@@ -1,5 +1,6 @@
 #include "support/editor_test.hpp"
 
+#include <godot_cpp/classes/line_edit.hpp>
 #include <godot_cpp/variant/callable_method_pointer.hpp>
 
 #include <limits>
@@ -285,6 +286,48 @@ TEST_F(Pages, RenamingCutsALongNameAtAWholeCharacterAndAClickDiscardsIt) {
     const std::string fits(126, 'a');
     expect_one_step([&] { enter(fits + "♯b"); });
     EXPECT_EQ(order()[0], fits);
+}
+
+TEST_F(Pages, WhatARenamingEntryCoversDoesNotShowThroughIt) {
+    // The topmost of what the window draws: a box in one opaque colour, and its bounds.
+    const auto topmost_box = [&] {
+        const std::vector<host::Vertex> vertices = drawn_vertices();
+        Rect2 bounds(vertices.back().position, Vector2());
+        bool opaque = true;
+        for (size_t index = vertices.size() - 6; index < vertices.size(); ++index) {
+            bounds = bounds.expand(vertices[index].position);
+            opaque = opaque && vertices[index].color.a == 1;
+        }
+        return std::pair(bounds, opaque);
+    };
+    choose(at("Page 1"), "Rename");
+    LineEdit* entry = nullptr;
+    for (int32_t index = 0; index < window().get_child_count(); ++index) {
+        entry = entry ? entry : Object::cast_to<LineEdit>(window().get_child(index));
+    }
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(topmost_box(), std::pair(entry->get_global_rect(), true)) << "the entry's backing";
+    key("Escape");
+    frames();
+    EXPECT_NE(topmost_box().first, entry->get_global_rect()) << "the backing goes with the entry";
+}
+
+TEST_F(Pages, ThePlayheadStopsAboveTheTabs) {
+    Player_playhead_start_ticks_set(0);
+    frames();
+    const Vector2 tab = at("Page 1");
+    PanZoom_view_matrix_translation_set({tab.x - custom_rect(0).position.x, 0});
+    frames();
+    float lowest = 0;
+    float leftmost = std::numeric_limits<float>::infinity();
+    for (const host::Vertex& vertex : drawn_vertices()) {
+        if (vertex.color == theme().playhead_color) {
+            lowest = std::max(lowest, vertex.position.y);
+            leftmost = std::min(leftmost, vertex.position.x);
+        }
+    }
+    ASSERT_NEAR(leftmost, tab.x, 1) << "the playhead runs through the tab";
+    EXPECT_LT(lowest, tab.y - 8);
 }
 
 using GlobalRows = EditorTest;

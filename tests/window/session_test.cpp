@@ -41,9 +41,11 @@ TEST_F(Session, ATakeThatIsStillRunningIsThereAfterARestart) {
 }
 
 TEST_F(Session, ASongIsSavedAndFoundAmongTheRecentOnes) {
-    EXPECT_FALSE(enabled("File", "Save") || enabled("File", "Recent"));
+    EXPECT_FALSE(enabled("File", "Recent"));
     draw_note(768, 60);
-    const std::string path = through_dialog("Save As...", "{1} ♯.wh");
+    // An untitled song's Save asks where, as its key does.
+    ASSERT_TRUE(enabled("File", "Save"));
+    const std::string path = through_dialog("Save", "{1} ♯.wh");
     EXPECT_EQ(shown().title, "Wren Harmonium " + path);
     draw_note(960, 62);
     EXPECT_EQ(shown().title, "Wren Harmonium " + path + " [modified]");
@@ -81,6 +83,7 @@ TEST_F(Session, ASongFromAWindowOfAnotherSizeIsFittedToThisOneWithoutAChange) {
 TEST_F(Session, ASongIsExportedImportedAndRendered) {
     draw_note(768, 60);
     through_dialog("Export MIDI...", "tune.mid");
+    answer_dialog(true); // the line that says where the song went
     choose("File", {"New"});
     press_dialog_button("Discard");
     through_dialog("Import MIDI...", "tune.mid");

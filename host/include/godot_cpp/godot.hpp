@@ -6,6 +6,14 @@
 
 namespace godot {
 
+namespace internal {
+
+/// The engine's help, which reads what an extension tells it of its classes at the editor's level.
+extern "C" GDExtensionsInterfaceEditorHelpLoadXmlFromUtf8CharsAndLen
+    gdextension_interface_editor_help_load_xml_from_utf8_chars_and_len;
+
+} // namespace internal
+
 enum ModuleInitializationLevel {
     MODULE_INITIALIZATION_LEVEL_CORE = GDEXTENSION_INITIALIZATION_CORE,
     MODULE_INITIALIZATION_LEVEL_SERVERS = GDEXTENSION_INITIALIZATION_SERVERS,
