@@ -144,10 +144,12 @@ void load(benchmark::State& state) {
                       [](LargeSong& song) { return song.files->load_song(song.path("song.wh"), false); });
 }
 
+/// The release before the strikes and releases were kept until all tracks were read took 12.5 ms for
+/// 100,000 notes and 147 ms for a million, measured beside this one.
 void import_midi(benchmark::State& state) {
     measure_at_target(
         state, [](LargeSong& song) { return song.files->import_midi(song.path("song.mid")); },
-        "at most 250 ms");
+        "at most 250 ms, and no slower than the release before (12.5 ms; 147 ms at a million)");
 }
 
 void export_midi(benchmark::State& state) {
