@@ -86,7 +86,7 @@ struct Voice {
 };
 
 /// A key struck or released on a channel, kept until every track is read: a million notes make two million,
-/// so it is kept small.
+/// so it is kept small. A strike's note is the next that its voice made, in the order read.
 struct KeyEvent {
     static constexpr uint16_t release = UINT16_MAX;
 
@@ -96,11 +96,17 @@ struct KeyEvent {
     /// The number of the voice that a strike made its note in; `release` for a release. A file has at most
     /// one voice for each channel and program, and one for each channel before its first program.
     uint16_t voice = release;
-    size_t note = 0; ///< the index of a strike's note in its voice
 };
 static_assert(message_channel_count * (highest_midi_value + 2) < KeyEvent::release,
               "a voice's number leaves the release's free");
-static_assert(sizeof(KeyEvent) <= 16);
+static_assert(sizeof(KeyEvent) <= 8);
+
+/// A strike that sounds, and the index of its note in its voice.
+struct Strike {
+    int32_t time;
+    uint16_t voice;
+    size_t note;
+};
 
 /// Sorts channel events into voices.
 class Gatherer {
@@ -116,7 +122,7 @@ public:
     void note_on(uint8_t channel, int32_t time, uint8_t key, uint8_t velocity) {
         Voice& playing = voice(channel);
         note_track_of(channel);
-        key_events_.push_back({time, channel, key, playing.number, playing.data.notes.size()});
+        key_events_.push_back({time, channel, key, playing.number});
         playing.data.notes.push_back({.song_pos = time, .pitch = key, .velocity = velocity});
     }
 
@@ -203,18 +209,18 @@ private:
     /// as one, and end together.
     void play_keys() {
         // For each channel and key, the strikes that sound there.
-        std::vector<std::vector<KeyEvent>> sounding(message_channel_count * midi_key_count);
-        in_time_order([&](const KeyEvent& event) {
-            std::vector<KeyEvent>& strikes = sounding[event.channel * midi_key_count + event.key];
+        std::vector<std::vector<Strike>> sounding(message_channel_count * midi_key_count);
+        in_time_order([&](const KeyEvent& event, size_t note) {
+            std::vector<Strike>& strikes = sounding[event.channel * midi_key_count + event.key];
             const bool is_release = event.voice == KeyEvent::release;
             if (is_release || (!strikes.empty() && strikes.front().time != event.time)) {
-                for (const KeyEvent& strike : strikes) {
+                for (const Strike& strike : strikes) {
                     voices_made_[strike.voice]->data.notes[strike.note].length = event.time - strike.time;
                 }
                 strikes.clear();
             }
             if (!is_release) {
-                strikes.push_back(event);
+                strikes.push_back({event.time, event.voice, note});
             }
         });
     }
@@ -228,13 +234,24 @@ private:
     }
 
     /// Calls `play` with the strikes and releases of each channel in time order, and with those at one time
-    /// in the order read, as a stable sort would give them. Each track's are in time order already, so the
-    /// tracks are merged as they are walked, where they share a channel.
+    /// in the order read, as a stable sort would give them; with each strike, the index of its note. Each
+    /// track's are in time order already, so the tracks are merged as they are walked, where they share a
+    /// channel.
     void in_time_order(const auto& play) {
+        std::vector<size_t> made(voices_made_.size()); // by each voice, so far in the order read
+        const auto note_of = [&](const KeyEvent& event) {
+            return event.voice == KeyEvent::release ? 0 : made[event.voice]++;
+        };
         if (!tracks_share_a_channel_) {
             // Then the keys of each channel come from one track, in its order.
-            std::ranges::for_each(key_events_, play);
+            for (const KeyEvent& event : key_events_) {
+                play(event, note_of(event));
+            }
             return;
+        }
+        std::vector<size_t> notes(key_events_.size());
+        for (size_t index = 0; index < key_events_.size(); ++index) {
+            notes[index] = note_of(key_events_[index]);
         }
         struct Run {
             size_t next;
@@ -256,7 +273,7 @@ private:
         while (!runs.empty()) {
             Run run = runs.top();
             runs.pop();
-            play(key_events_[run.next]);
+            play(key_events_[run.next], notes[run.next]);
             if (++run.next < run.end) {
                 runs.push(run);
             }
