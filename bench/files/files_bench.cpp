@@ -204,10 +204,12 @@ void copy_for_autosave(benchmark::State& state) {
         state.range(0) == largest_song ? "at most 50 ms" : "a tenth of the row below");
 }
 
+/// The release before the strikes and releases were kept until all tracks were read took 12.5 ms for
+/// 100,000 notes and 147 ms for a million, measured beside this one.
 void import_midi(benchmark::State& state) {
     measure_at_target(
         state, [](LargeSong& song) { return song.files->import_midi(song.path("song.mid")); },
-        "at most 250 ms");
+        "at most 250 ms, and no slower than the release before (12.5 ms; 147 ms at a million)");
 }
 
 void export_midi(benchmark::State& state) {

@@ -1,4 +1,5 @@
 #include "support/editor.hpp"
+#include "support/song.hpp"
 #include "target.hpp"
 
 namespace wh::bench {
@@ -55,6 +56,34 @@ void idle_frame(benchmark::State& state) {
     set_target(state, "no redraws");
 }
 BENCHMARK(idle_frame)->Name("window/idle frame")->Unit(benchmark::kMillisecond);
+
+/// Of which some twenty show in the instruments panel, and a few groups on the stage.
+constexpr int64_t many_instruments = 10'000;
+
+/// The CPU time of a frame in which nothing happens, and of one that the pointer's move over the
+/// instruments panel rebuilds.
+void frames_of_many_instruments(benchmark::State& state) {
+    test::Editor editor;
+    const bool group_each = state.range(0) != 0;
+    test::add_instruments_as_a_reader_does(editing_page_get(), many_instruments, group_each, false);
+    editor.window().run_gui_frame();
+    editor.frames(120);
+    const bool pointer_moves = state.range(1) != 0;
+    float wobble = 1;
+    for (auto _ : state) {
+        if (pointer_moves) {
+            editor.input().move({100 + (wobble = -wobble), 300});
+        }
+        editor.frames();
+    }
+    set_target(state, "at most 1 ms, as with 16 instruments");
+}
+BENCHMARK(frames_of_many_instruments)
+    ->Name("window/frame of 10,000 instruments")
+    ->ArgNames({"group_each", "pointer_moves"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->MeasureProcessCPUTime() // the audio thread's too
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace wh::bench

@@ -6,6 +6,8 @@
 
 #include <godot_cpp/variant/utility_functions.hpp>
 
+#include <queue>
+
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -30,6 +32,7 @@ public:
     uint64_t position() const { return position_; }
     uint64_t size() const { return bytes_.size(); }
     bool overrun() const { return position_ > bytes_.size(); }
+    uint64_t remaining() const { return bytes_.size() - std::min<uint64_t>(position_, bytes_.size()); }
     void seek(uint64_t position) { position_ = position; }
 
     uint8_t peek() const { return position_ < bytes_.size() ? bytes_[static_cast<size_t>(position_)] : 0; }
@@ -80,15 +83,30 @@ private:
 /// One channel and program, while it is being gathered.
 struct Voice {
     AddInstrumentData data;
+    uint16_t number = 0; ///< in the order made
 };
 
-/// A key struck or released on a channel, kept until every track is read.
+/// A key struck or released on a channel, kept until every track is read: a million notes make two million,
+/// so it is kept small. A strike's note is the next that its voice made, in the order read.
 struct KeyEvent {
+    static constexpr uint16_t release = UINT16_MAX;
+
     int32_t time = 0;
     uint8_t channel = 0;
     uint8_t key = 0;
-    Voice* voice = nullptr; ///< that a strike made its note in; none for a release
-    size_t note = 0;        ///< the index of a strike's note in its voice
+    /// The number of the voice that a strike made its note in; `release` for a release. A file has at most
+    /// one voice for each channel and program, and one for each channel before its first program.
+    uint16_t voice = release;
+};
+static_assert(message_channel_count * (highest_midi_value + 2) < KeyEvent::release,
+              "a voice's number leaves the release's free");
+static_assert(sizeof(KeyEvent) <= 8);
+
+/// A strike that sounds, and the index of its note in its voice.
+struct Strike {
+    int32_t time;
+    uint16_t voice;
+    size_t note;
 };
 
 /// Sorts channel events into voices.
@@ -104,11 +122,25 @@ public:
 
     void note_on(uint8_t channel, int32_t time, uint8_t key, uint8_t velocity) {
         Voice& playing = voice(channel);
-        key_events_.push_back({time, channel, key, &playing, playing.data.notes.size()});
+        note_track_of(channel);
+        key_events_.push_back({time, channel, key, playing.number});
         playing.data.notes.push_back({.song_pos = time, .pitch = key, .velocity = velocity});
     }
 
-    void note_off(uint8_t channel, int32_t time, uint8_t key) { key_events_.push_back({time, channel, key}); }
+    void note_off(uint8_t channel, int32_t time, uint8_t key) {
+        note_track_of(channel);
+        key_events_.push_back({time, channel, key});
+    }
+
+    /// A track's strikes and releases come next, in time order as a track has them.
+    void begin_track() { track_starts_.push_back(key_events_.size()); }
+
+    /// Makes room for the strikes and releases that `size` bytes of tracks can hold at most.
+    void reserve_key_events(uint64_t size) {
+        // A delta time of one byte and a note's two, after a status byte that the events before it gave.
+        constexpr uint64_t least_key_event_size = 3;
+        key_events_.reserve(static_cast<size_t>(size / least_key_event_size));
+    }
 
     void controller(uint8_t channel, int32_t time, uint8_t number, uint8_t value) {
         AddInstrumentData& data = voice(channel).data;
@@ -167,13 +199,15 @@ private:
             current = *found;
             return;
         }
-        current = voices_.insert(voices_.end(), Voice{{.channel = channel, .program = program}});
+        const auto number = static_cast<uint16_t>(voices_made_.size());
+        current = voices_.insert(voices_.end(), Voice{{.channel = channel, .program = program}, number});
         voices.push_back(*current);
+        voices_made_.push_back(&**current);
     }
 
     /// What sounds on one key of one channel while the key events are played.
     struct SoundingKey {
-        std::vector<KeyEvent> strikes; ///< All at one tick.
+        std::vector<Strike> strikes;   ///< All at one tick.
         int32_t cut_time = 0;          ///< When a strike last cut the notes before it short.
         size_t cut_releases = 0;       ///< Releases at `cut_time` that are still owed to those notes.
     };
@@ -184,34 +218,93 @@ private:
     /// tracks may give the strike first: a release at that tick then belongs to a note that the strike cut,
     /// as long as one is owed one, and leaves the new note sounding.
     void play_keys() {
-        std::ranges::stable_sort(key_events_, {}, &KeyEvent::time);
         std::vector<SoundingKey> sounding(message_channel_count * midi_key_count);
-        for (const KeyEvent& event : key_events_) {
+        in_time_order([&](const KeyEvent& event, size_t note) {
             SoundingKey& key = sounding[event.channel * midi_key_count + event.key];
-            const bool is_strike = event.voice != nullptr;
+            const bool is_strike = event.voice != KeyEvent::release;
             if (!is_strike && key.cut_releases > 0 && key.cut_time == event.time) {
                 --key.cut_releases;
-                continue;
+                return;
             }
             if (!is_strike || (!key.strikes.empty() && key.strikes.front().time != event.time)) {
                 if (is_strike) {
                     key.cut_time = event.time;
                     key.cut_releases = key.strikes.size();
                 }
-                for (const KeyEvent& strike : key.strikes) {
-                    strike.voice->data.notes[strike.note].length = event.time - strike.time;
+                for (const Strike& strike : key.strikes) {
+                    voices_made_[strike.voice]->data.notes[strike.note].length = event.time - strike.time;
                 }
                 key.strikes.clear();
             }
             if (is_strike) {
-                key.strikes.push_back(event);
+                key.strikes.push_back({event.time, event.voice, note});
+            }
+        });
+    }
+
+    /// The track that is being read plays a key on `channel`.
+    void note_track_of(uint8_t channel) {
+        const size_t track = track_starts_.size();
+        size_t& last = key_track_[channel];
+        tracks_share_a_channel_ = tracks_share_a_channel_ || (last != 0 && last != track);
+        last = track;
+    }
+
+    /// Calls `play` with the strikes and releases of each channel in time order, and with those at one time
+    /// in the order read, as a stable sort would give them; with each strike, the index of its note. Each
+    /// track's are in time order already, so the tracks are merged as they are walked, where they share a
+    /// channel.
+    void in_time_order(const auto& play) {
+        std::vector<size_t> made(voices_made_.size()); // by each voice, so far in the order read
+        const auto note_of = [&](const KeyEvent& event) {
+            return event.voice == KeyEvent::release ? 0 : made[event.voice]++;
+        };
+        if (!tracks_share_a_channel_) {
+            // Then the keys of each channel come from one track, in its order.
+            for (const KeyEvent& event : key_events_) {
+                play(event, note_of(event));
+            }
+            return;
+        }
+        std::vector<size_t> notes(key_events_.size());
+        for (size_t index = 0; index < key_events_.size(); ++index) {
+            notes[index] = note_of(key_events_[index]);
+        }
+        struct Run {
+            size_t next;
+            size_t end;
+        };
+        // The run whose next event is the earliest comes first: of two at one time, the one read first.
+        const auto later = [this](const Run& one, const Run& other) {
+            const int32_t time = key_events_[one.next].time;
+            const int32_t other_time = key_events_[other.next].time;
+            return time != other_time ? time > other_time : one.next > other.next;
+        };
+        std::priority_queue<Run, std::vector<Run>, decltype(later)> runs(later);
+        track_starts_.push_back(key_events_.size());
+        for (size_t track = 0; track + 1 < track_starts_.size(); ++track) {
+            if (track_starts_[track] < track_starts_[track + 1]) {
+                runs.push({track_starts_[track], track_starts_[track + 1]});
+            }
+        }
+        while (!runs.empty()) {
+            Run run = runs.top();
+            runs.pop();
+            play(key_events_[run.next], notes[run.next]);
+            if (++run.next < run.end) {
+                runs.push(run);
             }
         }
     }
 
     std::list<Voice> voices_;
+    std::vector<Voice*> voices_made_; ///< by number
     std::array<Channel, message_channel_count> channels_;
     std::vector<KeyEvent> key_events_; ///< track after track, in the order read
+    std::vector<size_t> track_starts_; ///< where each track's run begins in `key_events_`
+    /// The last track that played a key on each channel, counted from 1; 0 for none.
+    std::array<size_t, message_channel_count> key_track_{};
+    bool tracks_share_a_channel_ = false;
 };
 
 /// Walks the track chunks that follow the header.
@@ -224,6 +317,7 @@ public:
     /// From just after the header. A chunk of another kind is passed over, as the format asks; bytes that
     /// name no kind of chunk end the reading.
     void read_chunks() {
+        gatherer_.reserve_key_events(bytes_.remaining());
         while (const std::optional<std::string> kind = bytes_.chunk_kind()) {
             if (*kind == midi::track_tag) {
                 ++track_count_;
@@ -264,6 +358,7 @@ private:
         const uint32_t length = bytes_.big_endian(sizeof(uint32_t));
         track_end_ = bytes_.position() + length;
         const bool fits = track_end_ <= bytes_.size();
+        gatherer_.begin_track();
         time_ = 0;
         running_status_ = 0;
         track_ended_ = false;

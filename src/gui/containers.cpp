@@ -1,6 +1,7 @@
 #include "gui/containers.hpp"
 
 #include "gui/ids.hpp"
+#include "gui/internal.hpp"
 
 #include <limits>
 
@@ -84,6 +85,11 @@ GuiScope gui_split_pane(GuiContext& ctx) {
         pane.set_width(*pane.parent->split_position);
     }
     return {ctx, pane};
+}
+
+Vector2 gui_measure(GuiNode& node) {
+    gui_layout_measure(node);
+    return node.rect.size;
 }
 
 float gui_v_scroll(GuiContext& ctx, GuiNode& node, bool stick_to_end) {

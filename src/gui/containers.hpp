@@ -53,6 +53,11 @@ GuiScope gui_h_split(GuiContext& ctx, float initial);
 /// The next pane of the open split.
 GuiScope gui_split_pane(GuiContext& ctx);
 
+/// The size that the node's content asks for, for a node whose scope has ended and whose size along an axis
+/// does not grow into its parent's; 0 along an axis where it does. Layout works it out again at the frame's
+/// end.
+godot::Vector2 gui_measure(GuiNode& node);
+
 /// Makes the node a clipped view of its first child that the wheel scrolls. With `stick_to_end` it shows the
 /// child's bottom, and later builds go on from there. One that misses a build is back at the top.
 /// Returns how far down it wants to be, in pixels; layout then limits that to what the child's height allows.

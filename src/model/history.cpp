@@ -17,6 +17,9 @@ struct OpenGroup {
     bool is_on_stack = false; ///< Its BEGIN has been recorded, which waits for the group's first edit.
 };
 
+/// Made before any code runs, so that no other static can reach it before it is made, and no call of
+/// `model_state` pays for a check of whether it has been.
+constinit ModelState song;
 EditContext context;
 constinit Relaxed<bool> is_ready;
 constinit std::vector<OpenGroup> open_groups;
@@ -233,8 +236,6 @@ void record_and_announce(const EditRecord& edit) {
 } // namespace
 
 ModelState& model_state() {
-    // Made at first use, so that no other static can reach it before it is made.
-    static ModelState song;
     return song;
 }
 

@@ -5,6 +5,10 @@
 #include "window/my_gui.hpp"
 #include "window/panel.hpp"
 
+#include <algorithm>
+#include <array>
+#include <vector>
+
 using namespace godot;
 
 namespace wh {
@@ -269,14 +273,73 @@ std::optional<Slot> slot_under_pointer(const GuiContext& ctx) {
     return std::nullopt;
 }
 
-void build_strip(const BuildContext& build, const Strip& strip) {
+/// The id leaves out the group, so that the hold goes with a strip that is dragged into another.
+GuiId strip_id(EntityId instrument) {
+    return gui_hash_mix(gui_hash("instrument panel"), static_cast<uint32_t>(instrument));
+}
+
+/// The ids of the nodes that hold a button of the pointer, and of those around them.
+std::vector<GuiId> held_ids(const GuiContext& ctx) {
+    std::vector<GuiId> ids;
+    for (const GuiNode* held : ctx.held) {
+        for (const GuiNode* node = held; node; node = node->parent) {
+            ids.push_back(node->id);
+        }
+    }
+    return ids;
+}
+
+/// The groups' list, walked from its top. A build makes in full what the view may show: from as far above
+/// the offset that it asks for as the window is high, to as far below, since the offset may yet be limited
+/// by the list's end, and the view is no higher than the window. Out of that reach a strip, or a whole group,
+/// is an empty node of its height, so that the list keeps its size and a strip its place among its
+/// siblings, where a drop is counted. The heights are measured on a strip of each kind, and on an add
+/// button, that the same build makes in full: nothing is kept from one build to the next.
+struct ListWalk {
+    ListWalk(const GuiContext& ctx, float scrolled)
+        : wanted(std::max(scrolled, 0.0f)), reach(ctx.root->size[GUI_Y].value), engaged(held_ids(ctx)) {
+        engaged.push_back(ctx.menu_owner);
+    }
+
+    /// Whether a node of that height, placed next, is out of reach.
+    bool passes_over(float height) const {
+        return height > 0 && (y + height < wanted - reach || y > wanted + reach);
+    }
+
+    bool is_engaged(EntityId instrument) const {
+        return std::ranges::count(engaged, strip_id(instrument)) > 0;
+    }
+
+    /// 0 until a strip of that kind has been measured.
+    float& strip_height(const Instrument& instrument) {
+        const bool tagged =
+            std::cmp_equal(instrument.midi_channel.get(), model_state().player.midi_input_channel.get());
+        return strip_heights[tagged ? 1 : 0];
+    }
+
+    /// Past a node, or the room between two.
+    void pass(float height) { y += height; }
+
+    float wanted;
+    float reach;
+    float y = 0;                ///< where the next node begins, from the list's top
+    std::vector<GuiId> engaged; ///< of strips that are held or own the open menu, made wherever they are
+    std::array<float, 2> strip_heights{}; ///< without and with the "MIDI In" tag
+    float add_button_height = 0;
+};
+
+void stand_in(GuiContext& ctx, float height) {
+    gui_make_node(ctx).set_size(gui_fill, height);
+}
+
+/// Returns the strip's node, or null once the build is abandoned.
+GuiNode* build_strip(const BuildContext& build, const Strip& strip) {
     constexpr float padding = 4;
     GuiContext& ctx = build.ctx;
     const EntityId id = strip.instrument.id;
     const auto scope = begin_widgets_of(ctx, id);
     const auto node = gui_begin_margin(ctx, padding);
-    // The id leaves out the group, so that the hold goes with a strip that is dragged into another.
-    node->set_width(gui_fill).id = gui_hash_mix(gui_hash("instrument panel"), static_cast<uint32_t>(id));
+    node->set_width(gui_fill).id = strip_id(id);
     const GuiInteraction touch = gui_drag_source(ctx, *node, Drag_Instrument, id, GuiDragLook::FollowMouse);
     if (touch.pressed()) {
         StageGroup_editing_instrument_set_wrapped(strip.group.id, id);
@@ -290,9 +353,10 @@ void build_strip(const BuildContext& build, const Strip& strip) {
     node->set_box(strip_style(build, strip, touch));
     if (build_strip_menu(ctx, *node, strip)) {
         gui_abandon_build(ctx);
-        return;
+        return nullptr;
     }
     build_strip_contents(build, strip);
+    return &*node;
 }
 
 GuiStyle drop_zone_style(const Theme& theme) {
@@ -307,47 +371,91 @@ EntityId dragged_instrument(const GuiContext& ctx) {
     return payload && payload->kind == Drag_Instrument ? payload->data : 0;
 }
 
-void build_strips(const BuildContext& build, const StageGroup& group, Pending& pending) {
-    constexpr float zone_padding = 6;
-    constexpr float strip_spacing = 1;
+constexpr float zone_padding = 6;
+constexpr float strip_spacing = 1;
+
+/// Makes a strip in full, or has an empty node stand in for it.
+void walk_strip(const BuildContext& build, const Strip& strip, ListWalk& walk) {
+    float& known = walk.strip_height(strip.instrument);
+    if (walk.passes_over(known) && !walk.is_engaged(strip.instrument.id)) {
+        stand_in(build.ctx, known);
+        walk.pass(known);
+    } else if (GuiNode* node = build_strip(build, strip)) {
+        const float height = gui_measure(*node).y;
+        known = known > 0 ? known : height;
+        walk.pass(height);
+    }
+}
+
+void build_strips(const BuildContext& build, const StageGroup& group, Pending& pending, ListWalk& walk) {
     GuiContext& ctx = build.ctx;
     const bool marked = dragged_instrument(ctx) != 0;
-    const auto zone = gui_begin_margin(ctx, marked ? zone_padding : 0);
+    const float padding = marked ? zone_padding : 0;
+    const auto zone = gui_begin_margin(ctx, padding);
     if (marked) {
         zone->set_box(drop_zone_style(build.theme));
     }
     const auto column = gui_begin_vbox(ctx, CrossAlign::Center, strip_spacing);
     column->id = gui_make_id(ctx, "group drop zone");
     gui_accept_drops(ctx, *column, Drop_Group, group.id);
+    walk.pass(padding);
+    bool first = true;
     for (size_t index = 0; !ctx.abandoned && index < group.instruments.size(); ++index) {
         if (Instrument* instrument = find_instrument(group.instruments[index])) {
-            build_strip(build, {*instrument, group, index, pending});
+            walk.pass(std::exchange(first, false) ? 0 : strip_spacing);
+            walk_strip(build, {*instrument, group, index, pending}, walk);
         }
     }
+    walk.pass(padding);
 }
 
 /// Adds an instrument to the group, or with no group (a song without instruments) to a new first one.
-void build_add_button(const BuildContext& build, EntityId group) {
+GuiNode& build_add_button(const BuildContext& build, EntityId group) {
     const GuiWidget add =
         build_icon_button(build, "add instrument", build.theme.icon_add, square_button_side(build));
     build.tooltip(add, group != 0 ? "Add Instrument To Group" : "Add Instrument");
-    if (!add.pressed()) {
-        return;
+    if (add.pressed()) {
+        if (group != 0) {
+            add_instrument_to_group(group, true);
+        } else {
+            add_instrument(true);
+        }
     }
-    if (group != 0) {
-        add_instrument_to_group(group, true);
-    } else {
-        add_instrument(true);
-    }
+    return add.node;
 }
 
-void build_group(const BuildContext& build, const StageGroup& group, Pending& pending) {
+/// The height of the group's strips, as the walk knows them; nothing while it lacks one.
+std::optional<float> known_height(const StageGroup& group, ListWalk& walk, bool marked) {
+    float height = marked ? 2 * zone_padding : 0;
+    bool first = true;
+    for (const EntityId id : group.instruments) {
+        if (const Instrument* instrument = find_instrument(id)) {
+            const float strip = walk.strip_height(*instrument);
+            if (strip <= 0 || walk.is_engaged(id)) {
+                return std::nullopt;
+            }
+            height += strip + (std::exchange(first, false) ? 0 : strip_spacing);
+        }
+    }
+    return height;
+}
+
+void build_group(const BuildContext& build, const StageGroup& group, Pending& pending, ListWalk& walk) {
+    const std::optional<float> height = known_height(group, walk, dragged_instrument(build.ctx) != 0);
+    if (height && walk.passes_over(*height + section_spacing + walk.add_button_height)) {
+        stand_in(build.ctx, *height);
+        stand_in(build.ctx, walk.add_button_height);
+        walk.pass(*height + section_spacing + walk.add_button_height + section_spacing);
+        return;
+    }
     const auto scope = begin_widgets_of(build.ctx, group.id);
-    build_strips(build, group, pending);
+    build_strips(build, group, pending, walk);
     if (build.ctx.abandoned) {
         return;
     }
-    build_add_button(build, group.id);
+    const float add_height = gui_measure(build_add_button(build, group.id)).y;
+    walk.add_button_height = walk.add_button_height > 0 ? walk.add_button_height : add_height;
+    walk.pass(section_spacing + add_height + section_spacing);
 }
 
 bool shares_its_group(EntityId instrument) {
@@ -366,12 +474,16 @@ void build_new_group_zone(const BuildContext& build) {
 void build_groups(const BuildContext& build, Pending& pending) {
     GuiContext& ctx = build.ctx;
     const auto view = gui_begin_node(ctx);
-    gui_v_scroll(ctx, view->fill_parent());
+    ListWalk walk(ctx, gui_v_scroll(ctx, view->fill_parent()));
     const auto margin = gui_begin_margin(ctx, left_margin);
     const auto column = gui_begin_vbox(ctx, CrossAlign::Center, section_spacing);
     const ModelList<StageGroup>& groups = model_state().stage_groups;
     for (size_t index = 0; !ctx.abandoned && index < groups.size(); ++index) {
-        build_group(build, groups[index], pending);
+        build_group(build, groups[index], pending, walk);
+    }
+    // The list has become so much shorter that its end is out of reach: the next build starts from there.
+    if (walk.wanted - walk.reach > std::max(walk.y - section_spacing - walk.reach, 0.0f)) {
+        ctx.rebuild = true;
     }
     if (groups.empty()) {
         build_add_button(build, 0);

@@ -1,12 +1,15 @@
 #include "window/meters.hpp"
 
 #include "editing/editing.hpp"
+#include "playback/audio.hpp"
 #include "playback/synth.hpp"
 #include "window/panel.hpp"
 
 #include <godot_cpp/variant/utility_functions.hpp>
 
 #include <algorithm>
+#include <array>
+#include <optional>
 
 using namespace godot;
 
@@ -20,10 +23,49 @@ constexpr float meter_radius = 6;
 constexpr float bar_gap = 2;
 constexpr float lamp_width = 10;
 
-float next_level(float level, float decay, float peak) {
-    return std::max(
-        {meter_floor_db, level - decay, static_cast<float>(UtilityFunctions::linear_to_db(peak))});
+/// A peak as a meter takes it: in decibels, and whether it went past full scale.
+struct Peak {
+    Vec2 db;
+    bool past_full_scale;
+};
+
+Peak peak_of(Vector2 linear) {
+    const auto to_db = [](float value) { return static_cast<float>(UtilityFunctions::linear_to_db(value)); };
+    return {{to_db(linear.x), to_db(linear.y)}, linear.x > 1 || linear.y > 1};
 }
+
+float next_level(float level, float decay, float peak_db) {
+    return std::max({meter_floor_db, level - decay, peak_db});
+}
+
+bool decay_meter(float decay, const Peak& peak, VolumeMeter meter) {
+    if (peak.past_full_scale) {
+        meter.clipped = true;
+    }
+    const Vec2 before = meter.levels;
+    const Vec2 after{next_level(before.x, decay, peak.db.x), next_level(before.y, decay, peak.db.y)};
+    meter.levels = after;
+    return after != before;
+}
+
+/// Instruments share channels, thousands of them one of 16, so each channel's peak is read once.
+class ChannelPeaks {
+public:
+    const Peak& of(uint64_t channel) {
+        if (channel >= synth_channel_count) {
+            return silence_;
+        }
+        std::optional<Peak>& peak = peaks_[channel];
+        if (!peak) {
+            peak = peak_of(synth->get_output_peek_on_channel(static_cast<int64_t>(channel)));
+        }
+        return *peak;
+    }
+
+private:
+    std::array<std::optional<Peak>, synth_channel_count> peaks_;
+    Peak silence_ = peak_of({});
+};
 
 void build_bars(const BuildContext& build, Vec2 levels) {
     const auto margin = gui_begin_margin(build.ctx, bar_gap);
@@ -63,22 +105,15 @@ void build_clip_lamp(const BuildContext& build, Relaxed<bool>& clipped) {
 } // namespace
 
 bool decay_volume_meter(float decay, Vector2 peak, VolumeMeter meter) {
-    if (peak.x > 1 || peak.y > 1) {
-        meter.clipped = true;
-    }
-    const Vec2 before = meter.levels;
-    const Vec2 after{next_level(before.x, decay, peak.x), next_level(before.y, decay, peak.y)};
-    meter.levels = after;
-    return after != before;
+    return decay_meter(decay, peak_of(peak), meter);
 }
 
 bool update_volume_meters(double delta) {
     const auto decay = static_cast<float>(delta * fall_db_per_second);
     bool moved = decay_volume_meter(decay, synth->get_output_peek_master(), meter_of(model_state().synth));
+    ChannelPeaks channels;
     for (Instrument& instrument : model_state().instruments) {
-        const Vector2 peak =
-            synth->get_output_peek_on_channel(saturating_cast<int64_t>(instrument.midi_channel.get()));
-        moved |= decay_volume_meter(decay, peak, meter_of(instrument));
+        moved |= decay_meter(decay, channels.of(instrument.midi_channel), meter_of(instrument));
     }
     return moved;
 }

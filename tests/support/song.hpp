@@ -86,31 +86,8 @@ struct Song {
         return *find_instrument_contents(instrument, on_page ? on_page : editing_page_get());
     }
 
-    /// Makes the song `count` instruments in all, each in a stage group of its own or all in the first, with
-    /// only the groups' editing instruments selectable or all of them. The instruments are added as a file
-    /// reader adds them, since adding them one by one would take most of a benchmark's run.
-    void add_instruments_as_a_reader_does(int64_t count, bool group_each, bool all_selectable) const {
-        {
-            const WriteLock lock;
-            ModelState& song = model_state();
-            for (int64_t i = 1; i < count; ++i) {
-                const EntityId added = song.instruments.push_back(new_record<Instrument>()).id;
-                song.instrument_contents.push_back({added, page});
-                if (group_each) {
-                    StageGroup& own = song.stage_groups.push_back(new_record<StageGroup>());
-                    own.editing_instrument = added;
-                    own.y_midi_note_begin = song.stage_groups.front().y_midi_note_begin.get();
-                    own.y_midi_note_end = song.stage_groups.front().y_midi_note_end.get();
-                    own.instruments.push_back(added);
-                } else {
-                    song.stage_groups.front().instruments.push_back(added);
-                }
-            }
-        }
-        const SuppressRecording quietly;
-        all_selectable_set_unwrapped(all_selectable);
-        layout_stage_groups_from(0);
-    }
+    /// See the function of that name below.
+    void add_instruments_as_a_reader_does(int64_t count, bool group_each, bool all_selectable) const;
 
     ErrorLog errors;
     EntityId page = 0;
@@ -118,6 +95,38 @@ struct Song {
     EntityId instrument = 0;
     EntityId group = 0;
 };
+
+/// Makes the song `count` instruments in all, each in a stage group of its own or all in the first, with
+/// only the groups' editing instruments selectable or all of them; each has a row on `page`. The instruments
+/// are added as a file reader adds them, since adding them one by one would take most of a benchmark's run.
+inline void add_instruments_as_a_reader_does(EntityId page, int64_t count, bool group_each,
+                                             bool all_selectable) {
+    {
+        const WriteLock lock;
+        ModelState& song = model_state();
+        for (int64_t i = 1; i < count; ++i) {
+            const EntityId added = song.instruments.push_back(new_record<Instrument>()).id;
+            song.instrument_contents.push_back({added, page});
+            if (group_each) {
+                StageGroup& own = song.stage_groups.push_back(new_record<StageGroup>());
+                own.editing_instrument = added;
+                own.y_midi_note_begin = song.stage_groups.front().y_midi_note_begin.get();
+                own.y_midi_note_end = song.stage_groups.front().y_midi_note_end.get();
+                own.instruments.push_back(added);
+            } else {
+                song.stage_groups.front().instruments.push_back(added);
+            }
+        }
+    }
+    const SuppressRecording quietly;
+    all_selectable_set_unwrapped(all_selectable);
+    layout_stage_groups_from(0);
+}
+
+inline void Song::add_instruments_as_a_reader_does(int64_t count, bool group_each,
+                                                   bool all_selectable) const {
+    test::add_instruments_as_a_reader_does(page, count, group_each, all_selectable);
+}
 
 template <class Event>
 std::vector<int64_t> positions(const ModelList<Event>& events) {

@@ -4,6 +4,7 @@
 #include <godot_cpp/variant/callable_method_pointer.hpp>
 
 #include <limits>
+#include <map>
 #include <numbers>
 #include <set>
 
@@ -167,6 +168,78 @@ TEST_F(Instruments, TheListKeepsItsPlaceThroughAMenuActionAndNeverScrollsPastIts
     window().exe_command(WH_Command_File_New);
     window().run_gui_frame();
     EXPECT_EQ(at(piano), top);
+}
+
+/// Where each strip that the last build made lies in the list, from the list's top, and how long the list is.
+struct ListShown {
+    std::map<EntityId, float> strips;
+    float length = 0;
+
+    static ListShown of_last_build() {
+        ListShown shown;
+        const GuiNode* content = nullptr;
+        for (const Instrument& instrument : model_state().instruments) {
+            const EntityId id = instrument.id;
+            const GuiId strip = gui_hash_mix(gui_hash("instrument panel"), static_cast<uint32_t>(id));
+            const auto found = Editor::nodes([&](const GuiNode& node) { return node.id == strip; });
+            if (found.empty()) {
+                continue;
+            }
+            for (const GuiNode* node = found.front(); !content; node = node->parent) {
+                content = node->scrollable ? node->first_child : nullptr;
+            }
+            shown.strips[id] = found.front()->rect.position.y - content->rect.position.y;
+        }
+        shown.length = content ? content->rect.size.y : 0;
+        return shown;
+    }
+};
+
+TEST_F(Instruments, AStripFarOutOfViewIsNotMadeYetTakesItsRoom) {
+    constexpr int64_t in_first_group = 150;
+    constexpr int64_t in_groups_of_their_own = 150;
+    while (instruments_count() < in_first_group) {
+        add_instrument_to_group(stage_groups_at(0), false);
+    }
+    for (int64_t group = 0; group < in_groups_of_their_own; ++group) {
+        add_instrument_to_group(add_stage_group(), false);
+    }
+    // Strips with the "MIDI In" tag and without, and one with its controls for the delay.
+    Instrument_midi_channel_set(instruments_at(200), 3);
+    Player_midi_input_channel_set(3);
+    struct Case {
+        bool delay_shown;
+        bool all_selectable;
+    };
+    for (const auto& [delay_shown, all_selectable] : {Case{false, false}, Case{true, true}}) {
+        DelayUnit_ui_active_set(delay_shown);
+        all_selectable_set_wrapped(all_selectable);
+        const Vector2 size = window().get_size();
+        input().move(at(piano));
+        for (const int notches : {0, 30, 300}) {
+            SCOPED_TRACE(testing::Message() << "delay " << delay_shown << ", notches " << notches);
+            for (int notch = 0; notch < notches; ++notch) {
+                input().wheel(MOUSE_BUTTON_WHEEL_DOWN);
+            }
+            frames();
+            const ListShown partly = ListShown::of_last_build();
+            EXPECT_LT(partly.strips.size(), 100u);
+            // A window as high as the whole list makes every strip.
+            window().set_size({size.x, partly.length + size.y});
+            frames();
+            const ListShown wholly = ListShown::of_last_build();
+            window().set_size(size);
+            frames();
+            ASSERT_EQ(wholly.strips.size(), instruments_count());
+            EXPECT_EQ(partly.length, wholly.length);
+            for (const auto& [id, top] : partly.strips) {
+                EXPECT_EQ(top, wholly.strips.at(id)) << id;
+            }
+        }
+        for (int notch = 0; notch < 330; ++notch) {
+            input().wheel(MOUSE_BUTTON_WHEEL_UP);
+        }
+    }
 }
 
 TEST_F(Instruments, WhoeverAnswersTheEditButtonMayReplaceTheSong) {
