@@ -109,7 +109,9 @@ void Synthesizer::Deleter::operator()(fluid_synth_t* synth) const {
 Synthesizer::Synthesizer() : settings_(new_fluid_settings()) {}
 
 Synthesizer::~Synthesizer() {
-    // What it says as it goes still belongs to a burst.
+    // The loader calls the live synthesizer until it ends; what either says as it goes still belongs to a
+    // burst.
+    loader_.reset();
     synth_.reset();
     fluid_log.end_burst();
 }
