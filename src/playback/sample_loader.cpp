@@ -36,8 +36,12 @@ public:
     OwnCalls& operator=(const OwnCalls&) = delete;
 };
 
-// FluidSynth's own file access, but for a read that fails once the load is given up. Paths are UTF-8.
+// FluidSynth's own file access, but that the file no longer opens once the load is given up. A read that
+// failed instead would leave FluidSynth's decoder to ask for a block of minus two bytes. Paths are UTF-8.
 void* open_file(const char* path) {
+    if (is_cancelled_here()) {
+        return nullptr;
+    }
 #ifdef _WIN32
     const std::filesystem::path name(std::u8string(reinterpret_cast<const char8_t*>(path)));
     return _wfopen(name.c_str(), L"rb");
@@ -47,9 +51,6 @@ void* open_file(const char* path) {
 }
 
 int read_file(void* buffer, fluid_long_long_t count, void* file) {
-    if (is_cancelled_here()) {
-        return FLUID_FAILED;
-    }
     return std::fread(buffer, static_cast<size_t>(count), 1, static_cast<FILE*>(file)) == 1 ? FLUID_OK
                                                                                             : FLUID_FAILED;
 }

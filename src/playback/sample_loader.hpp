@@ -56,7 +56,7 @@ class SampleLoader {
 public:
     /// `live` must outlive the loader. Null if FluidSynth can't create a synthesizer.
     static std::unique_ptr<SampleLoader> create(_fluid_synth_t* live);
-    /// Gives up a load halfway, so that it costs no more than the sample in hand.
+    /// Gives up a load halfway, so that it costs no more than the preset in hand.
     ~SampleLoader();
     SampleLoader(const SampleLoader&) = delete;
     SampleLoader& operator=(const SampleLoader&) = delete;
@@ -117,8 +117,8 @@ private:
     /// The soundfont that the live synthesizer has and ours has still to load; empty when they agree.
     std::string soundfont_to_load_;
     bool quitting_ = false;
-    /// Set before `quitting_`, so that FluidSynth's reads fail and a load ends at the sample in hand. The
-    /// loading thread reads it inside FluidSynth.
+    /// Set before `quitting_`, so that the soundfont no longer opens and a load ends at the preset in hand.
+    /// The loading thread reads it inside FluidSynth.
     std::atomic<bool> cancelled_ = false;
     /// Last, as it uses all of the above.
     std::thread thread_;

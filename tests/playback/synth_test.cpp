@@ -200,7 +200,7 @@ TEST_F(SynthHost, WaitsForSamplesOnlyOnTheChannelThatNeedsThem) {
     EXPECT_TRUE(eventually([] { return selected_program(0) == 0; }));
     EXPECT_TRUE(live.wait_for_presets(std::chrono::seconds(30)));
 
-    // Quitting gives up a load halfway, quietly.
+    // Quitting during a load says nothing of it.
     engine.log.clear();
     server->program_change(0, strings);
     server->note_on(0, 60, 127);
