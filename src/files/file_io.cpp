@@ -123,9 +123,10 @@ void FileIO::_bind_methods() {
         D_METHOD("save_song_current_path"), &FileIO::save_song_current_path,
         "Saves the song to its file; a song without one, which [member GData.current_song_path_get] "
         "gives as an empty text, is not saved.");
-    bind_described<FileIO>(D_METHOD("new_song"), &FileIO::new_song,
-                           "Replaces the song with the one the editor starts with: one page of sixteen beats, "
-                           "one instrument in one stage group, 192 ticks per beat, the default soundfont.");
+    bind_described<FileIO>(
+        D_METHOD("new_song"), &FileIO::new_song,
+        "Replaces the song with the one the editor starts with: one page of sixteen beats, "
+        "one instrument in one stage group, 192 ticks per beat, the default soundfont.");
 }
 
 void FileIO::take_autosave_lock() {

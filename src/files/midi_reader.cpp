@@ -207,9 +207,9 @@ private:
 
     /// What sounds on one key of one channel while the key events are played.
     struct SoundingKey {
-        std::vector<Strike> strikes;   ///< All at one tick.
-        int32_t cut_time = 0;          ///< When a strike last cut the notes before it short.
-        size_t cut_releases = 0;       ///< Releases at `cut_time` that are still owed to those notes.
+        std::vector<Strike> strikes; ///< All at one tick.
+        int32_t cut_time = 0;        ///< When a strike last cut the notes before it short.
+        size_t cut_releases = 0;     ///< Releases at `cut_time` that are still owed to those notes.
     };
 
     /// Gives the notes their lengths as a synthesizer plays the tracks together: a key sounds once on a

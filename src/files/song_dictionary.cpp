@@ -1,9 +1,9 @@
 #include "files/song_dictionary.hpp"
 
 #include "files/dictionary_reader.hpp"
-#include "model/limits.hpp"
 #include "files/song_keys.hpp"
 #include "files/song_repair.hpp"
+#include "model/limits.hpp"
 #include "model/model.hpp"
 
 #include <godot_cpp/variant/array.hpp>

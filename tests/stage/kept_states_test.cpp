@@ -7,8 +7,8 @@
 #include "editing/random_editor.hpp"
 #include "fixture.hpp"
 #include "model/id_hash.hpp"
-#include "support/stage_checks.hpp"
 #include "support/eventually.hpp"
+#include "support/stage_checks.hpp"
 
 #include <cstdlib>
 #include <map>
