@@ -188,7 +188,7 @@ bool FileIO::load_song(const String& path, bool is_auto) {
     }
 
     const uint64_t msec = (Time::get_singleton()->get_ticks_usec() - start) / usec_per_msec;
-    UtilityFunctions::print("loaded ", path, ", load time:", msec, "ms");
+    UtilityFunctions::print("loaded ", shown_path(path), ", load time:", msec, "ms");
     return true;
 }
 
@@ -200,7 +200,7 @@ bool FileIO::save_song(const String& path, bool is_auto) {
         return false;
     }
 
-    UtilityFunctions::print("saved ", target);
+    UtilityFunctions::print("saved ", shown_path(target));
     // The autosave is a copy for safety: the song differs from its own file as much as before.
     if (!is_auto) {
         current_song_path_set(string_to_c_string(target));
