@@ -18,7 +18,7 @@ namespace wh::test {
 constexpr const char* small_soundfont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 
 struct Rig : Song {
-    explicit Rig(bool real_clock = false) : engine({.real_clock = real_clock}) {
+    explicit Rig(bool real_clock = false) : engine({.main_scene = "", .real_clock = real_clock}) {
         server->synth = synth;
         transport->server = midi_out_server;
     }
