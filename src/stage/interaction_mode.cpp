@@ -10,6 +10,9 @@ namespace {
 using Hit = StageHitKind;
 using Mode = StageInteractionMode;
 
+/// How near a grid point the pointer snaps up to it, at least, when snapping.
+constexpr float snap_reach_px = 5;
+
 /// Where there is nothing to grab, the tool decides. `can_hold_events` is false off the rows and lanes.
 Mode mode_of_tool(WH_MouseToolType tool, bool can_hold_events) {
     switch (tool) {
@@ -73,9 +76,22 @@ bool can_split_at(int64_t song_pos) {
 
 } // namespace
 
+// The last quarter of a cell goes up to its end. Where that quarter is narrower on screen than
+// `snap_reach_px`, the reach is that many pixels, up to half the cell: otherwise whether a pointer a few
+// pixels before a line reaches it would depend on where the line falls between two pixels.
 int64_t snapped_song_pos(const StageHover& hover) {
-    return model_state().grid.snap_on ? whc_snap_song_pos_down(hover.cursor_song_pos, true)
-                                      : hover.cursor_song_pos;
+    const int64_t pointed = hover.cursor_song_pos;
+    if (!model_state().grid.snap_on) {
+        return pointed;
+    }
+    const int64_t snapped = whc_snap_song_pos_down(pointed, true);
+    if (snapped >= pointed) {
+        return snapped;
+    }
+    const int64_t next = saturating_add(snapped, whc_snap_units_delta(1, snapped));
+    const int64_t reach = world_x_to_song_pos(snap_reach_px / stage_view_scale()) - world_x_to_song_pos(0);
+    const int64_t short_of_next = saturating_sub(next, pointed);
+    return short_of_next <= reach && 2 * short_of_next < saturating_sub(next, snapped) ? next : snapped;
 }
 
 StageInteractionMode stage_interaction_mode(const Stage& stage, const GuiInput& input) {

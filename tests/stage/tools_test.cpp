@@ -1,4 +1,7 @@
 #include "stage/fixture.hpp"
+#include "stage/geometry.hpp"
+
+#include <cmath>
 
 namespace wh::test {
 namespace {
@@ -23,6 +26,29 @@ TEST_F(DrawTool, ADragSetsTheLengthOfThisNoteAndTheNext) {
 
     drag(at(1200, 64), at(1000, 64));
     EXPECT_EQ(notes()[2], (NoteShape{1200, 64, 48}));
+}
+
+// Bar lines fall between pixels, and are drawn on the nearer one. A release a few pixels before the line that
+// the user sees reaches it in every bar, though at this zoom the last quarter of a 1/16 is under 3 px. (The
+// first bar is left out, as a press just after the page's start takes its edge.)
+TEST_F(DrawTool, TheSameDragGivesTheSameLengthInEveryBar) {
+    constexpr float bar_width = 169.6f;
+    // On rows of their own, so that no press takes the end of the note before.
+    const auto row_y = [view = StageView::current()](int64_t pitch) { return view.to_world(at(0, pitch)).y; };
+    PanZoom_zoom_set(std::log(bar_width / 4 / 80) / std::log(zoom_base));
+    constexpr int64_t bar = 768;
+    for (int64_t start = bar; start < 4 * bar; start += bar) {
+        // A new note may widen what the view pans over, and so move it.
+        const StageView view = StageView::current();
+        const float y = view.to_screen({0, row_y(60 + start / bar)}).y;
+        const float line = std::round(view.x_of(start));
+        const float next_line = std::round(view.x_of(start + bar));
+        drag({line + 3, y}, {next_line - 3, y});
+    }
+    ASSERT_THAT(positions(row().notes), ElementsAre(bar, 2 * bar, 3 * bar));
+    for (const Note& note : row().notes) {
+        EXPECT_EQ(note.length, bar) << "the note at " << note.song_pos;
+    }
 }
 
 TEST_F(DrawTool, AShakingHandLeavesTheNoteAloneAndAQuickStrokeKeepsItsStart) {
