@@ -5,14 +5,19 @@
 #include <algorithm>
 
 namespace godot {
+namespace {
+
+constexpr int side_count = 4;
+
+} // namespace
 
 void StyleBox::set_content_margin(Side side, float margin) {
-    ERR_FAIL_INDEX(side, 4);
+    ERR_FAIL_INDEX(static_cast<int>(side), side_count);
     margins_[side] = margin;
 }
 
 float StyleBox::get_content_margin(Side side) const {
-    ERR_FAIL_INDEX_V(side, 4, 0);
+    ERR_FAIL_INDEX_V(static_cast<int>(side), side_count, 0);
     return margins_[side];
 }
 

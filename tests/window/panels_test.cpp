@@ -309,12 +309,13 @@ TEST_F(Pages, WhatARenamingEntryCoversDoesNotShowThroughIt) {
         return std::pair(bounds, opaque);
     };
     choose(at("Page 1"), "Rename");
-    LineEdit* entry = open_entry();
+    const LineEdit* entry = open_entry();
     ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(topmost_box(), std::pair(entry->get_global_rect(), true)) << "the entry's backing";
+    const Rect2 covered = entry->get_global_rect(); // the entry is freed when it closes
+    EXPECT_EQ(topmost_box(), std::pair(covered, true)) << "the entry's backing";
     key("Escape");
     frames();
-    EXPECT_NE(topmost_box().first, entry->get_global_rect()) << "the backing goes with the entry";
+    EXPECT_NE(topmost_box().first, covered) << "the backing goes with the entry";
 }
 
 TEST_F(Pages, ThePlayheadStopsAboveTheTabs) {
