@@ -3,6 +3,7 @@
 #include "scene/services.hpp"
 
 #include <godot_cpp/classes/file_dialog.hpp>
+#include <godot_cpp/classes/line_edit.hpp>
 #include <godot_cpp/classes/project_settings.hpp>
 
 #include <filesystem>
@@ -45,9 +46,10 @@ String top_of(FileDialog::Access access) {
 
 } // namespace
 
-FileDialog::FileDialog() {
+FileDialog::FileDialog() : name_field_(memnew(LineEdit)) {
     set_title(title_of(file_mode_));
     set_size({default_width, default_height});
+    add_child(name_field_, false, INTERNAL_MODE_FRONT);
 }
 
 void FileDialog::set_file_mode(FileMode mode) {
@@ -81,6 +83,11 @@ void FileDialog::set_filters(const PackedStringArray& filters) {
 void FileDialog::_notification(int what) {
     if (what == NOTIFICATION_VISIBILITY_CHANGED && is_visible() && is_inside_tree()) {
         services().file_dialogs.opened(*this);
+        if (file_mode_ == FILE_MODE_SAVE_FILE) {
+            name_field_->grab_focus();
+        } else if (services().input.focused() && !is_ancestor_of(services().input.focused())) {
+            services().input.set_focus(nullptr); // to the list
+        }
     }
 }
 

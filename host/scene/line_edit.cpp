@@ -141,7 +141,15 @@ void LineEdit::_gui_input(const Ref<InputEvent>& event) {
 }
 
 Vector2 LineEdit::_get_minimum_size() const {
-    return {host::label_width("MMMM"), host::widget_height};
+    constexpr int minimum_letters = 4;
+    const int32_t size = font_size_ > 0 ? font_size_ : host::default_font_size;
+    Vector2 letter(services().platform.text_width(host::FontFace(), size, "M"), host::default_font_height);
+    if (font_.is_valid()) {
+        letter = font_->get_char_size(U'M', size);
+    }
+    const Vector2 margins = normal_style_.is_valid() ? normal_style_->get_minimum_size()
+                                                     : Vector2(2, 2) * host::default_style_margin;
+    return margins + Vector2(letter.x * minimum_letters, letter.y);
 }
 
 void LineEdit::_notification(int what) {
@@ -155,6 +163,14 @@ void LineEdit::_bind_methods() {
     host::bind_property(Variant::STRING, "placeholder_text", &LineEdit::set_placeholder,
                         &LineEdit::get_placeholder, {"set_placeholder", "get_placeholder"});
     ClassDB::bind_method(D_METHOD("is_editing"), &LineEdit::is_editing);
+    host::bind_property(Variant::OBJECT, "theme_override_fonts/font", &LineEdit::set_font_override,
+                        &LineEdit::get_font_override, {"_set_font_override", "_get_font_override"});
+    host::bind_property(Variant::INT, "theme_override_font_sizes/font_size",
+                        &LineEdit::set_font_size_override, &LineEdit::get_font_size_override,
+                        {"_set_font_size_override", "_get_font_size_override"});
+    host::bind_property(Variant::OBJECT, "theme_override_styles/normal", &LineEdit::set_normal_style_override,
+                        &LineEdit::get_normal_style_override,
+                        {"_set_normal_style_override", "_get_normal_style_override"});
     ADD_SIGNAL(MethodInfo("text_changed", PropertyInfo(Variant::STRING, "new_text")));
     ADD_SIGNAL(MethodInfo("text_submitted", PropertyInfo(Variant::STRING, "new_text")));
     ADD_SIGNAL(MethodInfo("editing_toggled", PropertyInfo(Variant::BOOL, "toggled_on")));

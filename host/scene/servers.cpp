@@ -26,6 +26,7 @@
 #include <godot_cpp/classes/scene_tree.hpp>
 #include <godot_cpp/classes/scene_tree_timer.hpp>
 #include <godot_cpp/classes/shortcut.hpp>
+#include <godot_cpp/classes/style_box.hpp>
 #include <godot_cpp/classes/system_font.hpp>
 #include <godot_cpp/classes/texture2d.hpp>
 
@@ -60,7 +61,7 @@ host::Servers::Servers() {
     register_engine_classes<AcceptDialog, Button, AudioStreamGenerator, AudioStreamGeneratorPlayback,
                             AudioStreamPlayer, AudioStreamWAV, ConfirmationDialog, InputEventKey,
                             InputEventMIDI, LineEdit, MenuBar, PackedScene, PopupMenu, SceneState, SceneTree,
-                            SceneTreeTimer, Shortcut, SystemFont, Texture2D>();
+                            SceneTreeTimer, Shortcut, StyleBox, StyleBoxFlat, SystemFont, Texture2D>();
     AllServers::create();
 }
 

@@ -18,9 +18,12 @@ using namespace godot;
 namespace host {
 namespace {
 
+/// A file dialog's field of the name is the platform dialog's own.
 bool is_widget(Node& node) {
-    return Object::cast_to<LineEdit>(&node) || Object::cast_to<MenuBar>(&node) ||
-           Object::cast_to<PopupMenu>(&node) || Object::cast_to<AcceptDialog>(&node);
+    const bool own_line_edit =
+        Object::cast_to<LineEdit>(&node) && !Object::cast_to<FileDialog>(node.get_parent());
+    return own_line_edit || Object::cast_to<MenuBar>(&node) || Object::cast_to<PopupMenu>(&node) ||
+           Object::cast_to<AcceptDialog>(&node);
 }
 
 } // namespace

@@ -137,6 +137,14 @@ void Window::popup_centered(const Vector2i& minsize) {
     popup(Rect2i(origin + (parent->get_size() - size) / 2, size));
 }
 
+void Window::grab_focus() {
+    ERR_FAIL_COND_MSG(!is_inside_tree(), "A window must be inside the tree to take the focus.");
+    Control* focused = services().input.focused();
+    if (focused && !is_ancestor_of(focused)) {
+        services().input.set_focus(nullptr);
+    }
+}
+
 void Window::_bind_methods() {
     host::bind_property(Variant::STRING, "title", &Window::set_title, &Window::get_title);
     host::bind_property(Variant::VECTOR2I, "position", &Window::set_position, &Window::get_position);

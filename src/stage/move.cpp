@@ -248,8 +248,9 @@ void press_select(const Gesture& gesture) {
                       [&]<class Event>(const TagRowInfo&, EventTrack<Event>) {
                           const auto change = grab<Event>(gesture, 0, stage.hit_id);
                           if (change && gesture.input.double_click) {
+                              const godot::Rect2& tag = stage.hit_tag_rect;
                               edit_tag(*change, gesture.window,
-                                       gesture.stage_rect.position + stage.hit_tag_rect.position);
+                                       godot::Rect2(gesture.stage_rect.position + tag.position, tag.size));
                           }
                       });
     }

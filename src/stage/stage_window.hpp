@@ -37,9 +37,9 @@ public:
     /// playhead stops above it. Infinite while there is no such strip.
     virtual float page_tabs_top() const = 0;
 
-    /// Opens a text entry at `position` (window coordinates). The window applies what is submitted to the
-    /// record `id`.
-    virtual void open_text_entry(TempLineEditKind kind, EntityId id, godot::Vector2 position,
+    /// Opens a text entry over `slot` (window coordinates), the place of what it edits. The window applies
+    /// what is submitted to the record `id`.
+    virtual void open_text_entry(TempLineEditKind kind, EntityId id, const godot::Rect2& slot,
                                  const godot::String& text) = 0;
 
 protected:

@@ -86,16 +86,16 @@ std::string tag_text(const PitchGuideChange& change) {
     return pitch_guide_has_root(guide) ? pitch_class_names[pitch_guide_root(guide)] : "--";
 }
 
-void edit_tag(const TempoChange& change, StageWindow& window, Vector2 position) {
+void edit_tag(const TempoChange& change, StageWindow& window, const Rect2& slot) {
     const std::string text = number_text(change.bpm, std::chars_format::fixed);
-    window.open_text_entry(TempLineEdit_TempoChange, change.id, position, text.c_str());
+    window.open_text_entry(TempLineEdit_TempoChange, change.id, slot, text.c_str());
 }
 
-void edit_tag(const TimeSignatureChange& change, StageWindow& window, Vector2 position) {
-    window.open_text_entry(TempLineEdit_TimeSignatureChange, change.id, position, tag_text(change).c_str());
+void edit_tag(const TimeSignatureChange& change, StageWindow& window, const Rect2& slot) {
+    window.open_text_entry(TempLineEdit_TimeSignatureChange, change.id, slot, tag_text(change).c_str());
 }
 
-void edit_tag(const PitchGuideChange&, StageWindow&, Vector2) {
+void edit_tag(const PitchGuideChange&, StageWindow&, const Rect2&) {
     pitch_guide_editor_active_set(true);
 }
 

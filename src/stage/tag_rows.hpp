@@ -70,9 +70,9 @@ std::string tag_text(const TempoChange& change);
 std::string tag_text(const TimeSignatureChange& change);
 std::string tag_text(const PitchGuideChange& change);
 
-/// Lets the user change the value: in a text entry at `position`, or in the pitch-guide editor.
-void edit_tag(const TempoChange& change, StageWindow& window, godot::Vector2 position);
-void edit_tag(const TimeSignatureChange& change, StageWindow& window, godot::Vector2 position);
-void edit_tag(const PitchGuideChange& change, StageWindow& window, godot::Vector2 position);
+/// Lets the user change the value: in a text entry over `slot`, or in the pitch-guide editor.
+void edit_tag(const TempoChange& change, StageWindow& window, const godot::Rect2& slot);
+void edit_tag(const TimeSignatureChange& change, StageWindow& window, const godot::Rect2& slot);
+void edit_tag(const PitchGuideChange& change, StageWindow& window, const godot::Rect2& slot);
 
 } // namespace wh

@@ -9,6 +9,7 @@
 #include <godot_cpp/classes/dir_access.hpp>
 #include <godot_cpp/classes/display_server.hpp>
 #include <godot_cpp/classes/file_dialog.hpp>
+#include <godot_cpp/classes/line_edit.hpp>
 #include <godot_cpp/classes/project_settings.hpp>
 #include <godot_cpp/variant/callable_method_pointer.hpp>
 
@@ -112,6 +113,10 @@ void MyGui::show_engine_file_dialog(int32_t dialog, const PackedStringArray& fil
     chooser->connect("canceled", callable_mp(this, &MyGui::on_engine_dialog_canceled).bind(chooser, dialog));
     add_child(chooser);
     chooser->popup_centered(Vector2i(engine_dialog_width, engine_dialog_height));
+    // The keys go to the name, whatever had them before: the dialog would give them to its list when it
+    // opens a file, and after a question it may not have them at all.
+    chooser->grab_focus();
+    chooser->get_line_edit()->grab_focus();
 }
 
 void MyGui::on_engine_dialog_chose(const String& path, godot::FileDialog* chooser, int32_t dialog) {

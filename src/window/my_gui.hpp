@@ -88,7 +88,7 @@ public:
     EntityId edited_pitch_guide_change() const override { return pitch_guide_change_at_playhead; }
     void request_redraw() override { queue_redraw(); }
     float page_tabs_top() const override;
-    void open_text_entry(TempLineEditKind kind, EntityId id, godot::Vector2 position,
+    void open_text_entry(TempLineEditKind kind, EntityId id, const godot::Rect2& slot,
                          const godot::String& text) override;
 
     /// The toolkit's state, with the tree of the last build.
@@ -186,7 +186,7 @@ private:
     void on_engine_dialog_canceled(godot::FileDialog* chooser, int32_t dialog);
 
     // text_entries.cpp
-    godot::LineEdit* open_temp_line_edit(godot::Vector2 position, const godot::String& text);
+    godot::LineEdit* open_temp_line_edit(const godot::Rect2& slot, const godot::String& text);
     void close_temp_line_edit(godot::LineEdit* line_edit);
     void _on_line_edit_submit(const godot::String& text, godot::LineEdit* line_edit);
     void _on_line_edit_editing_toggled(bool toggled_on, godot::LineEdit* line_edit);

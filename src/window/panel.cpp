@@ -24,7 +24,7 @@ void BuildContext::tooltip(GuiInteraction widget, const String& text, WH_Command
 void BuildContext::edit_in_place(const GuiNode& widget, TempLineEditKind kind, EntityId id,
                                  const char* text) const {
     if (const GuiNode* shown = gui_find_prev_node(ctx, widget.id)) {
-        window.open_text_entry(kind, id, shown->rect.position, String::utf8(text));
+        window.open_text_entry(kind, id, shown->rect, String::utf8(text));
     }
 }
 

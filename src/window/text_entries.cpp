@@ -73,18 +73,21 @@ void apply_text(TempLineEditKind kind, EntityId id, const String& text) {
 
 } // namespace
 
-void MyGui::open_text_entry(TempLineEditKind kind, EntityId id, Vector2 position, const String& text) {
-    if (LineEdit* line_edit = open_temp_line_edit(position, text)) {
+void MyGui::open_text_entry(TempLineEditKind kind, EntityId id, const Rect2& slot, const String& text) {
+    if (LineEdit* line_edit = open_temp_line_edit(slot, text)) {
         temp_line_edits[line_edit] = {kind, id};
     }
 }
 
-LineEdit* MyGui::open_temp_line_edit(Vector2 position, const String& text) {
+// The entry's scene has to fit the slot, by its font and its box's margins: the engine keeps an entry no
+// smaller than those.
+LineEdit* MyGui::open_temp_line_edit(const Rect2& slot, const String& text) {
     LineEdit* line_edit = gui_add_line_edit(gui_context);
     if (!line_edit) {
         return nullptr;
     }
-    line_edit->set_position(position);
+    line_edit->set_position(slot.position);
+    line_edit->set_size(slot.size);
     line_edit->set_text(text);
     line_edit->grab_focus();
     line_edit->select_all();

@@ -28,9 +28,9 @@ struct NotingWindow final : StageWindow {
     EntityId edited_pitch_guide_change() const override { return edited_change; }
     void request_redraw() override { ++redraws; }
     float page_tabs_top() const override { return tabs_top; }
-    void open_text_entry(TempLineEditKind kind, EntityId id, godot::Vector2 position,
+    void open_text_entry(TempLineEditKind kind, EntityId id, const godot::Rect2& slot,
                          const godot::String& text) override {
-        text_entries.emplace_back(kind, id, position.x, position.y, host::to_utf8(text));
+        text_entries.emplace_back(kind, id, slot.position.x, slot.position.y, host::to_utf8(text));
     }
 
     Theme look;

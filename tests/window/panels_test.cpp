@@ -361,6 +361,15 @@ TEST_F(Pages, RenamingCutsALongNameAtAWholeCharacterAndAClickDiscardsIt) {
     EXPECT_EQ(order()[0], fits);
 }
 
+/// The text entry that the window keeps over what it edits; null when none is open.
+LineEdit* open_entry() {
+    LineEdit* entry = nullptr;
+    for (int32_t index = 0; index < EditorTest::window().get_child_count(); ++index) {
+        entry = entry ? entry : Object::cast_to<LineEdit>(EditorTest::window().get_child(index));
+    }
+    return entry;
+}
+
 TEST_F(Pages, WhatARenamingEntryCoversDoesNotShowThroughIt) {
     // The topmost of what the window draws: a box in one opaque colour, and its bounds.
     const auto topmost_box = [&] {
@@ -374,15 +383,13 @@ TEST_F(Pages, WhatARenamingEntryCoversDoesNotShowThroughIt) {
         return std::pair(bounds, opaque);
     };
     choose(at("Page 1"), "Rename");
-    LineEdit* entry = nullptr;
-    for (int32_t index = 0; index < window().get_child_count(); ++index) {
-        entry = entry ? entry : Object::cast_to<LineEdit>(window().get_child(index));
-    }
+    const LineEdit* entry = open_entry();
     ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(topmost_box(), std::pair(entry->get_global_rect(), true)) << "the entry's backing";
+    const Rect2 covered = entry->get_global_rect(); // the entry is freed when it closes
+    EXPECT_EQ(topmost_box(), std::pair(covered, true)) << "the entry's backing";
     key("Escape");
     frames();
-    EXPECT_NE(topmost_box().first, entry->get_global_rect()) << "the backing goes with the entry";
+    EXPECT_NE(topmost_box().first, covered) << "the backing goes with the entry";
 }
 
 TEST_F(Pages, ThePlayheadStopsAboveTheTabs) {
@@ -419,6 +426,20 @@ TEST_F(GlobalRows, OnlyASensibleTempoOrTimeSignatureIsTaken) {
     expect_one_step([&] { click(at("120")), enter("93.5"); });
     expect_one_step([&] { click(at("4/4")), enter("7/8"); });
     EXPECT_TRUE(shows("93.5") && shows("7/8"));
+}
+
+TEST_F(GlobalRows, AnEntryFitsTheButtonThatItEdits) {
+    for (const char* shown : {"120", "4/4"}) {
+        const Rect2 button = labels(shown).at(0)->parent->rect;
+        click(at(shown));
+        const LineEdit* entry = open_entry();
+        ASSERT_NE(entry, nullptr) << shown;
+        EXPECT_EQ(button.merge(entry->get_global_rect()), button)
+            << shown << ": " << host::to_utf8(String(entry->get_global_rect())) << " over "
+            << host::to_utf8(String(button));
+        key("Escape");
+        frames();
+    }
 }
 
 TEST_F(GlobalRows, AKeyWorksInTheFrameInWhichAnEntryWasClosed) {

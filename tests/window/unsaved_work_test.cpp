@@ -5,6 +5,8 @@
 #include "support/editor_test.hpp"
 
 #include <godot_cpp/classes/accept_dialog.hpp>
+#include <godot_cpp/classes/file_dialog.hpp>
+#include <godot_cpp/classes/line_edit.hpp>
 
 using namespace godot;
 using testing::ElementsAre;
@@ -95,6 +97,23 @@ TEST_F(UnsavedWork, IsDroppedOnlyWhenTheAnswerIsDiscard) {
     press_dialog_button("Discard");
     EXPECT_THAT(notes(), SizeIs(1));
     EXPECT_FALSE(has_unsaved_changes());
+}
+
+TEST_F(UnsavedWork, TheEnginesFileDialogAfterTheQuestionTakesTheKeysToItsName) {
+    offer_native_file_dialogs(false);
+    int64_t song_pos = 1152;
+    for (const char* item : {"Open...", "Import MIDI..."}) {
+        SCOPED_TRACE(item);
+        draw_note(song_pos += 192, 64);
+        run(item);
+        press_dialog_button("Discard");
+        godot::FileDialog* chooser = open_file_dialog();
+        ASSERT_NE(chooser, nullptr);
+        EXPECT_TRUE(chooser->get_line_edit()->has_focus());
+        key("Escape");
+        frames();
+        EXPECT_EQ(open_file_dialog(), nullptr);
+    }
 }
 
 TEST_F(UnsavedWork, IsSavedToTheSongsFileByEnterBeforeTheCommandGoesOn) {

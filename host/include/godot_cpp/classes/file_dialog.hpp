@@ -7,6 +7,8 @@
 
 namespace godot {
 
+class LineEdit;
+
 /// A dialog, so it starts hidden and keeps all input from the window under it while it shows. Choosing emits
 /// `file_selected`, `files_selected` or `dir_selected` by the mode, and then hides it; Escape or Cancel emits
 /// `canceled` and hides it. OK takes the name typed into it, which only a platform's widget has.
@@ -41,6 +43,9 @@ public:
     /// Each like "*.png, *.jpg ; Images", the description being optional.
     void set_filters(const PackedStringArray& filters);
     PackedStringArray get_filters() const { return filters_; }
+    /// The field of the file's name, an internal child. On show it has the focus when the dialog saves; else
+    /// the list of files has it, which the platform's dialog stands in for.
+    LineEdit* get_line_edit() { return name_field_; }
 
 protected:
     static void _bind_methods();
@@ -51,6 +56,7 @@ private:
     Access access_ = ACCESS_RESOURCES;
     String current_dir_ = "res://";
     PackedStringArray filters_;
+    LineEdit* name_field_; ///< Freed with the dialog.
 };
 
 } // namespace godot

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <godot_cpp/classes/control.hpp>
+#include <godot_cpp/classes/font.hpp>
+#include <godot_cpp/classes/style_box.hpp>
 #include <godot_cpp/variant/string.hpp>
 
 namespace godot {
@@ -32,6 +34,15 @@ public:
     bool is_editing() const { return editing_; }
     void edit() { switch_editing(has_focus()); }
 
+    /// The theme's items that a scene may override; those not set are the default theme's.
+    void set_font_override(const Ref<Font>& font) { font_ = font; }
+    Ref<Font> get_font_override() const { return font_; }
+    void set_font_size_override(int32_t size) { font_size_ = size; }
+    int32_t get_font_size_override() const { return font_size_; }
+    void set_normal_style_override(const Ref<StyleBox>& style) { normal_style_ = style; }
+    Ref<StyleBox> get_normal_style_override() const { return normal_style_; }
+
+    /// Four wide letters beside each other, in the normal style's margins.
     Vector2 _get_minimum_size() const override;
     void _gui_input(const Ref<InputEvent>& event) override;
 
@@ -52,6 +63,9 @@ private:
     /// The other end of the selection.
     int32_t anchor_ = 0;
     bool editing_ = false;
+    Ref<Font> font_;
+    int32_t font_size_ = 0; ///< None while 0.
+    Ref<StyleBox> normal_style_;
 };
 
 } // namespace godot

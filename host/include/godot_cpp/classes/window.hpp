@@ -35,6 +35,8 @@ public:
     void popup_on_parent(const Rect2i& parent_rect) { popup(parent_rect); }
     /// Shows the window in the middle of the one it lies over, at least `minsize` large.
     void popup_centered(const Vector2i& minsize = Vector2i());
+    /// Brings the keys to this window: a control outside it loses the focus.
+    void grab_focus();
 
     /// While an exclusive window shows, the window it lies over takes no input. That one may have only one
     /// exclusive window at a time: showing a second is an error, though it shows.
