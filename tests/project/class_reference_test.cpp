@@ -108,13 +108,15 @@ TEST_F(ClassReference, DescribesEveryClassAndMemberThatIsRegisteredAndNothingEls
 
 TEST_F(ClassReference, DescribesEachAccessorAndSignalFromItsRowOfTheFieldTable) {
     const std::map<std::string, std::string> described = described_members(*host::editor_help_of("GData"));
-    EXPECT_EQ(described.at("method Note_pitch_set"),
-              "Sets a note's pitch, as a MIDI key number from 0 to 127. The change is one step of undo.");
+    EXPECT_EQ(
+        described.at("method Note_pitch_set"),
+        "Sets a note's pitch, a MIDI key number (those that sound are 0 to 127). The change is one step "
+        "of undo.");
     EXPECT_EQ(described.at("method Page_selected_tempo_changes_count"),
               "Returns the number of elements in the ids of a page's selected tempo changes.");
     EXPECT_EQ(described.at("signal Note_pitch_CHANGED"),
-              "Emitted on every change of a note's pitch, as a MIDI key number from 0 to 127, undo and redo "
-              "included. The first arguments are the owner's key.");
+              "Emitted on every change of a note's pitch, a MIDI key number (those that sound are 0 to 127), "
+              "undo and redo included. The first arguments are the owner's key.");
     EXPECT_EQ(described.at("constant Command_File_SaveAs"),
               "The command File &gt; Save As..., which [method MyGui.exe_command] runs.");
 }
