@@ -89,9 +89,11 @@ int64_t snapped_song_pos(const StageHover& hover) {
         return snapped;
     }
     const int64_t next = saturating_add(snapped, whc_snap_units_delta(1, snapped));
-    const int64_t reach = world_x_to_song_pos(snap_reach_px / stage_view_scale()) - world_x_to_song_pos(0);
+    const int64_t reach =
+        saturating_sub(world_x_to_song_pos(snap_reach_px / stage_view_scale()), world_x_to_song_pos(0));
     const int64_t short_of_next = saturating_sub(next, pointed);
-    return short_of_next <= reach && 2 * short_of_next < saturating_sub(next, snapped) ? next : snapped;
+    const int64_t past_snapped = saturating_sub(pointed, snapped);
+    return short_of_next <= reach && short_of_next < past_snapped ? next : snapped;
 }
 
 StageInteractionMode stage_interaction_mode(const Stage& stage, const GuiInput& input) {
