@@ -35,10 +35,21 @@ void sort_by_position(ModelList<Event>& events) {
 }
 
 /// The order that inserting them one by one would give: of events at the same position, the last comes first.
+/// Events that come in time order, as a file's track gives them, only have each tick's turned round.
 template <class Event>
 void sort_as_if_inserted(ModelList<Event>& events) {
-    std::reverse(events.begin(), events.end());
-    sort_by_position(events);
+    const auto is_earlier = [](const Event& a, const Event& b) { return a.song_pos < b.song_pos; };
+    if (!std::is_sorted(events.begin(), events.end(), is_earlier)) {
+        std::reverse(events.begin(), events.end());
+        std::stable_sort(events.begin(), events.end(), is_earlier);
+        return;
+    }
+    for (auto tick = events.begin(); tick != events.end();) {
+        const auto next =
+            std::find_if(tick, events.end(), [&](const Event& event) { return is_earlier(*tick, event); });
+        std::reverse(tick, next);
+        tick = next;
+    }
 }
 
 /// Calls `visit` with the page's tempo, time-signature and pitch-guide changes, list by list.
