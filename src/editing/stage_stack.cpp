@@ -56,8 +56,7 @@ void list_members() {
     membership.kept.take_hold();
 }
 
-void follow_membership(const EditRecord& edit) {
-    Membership& membership = notes().membership;
+void follow_membership(Membership& membership, const EditRecord& edit) {
     const auto follow_unless = [&](bool unknown) {
         if (unknown) {
             membership.kept.drop();
@@ -113,7 +112,7 @@ size_t lanes_of(EntityId instrument) {
 /// Whether the edit may have changed where a group starts, the order of the groups or the height of one: its
 /// key range, or the controller lanes that it shows, which depend on `all_selectable`.
 bool may_move_a_group(const EditRecord& edit) {
-    const bool all_selectable = model_state().all_selectable;
+    const auto all_selectable = [] { return model_state().all_selectable; };
     switch (edit.tag) {
     case WH_EDIT_TAG_stage_groups_INSERT:
     case WH_EDIT_TAG_stage_groups_REMOVE:
@@ -128,17 +127,17 @@ bool may_move_a_group(const EditRecord& edit) {
         return true;
     case WH_EDIT_TAG_StageGroup_instruments_INSERT:
     case WH_EDIT_TAG_StageGroup_instruments_REMOVE:
-        return all_selectable && lanes_of(element_change(edit).key.id) > 0;
+        return all_selectable() && lanes_of(element_change(edit).key.id) > 0;
     case WH_EDIT_TAG_StageGroup_editing_instrument:
-        return !all_selectable &&
+        return !all_selectable() &&
                lanes_of(edit.old_value<EntityId>()) != lanes_of(edit.new_value<EntityId>());
     case WH_EDIT_TAG_Instrument_solo:
     case WH_EDIT_TAG_Instrument_mute:
-        return all_selectable;
+        return all_selectable();
     case WH_EDIT_TAG_instruments_INSERT: {
         // A group may list it, or a soloed one may silence the others.
         const Instrument* added = try_find<Instrument>(element_change(edit).key.id);
-        return !added || !added->control_change_graphs.empty() || (all_selectable && added->solo);
+        return !added || !added->control_change_graphs.empty() || (all_selectable() && added->solo);
     }
     default:
         return false;
@@ -149,7 +148,7 @@ bool may_move_a_group(const EditRecord& edit) {
 
 void stage_stack_notice_edit(const EditRecord& edit) {
     StackNotes& kept = notes();
-    follow_membership(edit);
+    follow_membership(kept.membership, edit);
     if (may_move_a_group(edit)) {
         ++kept.moves_told;
         kept.laid_out.drop();

@@ -36,7 +36,9 @@ void fix_view_after_removal(const EditRecord& edit) {
 } // namespace
 
 void announce_edit(const EditRecord& edit) {
-    hooks().editing_notice_edit(edit);
+    if (const auto notice = hooks().editing_notice_edit) {
+        notice(edit);
+    }
     EditContext& context = edit_context();
     if (edit_tag_info(edit.tag).marks_unsaved) {
         context.has_unsaved_changes = true;

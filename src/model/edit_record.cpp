@@ -42,20 +42,28 @@ EditTag opposite(EditTag tag) {
     return tag;
 }
 
+/// A marker, an insertion, a removal or a move.
+EditRecord invert_other_edit(EditRecord edit) {
+    edit.tag = opposite(edit.tag);
+    if (auto* move = std::get_if<ElementMove>(&edit.payload)) {
+        std::swap(move->src_index, move->dst_index);
+    }
+    return edit;
+}
+
 } // namespace
 
 const EditTagInfo& edit_tag_info(EditTag tag) {
     return tag_infos[tag >= 0 && tag < edit_tag_count ? tag : WH_EDIT_TAG_NOP];
 }
 
-EditRecord invert_edit(EditRecord edit) {
-    edit.tag = opposite(edit.tag);
-    if (auto* change = std::get_if<FieldChange>(&edit.payload)) {
-        change->old_value.swap(change->new_value);
-    } else if (auto* move = std::get_if<ElementMove>(&edit.payload)) {
-        std::swap(move->src_index, move->dst_index);
+EditRecord invert_edit(const EditRecord& edit) {
+    if (const auto* change = std::get_if<FieldChange>(&edit.payload)) {
+        // Made with its values the other way round, rather than copied and then swapped: an undo makes one
+        // for every record that it takes back.
+        return {edit.tag, edit.owner, FieldChange{change->new_value, change->old_value}};
     }
-    return edit;
+    return invert_other_edit(edit);
 }
 
 } // namespace wh

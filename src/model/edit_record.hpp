@@ -113,7 +113,7 @@ private:
 };
 
 /// The edit that takes `edit` back.
-EditRecord invert_edit(EditRecord edit);
+EditRecord invert_edit(const EditRecord& edit);
 
 /// Writes the change, marks the song unsaved, tells scripts and the window, keeps the viewed page valid and
 /// tells MIDI output, in that order. An edit that does not fit the song is reported and does none of this.

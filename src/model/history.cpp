@@ -89,17 +89,14 @@ void undo_group_end() {
     }
 }
 
-// The two below work on a copy of the record and look at the stack again after each call out, because a
-// listener may replace the song. Nothing else changes the stack while a step is replayed.
+// The two below copy the record before they call out, and look at the stack again after each call out,
+// because a listener may replace the song. Nothing else changes the stack while a step is replayed.
 
-/// Returns the tag applied, or nothing at the bottom of the stack.
-std::optional<EditTag> undo_one_record() {
-    if (cursor() == 0) {
-        return std::nullopt;
-    }
+/// `record` is the last in force. Returns the tag applied.
+EditTag undo_record(EditRecord& record) {
     --context.undo_cursor;
-    give_parcel_to_insertion(context.undo_stack[cursor()]);
-    const EditRecord inverse = invert_edit(context.undo_stack[cursor()]);
+    give_parcel_to_insertion(record);
+    const EditRecord inverse = invert_edit(record);
     notify_history_changed();
     if (!context.undo_stack.empty()) {
         apply_edit(inverse);
@@ -107,12 +104,9 @@ std::optional<EditTag> undo_one_record() {
     return inverse.tag;
 }
 
-/// Returns the tag applied, or nothing at the top of the stack.
-std::optional<EditTag> redo_one_record() {
-    if (cursor() == context.undo_stack.size()) {
-        return std::nullopt;
-    }
-    const EditRecord edit = context.undo_stack[cursor()];
+/// `record` is the first undone. Returns the tag applied.
+EditTag redo_record(const EditRecord& record) {
+    const EditRecord edit = record;
     apply_edit(edit);
     if (!context.undo_stack.empty()) {
         ++context.undo_cursor;
@@ -147,9 +141,14 @@ size_t row_run_above_cursor() {
 /// Undoes records that insert or remove contents rows, as many as follow each other below the cursor, in
 /// one pass; or, where there are fewer than two, one record.
 std::optional<EditTag> undo_records() {
-    const size_t run = row_run_below_cursor();
+    if (cursor() == 0) {
+        return std::nullopt;
+    }
+    // Most records are no part of a run, and cost no walk.
+    EditRecord& last = context.undo_stack[cursor() - 1];
+    const size_t run = is_row_run_tag(last.tag) ? row_run_below_cursor() : 1;
     if (run < 2) {
-        return undo_one_record();
+        return undo_record(last);
     }
     std::vector<EditRecord> inverses;
     inverses.reserve(run);
@@ -158,7 +157,7 @@ std::optional<EditTag> undo_records() {
         inverses.push_back(invert_edit(context.undo_stack[cursor() - 1 - at]));
     }
     if (!write_rows_at_once(inverses)) {
-        return undo_one_record();
+        return undo_record(last);
     }
     for (const EditRecord& inverse : inverses) {
         --context.undo_cursor;
@@ -173,14 +172,18 @@ std::optional<EditTag> undo_records() {
 
 /// The same above the cursor.
 std::optional<EditTag> redo_records() {
-    const size_t run = row_run_above_cursor();
+    if (cursor() == context.undo_stack.size()) {
+        return std::nullopt;
+    }
+    const EditRecord& next = context.undo_stack[cursor()];
+    const size_t run = is_row_run_tag(next.tag) ? row_run_above_cursor() : 1;
     if (run < 2) {
-        return redo_one_record();
+        return redo_record(next);
     }
     const std::vector<EditRecord> edits(context.undo_stack.begin() + cursor(),
                                         context.undo_stack.begin() + cursor() + run);
     if (!write_rows_at_once(edits)) {
-        return redo_one_record();
+        return redo_record(next);
     }
     for (const EditRecord& edit : edits) {
         announce_edit(edit);

@@ -33,8 +33,9 @@ private:
 /// Assign them while no other thread runs. All are called on the main thread, except `log_error`.
 struct ModelHooks {
     /// What the editing layer keeps of the song. Told of each edit first, before anything else can change the
-    /// song.
-    Hook<const EditRecord&> editing_notice_edit;
+    /// song. A plain function, as it is told of every record that an undo takes back, and never edits the
+    /// song itself.
+    void (*editing_notice_edit)(const EditRecord&) = nullptr;
 
     // Signals to scripts.
     Hook<const EditRecord&> gdata_notify_edit_applied;

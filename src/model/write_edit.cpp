@@ -268,7 +268,7 @@ void drop_parcel_of_insertion(EditRecord& insertion) {
 
 void give_parcel_to_insertion(EditRecord& insertion) {
     auto* change = std::get_if<ElementChange>(&insertion.payload);
-    if (edit_tag_info(insertion.tag).kind == EditKind::Insert && change && !change->parcel) {
+    if (change && !change->parcel && edit_tag_info(insertion.tag).kind == EditKind::Insert) {
         change->parcel = parcel_makers[insertion.tag]();
     }
 }

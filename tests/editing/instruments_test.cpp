@@ -142,7 +142,7 @@ TEST_F(Instruments, GroupsAreLaidOutWithinTheRowsThatASongFileHolds) {
 std::vector<int64_t> stack_after(const std::function<void(Song&)>& edits, bool kept) {
     Song song;
     if (!kept) {
-        hooks().editing_notice_edit = std::function<void(const EditRecord&)>();
+        hooks().editing_notice_edit = nullptr;
     }
     edits(song);
     std::vector<int64_t> stack;

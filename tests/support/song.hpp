@@ -51,7 +51,7 @@ struct Song {
     }
     ~Song() {
         deinit();
-        hooks().editing_notice_edit = std::function<void(const EditRecord&)>();
+        hooks().editing_notice_edit = nullptr;
     }
 
     /// For the first instrument on the editing page, unless told otherwise.
