@@ -645,8 +645,10 @@ double largest_difference(const std::vector<std::pair<int64_t, double>>& starts,
 
 /// A split inside a bar after a change of tempo, and on a bar line; then the merge of the two pages.
 TEST_F(Midi, RealFilesSoundAtTheirSecondsThroughASplitAndAMerge) {
-    const std::pair<const char*, int64_t> cases[] = {
-        {"chuggachugga.mid", 45800}, {"chuggachugga.mid", 46080}, {"be_sharp_bw_redfarn.mid", 63000}};
+    const std::pair<const char*, int64_t> cases[] = {{"chuggachugga.mid", 45800},
+                                                     {"chuggachugga.mid", 46080},
+                                                     {"be_sharp_bw_redfarn.mid", 63000},
+                                                     {"midnight_snow_run.mid", 39000}};
     for (const auto& [name, split] : cases) {
         SCOPED_TRACE(testing::Message() << name << " at " << split);
         const NoteStarts source(real_files / name);
