@@ -613,8 +613,8 @@ TEST_F(Midi, RealFilesKeepTheirNotesThroughImportAndExport) {
 
 /// When each note of the arrangement starts, in seconds, by key, as playback and the render play it: a page's
 /// tick 0 falls on the end of the page before it.
-std::vector<std::pair<int64_t, double>> arranged_note_starts() {
-    std::vector<std::pair<int64_t, double>> starts;
+KeyStarts arranged_note_starts() {
+    KeyStarts starts;
     int64_t page_start = 0;
     for (const PageArrangeEntry& entry : model_state().page_arrangement) {
         const int64_t origin = ticks_to_usec(entry.page, 0);
@@ -633,16 +633,6 @@ std::vector<std::pair<int64_t, double>> arranged_note_starts() {
     return starts;
 }
 
-double largest_difference(const std::vector<std::pair<int64_t, double>>& starts, const NoteStarts& source) {
-    EXPECT_EQ(starts.size(), source.by_key.size());
-    double largest = 0;
-    for (size_t i = 0; i < std::min(starts.size(), source.by_key.size()); ++i) {
-        EXPECT_EQ(starts[i].first, source.by_key[i].first);
-        largest = std::max(largest, std::abs(starts[i].second - source.by_key[i].second));
-    }
-    return largest;
-}
-
 /// A split inside a bar after a change of tempo, and on a bar line; then the merge of the two pages.
 TEST_F(Midi, RealFilesSoundAtTheirSecondsThroughASplitAndAMerge) {
     const std::pair<const char*, int64_t> cases[] = {{"chuggachugga.mid", 45800},
@@ -653,15 +643,15 @@ TEST_F(Midi, RealFilesSoundAtTheirSecondsThroughASplitAndAMerge) {
         SCOPED_TRACE(testing::Message() << name << " at " << split);
         const NoteStarts source(real_files / name);
         import(bytes_of(real_files / name));
-        EXPECT_LT(largest_difference(arranged_note_starts(), source), 1e-3);
+        EXPECT_LT(largest_start_difference(arranged_note_starts(), source.by_key), 1e-3);
 
         split_page(editing_page_get(), split);
         ASSERT_EQ(page_arrangement_count(), 2u);
-        EXPECT_LT(largest_difference(arranged_note_starts(), source), 1e-3);
+        EXPECT_LT(largest_start_difference(arranged_note_starts(), source.by_key), 1e-3);
 
         join_with_previous_page(page_arrangement_at(1));
         ASSERT_EQ(page_arrangement_count(), 1u);
-        EXPECT_LT(largest_difference(arranged_note_starts(), source), 1e-3);
+        EXPECT_LT(largest_start_difference(arranged_note_starts(), source.by_key), 1e-3);
     }
 }
 
