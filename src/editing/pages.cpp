@@ -37,6 +37,13 @@ std::vector<Event> events_of(EventTrack<Event> track, int64_t from = lowest_int6
     return {events.begin() + first_at_or_after(events, from), events.end()};
 }
 
+/// A copy, as `events_of`.
+template <class Event>
+std::vector<Event> events_before(EventTrack<Event> track, int64_t until) {
+    const ModelList<Event>& events = track.events();
+    return {events.begin(), events.begin() + first_at_or_after(events, until)};
+}
+
 /// Of two changes at one position the later one counts, so a copy has to keep their order. A new event goes
 /// before its equals: hence each such run is visited backwards, while the runs go forwards.
 template <class Event>
@@ -308,9 +315,16 @@ void split_page(EntityId page, int64_t song_pos) {
     Page_outro_length_set(rest, outro_length);
     const int64_t shift = saturating_sub(0, seam);
     for_each_track_pair(page, rest, [&](auto from, auto to) {
+        using Event = typename decltype(from)::Event;
         move_tail(from, song_pos, to, shift);
-        if constexpr (PageChange<typename decltype(from)::Event>) {
+        if constexpr (PageChange<Event>) {
+            const std::vector<Event> before_seam = events_before(to, 0);
             carry_across_split(from, to, saturating_add(song_pos, shift));
+            if constexpr (std::same_as<Event, TempoChange>) {
+                // This page still plays up to the seam, where the new page's tick 0 falls: the time between
+                // the split and the seam has to pass here as it did, not at the tempo of the split.
+                copy_events(before_seam, from, seam);
+            }
         }
     });
 }

@@ -35,10 +35,10 @@ public:
     Timeline() {
         const auto& entries = model_state().page_arrangement;
         const EntityId first = entries.front().page;
-        end_usec_ = saturating_sub(0, ticks_to_usec(first, saturating_sub(0, Page_intro_length_get(first))));
+        end_usec_ = saturating_sub(0, usec_into_page(first, saturating_sub(0, Page_intro_length_get(first))));
         for (const PageArrangeEntry& entry : entries) {
             pages_.push_back({entry.page, end_usec_});
-            end_usec_ = saturating_add(end_usec_, ticks_to_usec(entry.page, Page_length_get(entry.page)));
+            end_usec_ = saturating_add(end_usec_, usec_into_page(entry.page, Page_length_get(entry.page)));
         }
     }
 
@@ -49,7 +49,7 @@ public:
     /// Negative before the file.
     int64_t frame_at(int32_t entry_index, int64_t song_pos) const {
         const PlacedPage& placed = pages_[static_cast<size_t>(entry_index)];
-        const int64_t usec = saturating_add(placed.start_usec, ticks_to_usec(placed.page, song_pos));
+        const int64_t usec = saturating_add(placed.start_usec, usec_into_page(placed.page, song_pos));
         return saturating_round(to_frames(usec));
     }
 
@@ -63,6 +63,12 @@ private:
         EntityId page;
         int64_t start_usec;
     };
+
+    /// From the page's tick 0, which plays where the page before it ends, as in playback: a tempo change in
+    /// the intro moves the origin of the page's own times, not the page.
+    static int64_t usec_into_page(EntityId page, int64_t song_pos) {
+        return saturating_sub(ticks_to_usec(page, song_pos), ticks_to_usec(page, 0));
+    }
 
     static double to_frames(int64_t usec) {
         return static_cast<double>(usec) / usec_per_second * frames_per_second;

@@ -274,6 +274,20 @@ TEST_F(Pages, ASplitKeepsTheTempoMetreAndGuideAndAMergeGivesTheMusicBack) {
     }
 }
 
+/// The first page still plays from the split to the bar line, where the new page's tick 0 falls.
+TEST_F(Pages, ASplitInsideABarKeepsTheTimeOfTheTempoChangesBeforeTheNextBarLine) {
+    Page_tempo_changes_create_construct(page, 2100, 60.0f);
+    for (const int64_t song_pos : {1900, 2200, 2400}) {
+        add_note(song_pos);
+    }
+    const std::vector<int64_t> before = arranged_note_usecs(instrument);
+
+    split_page(page, 2000);
+    EXPECT_LE(largest_shift(arranged_note_usecs(instrument), before), 1);
+    join_with_previous_page(page_arrangement_at(1));
+    EXPECT_LE(largest_shift(arranged_note_usecs(instrument), before), 1);
+}
+
 TEST_F(Pages, SplittingAnArchivedPageInItsLastBarGivesAnArchivedIntro) {
     Page_archived_set_wrapped(page, true);
     Page_length_set(page, 1200);

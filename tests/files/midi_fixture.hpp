@@ -50,6 +50,21 @@ inline std::vector<CsvEvent> midicsv(const fs::path& file) {
     return events;
 }
 
+/// Notes by key, each with the second at which it starts.
+using KeyStarts = std::vector<std::pair<int64_t, double>>;
+
+/// The largest difference between the start of a note in one and of the same note in the other. Both must
+/// hold the same notes, sorted.
+inline double largest_start_difference(const KeyStarts& one, const KeyStarts& other) {
+    EXPECT_EQ(one.size(), other.size());
+    double largest = 0;
+    for (size_t i = 0; i < std::min(one.size(), other.size()); ++i) {
+        EXPECT_EQ(one[i].first, other[i].first);
+        largest = std::max(largest, std::abs(one[i].second - other[i].second));
+    }
+    return largest;
+}
+
 /// The notes of a file by key, each with the second at which it starts: the file's ticks timed by its tempo
 /// events, which hold from their tick on, the last of several at one tick standing.
 struct NoteStarts {
@@ -92,19 +107,13 @@ struct NoteStarts {
     /// The largest difference between the start of a note here and of the same note there. Both files must
     /// hold the same notes at the same ticks.
     double largest_difference(const NoteStarts& other) const {
-        EXPECT_EQ(by_key.size(), other.by_key.size());
-        double largest = 0;
-        for (size_t i = 0; i < std::min(by_key.size(), other.by_key.size()); ++i) {
-            EXPECT_EQ(by_key[i].first, other.by_key[i].first);
-            largest = std::max(largest, std::abs(by_key[i].second - other.by_key[i].second));
-        }
-        return largest;
+        return largest_start_difference(by_key, other.by_key);
     }
 
     static constexpr double default_usec_per_quarter = 500'000;
 
-    std::vector<std::pair<int64_t, double>> by_key; ///< Sorted.
-    std::set<int64_t> distinct_tempos;              ///< In microseconds per quarter note.
+    KeyStarts by_key;                  ///< Sorted.
+    std::set<int64_t> distinct_tempos; ///< In microseconds per quarter note.
 };
 
 } // namespace wh::test

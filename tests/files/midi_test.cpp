@@ -611,6 +611,50 @@ TEST_F(Midi, RealFilesKeepTheirNotesThroughImportAndExport) {
     EXPECT_GT(file_count, 20);
 }
 
+/// When each note of the arrangement starts, in seconds, by key, as playback and the render play it: a page's
+/// tick 0 falls on the end of the page before it.
+KeyStarts arranged_note_starts() {
+    KeyStarts starts;
+    int64_t page_start = 0;
+    for (const PageArrangeEntry& entry : model_state().page_arrangement) {
+        const int64_t origin = ticks_to_usec(entry.page, 0);
+        for (const InstrumentContents& row : model_state().instrument_contents) {
+            if (row.page_id != entry.page) {
+                continue;
+            }
+            for (const Note& note : row.notes) {
+                const int64_t usec = page_start + ticks_to_usec(entry.page, note.song_pos) - origin;
+                starts.emplace_back(note.pitch, static_cast<double>(usec) / 1e6);
+            }
+        }
+        page_start += ticks_to_usec(entry.page, Page_length_get(entry.page)) - origin;
+    }
+    std::ranges::sort(starts);
+    return starts;
+}
+
+/// A split inside a bar after a change of tempo, and on a bar line; then the merge of the two pages.
+TEST_F(Midi, RealFilesSoundAtTheirSecondsThroughASplitAndAMerge) {
+    const std::pair<const char*, int64_t> cases[] = {{"chuggachugga.mid", 45800},
+                                                     {"chuggachugga.mid", 46080},
+                                                     {"be_sharp_bw_redfarn.mid", 63000},
+                                                     {"midnight_snow_run.mid", 39000}};
+    for (const auto& [name, split] : cases) {
+        SCOPED_TRACE(testing::Message() << name << " at " << split);
+        const NoteStarts source(real_files / name);
+        import(bytes_of(real_files / name));
+        EXPECT_LT(largest_start_difference(arranged_note_starts(), source.by_key), 1e-3);
+
+        split_page(editing_page_get(), split);
+        ASSERT_EQ(page_arrangement_count(), 2u);
+        EXPECT_LT(largest_start_difference(arranged_note_starts(), source.by_key), 1e-3);
+
+        join_with_previous_page(page_arrangement_at(1));
+        ASSERT_EQ(page_arrangement_count(), 1u);
+        EXPECT_LT(largest_start_difference(arranged_note_starts(), source.by_key), 1e-3);
+    }
+}
+
 TEST_F(Midi, RealFilesKeepANoteStruckAgainAndANoteReleasedAtAStrike) {
     const std::pair<const char*, std::vector<SongSpan>> cases[] = {
         {"chuggachugga.mid", {{35328, 4608}, {39936, 3024}}},

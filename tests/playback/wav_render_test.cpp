@@ -172,6 +172,19 @@ TEST_F(Render, SoundsEachNoteAtItsTimeAndPitch) {
     EXPECT_EQ(sound.key_at(3.7), 76);
 }
 
+/// A tempo change in a page's intro, as a split inside a bar leaves one: the page's tick 0 still sounds where
+/// the page before it ends, as playback plays it.
+TEST_F(Render, StartsAPageAtTheEndOfTheOneBeforeWhateverTempoItsIntroHas) {
+    const EntityId next = append_page(2 * beat);
+    Page_intro_length_set(next, beat);
+    Page_tempo_changes_create_construct(next, -beat, 60.0f);
+    add_note(0, 69, beat, 100, instrument, next);
+
+    const Sound sound = render();
+    EXPECT_NEAR(sound.onset(), 2.0, timing_tolerance);
+    EXPECT_EQ(sound.samples.size(), size_t{4 * 44100});
+}
+
 TEST_F(Render, KeepsTheOrderOfControllerChangesOnOneTick) {
     // These four widen the pitch wheel to seven semitones and push it up, but only in this order.
     const std::pair<uint64_t, int64_t> changes[] = {
