@@ -140,22 +140,29 @@ std::vector<std::pair<std::string, std::string>> ranged_fields() {
 
 TEST_F(ClassReference, GivesEachSetterTheRangeOutsideOfWhichItRefusesAValue) {
     const std::map<std::string, std::string> described = described_members(*host::editor_help_of("GData"));
-    // A whole number, a gain, a pair, and a setter of the editing layer, which may bring a value in.
-    EXPECT_EQ(described.at("method Note_velocity_set"),
-              "Sets a note's velocity. The change is one step of undo. It refuses a value outside 0 to 127.");
-    EXPECT_EQ(described.at("method Instrument_delay_send_set"),
-              "Sets how much of an instrument's sound goes to the delay, as a gain: 1 sends it as it is. The "
-              "change is one step of undo. It refuses a value outside 0 to 16.");
-    EXPECT_EQ(described.at("method PanZoom_window_size_set"),
-              "Sets the size of the stage, in pixels. The change is announced, but is no step of undo. It "
-              "refuses a pair with a number outside 0 to 1e+06.");
-    EXPECT_EQ(described.at("method StageGroup_y_midi_note_end_set_wrapped"),
-              "Sets the key just above the highest that a stage group shows, and with it what depends on it "
-              "in the song and the editor. It sets no value outside 0 to 127.");
-    EXPECT_EQ(described.at("method Note_velocity_get"), "Returns a note's velocity.");
-    EXPECT_EQ(described.at("method Note_play_fade_set"),
-              "Sets how far the light of a note that played has faded, from 1 to 0. The change is neither "
-              "announced nor a step of undo.");
+    // A whole number, a gain, a pair, a setter of the editing layer, which may bring a value in, and two
+    // accessors that say nothing of a range: a getter, and the setter of a field without one.
+    const std::pair<const char*, const char*> cases[] = {
+        {"method Note_velocity_set",
+         "Sets a note's velocity. The change is one step of undo. It refuses a value outside 0 to 127."},
+        {"method Instrument_delay_send_set", "Sets how much of an instrument's sound goes to the delay, as a "
+                                             "gain: 1 sends it as it is. The change "
+                                             "is one step of undo. It refuses a value outside 0 to 16."},
+        {"method PanZoom_window_size_set", "Sets the size of the stage, in pixels. The change is announced, "
+                                           "but is no step of undo. It refuses a "
+                                           "pair with a number outside 0 to 1e+06."},
+        {"method StageGroup_y_midi_note_end_set_wrapped",
+         "Sets the key just above the highest that a stage group shows, and with it what depends on it in "
+         "the "
+         "song and the editor. It sets no value outside 0 to 127."},
+        {"method Note_velocity_get", "Returns a note's velocity."},
+        {"method Note_play_fade_set", "Sets how far the light of a note that played has faded, from 1 to 0. "
+                                      "The change is neither announced "
+                                      "nor a step of undo."},
+    };
+    for (const auto& [member, text] : cases) {
+        EXPECT_EQ(described.at(member), text);
+    }
 
     // Every setter of every such field says so, and no other accessor of it.
     const std::set<std::string> setters{"set",
