@@ -11,23 +11,30 @@ std::string real_text(double value) {
     return text;
 }
 
-std::string outside(const std::string& value, const std::string& low, const std::string& high) {
-    return value + " is outside " + low + " to " + high;
+std::string outside(const std::string& value, const std::string& range) {
+    return value + " is outside " + range;
 }
 
 } // namespace
 
+std::string describe(const Whole& range) {
+    return std::to_string(range.low) + " to " + std::to_string(range.high);
+}
+
+std::string describe(const Real& range) {
+    return real_text(range.low) + " to " + real_text(range.high);
+}
+
 std::string describe_refusal(const Whole& range, int64_t value) {
-    return outside(std::to_string(value), std::to_string(range.low), std::to_string(range.high));
+    return outside(std::to_string(value), describe(range));
 }
 
 std::string describe_refusal(const Real& range, double value) {
-    return outside(real_text(value), real_text(range.low), real_text(range.high));
+    return outside(real_text(value), describe(range));
 }
 
 std::string describe_refusal(const Real& range, Vec2 value) {
-    const std::string pair = "(" + real_text(value.x) + ", " + real_text(value.y) + ")";
-    return outside(pair, real_text(range.low), real_text(range.high));
+    return outside("(" + real_text(value.x) + ", " + real_text(value.y) + ")", describe(range));
 }
 
 } // namespace wh::limits

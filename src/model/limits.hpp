@@ -79,6 +79,10 @@ struct Of {
 template <auto member>
 constexpr auto of = Of<member>::range;
 
+/// "0 to 127".
+std::string describe(const Whole& range);
+std::string describe(const Real& range);
+
 /// "300 is outside 0 to 127", for a value that `range` does not hold.
 std::string describe_refusal(const Whole& range, int64_t value);
 std::string describe_refusal(const Real& range, double value);

@@ -3,6 +3,7 @@
 #include "common/engine_text.hpp"
 #include "editing/editing.hpp"
 #include "model/accessors.hpp"
+#include "model/limits.hpp"
 #include "model/rows.hpp"
 #include "playback/synth.hpp"
 #include "scripting/gdata.hpp"
@@ -271,11 +272,31 @@ std::string accessor_text(std::string_view stem, std::string_view suffix, std::s
     return changes("Adds a blank element to " + about + where + ", and returns its id.");
 }
 
+/// What a setter of the row's field says of the values that it takes: the field's range in field_ranges.def,
+/// outside of which the model's setters refuse a value. The editing layer's setters set none outside it
+/// either, though one of them brings a value in where the model's would refuse it.
+template <class Row>
+std::string range_text(std::string_view suffix) {
+    constexpr auto range = limits::of<Row::member>;
+    if constexpr (std::is_same_v<std::remove_const_t<decltype(range)>, limits::Any>) {
+        return {};
+    } else {
+        if (!suffix.starts_with("set")) {
+            return {};
+        }
+        const std::string values =
+            std::is_same_v<typename Row::Type, Vec2> ? "a pair with a number" : "a value";
+        const bool is_wrapped = suffix.starts_with("set_wrapped");
+        return (is_wrapped ? " It sets no value outside " : " It refuses " + values + " outside ") +
+               limits::describe(range) + ".";
+    }
+}
+
 template <class Row>
 void describe_accessor(const char* name, std::string_view stem, std::string_view suffix,
                        std::string_view args) {
     describe_method(GData::get_class_static(), name,
-                    accessor_text(stem, suffix, args, Row::description, Row::path));
+                    accessor_text(stem, suffix, args, Row::description, Row::path) + range_text<Row>(suffix));
 }
 
 } // namespace

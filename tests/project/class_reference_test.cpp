@@ -3,6 +3,7 @@
 #include "core/class_record.hpp"
 #include "core/extension.hpp"
 #include "core/text.hpp"
+#include "model/limits.hpp"
 #include "support/editor_test.hpp"
 
 #include <map>
@@ -111,7 +112,7 @@ TEST_F(ClassReference, DescribesEachAccessorAndSignalFromItsRowOfTheFieldTable) 
     EXPECT_EQ(
         described.at("method Note_pitch_set"),
         "Sets a note's pitch, a MIDI key number (those that sound are 0 to 127). The change is one step "
-        "of undo.");
+        "of undo. It refuses a value outside -32768 to 32767.");
     EXPECT_EQ(described.at("method Page_selected_tempo_changes_count"),
               "Returns the number of elements in the ids of a page's selected tempo changes.");
     EXPECT_EQ(described.at("signal Note_pitch_CHANGED"),
@@ -119,6 +120,76 @@ TEST_F(ClassReference, DescribesEachAccessorAndSignalFromItsRowOfTheFieldTable) 
               "undo and redo included. The first arguments are the owner's key.");
     EXPECT_EQ(described.at("constant Command_File_SaveAs"),
               "The command File &gt; Save As..., which [method MyGui.exe_command] runs.");
+}
+
+/// The stem of the accessors of each field that has a range, such as "Note_velocity", with the range's text.
+std::vector<std::pair<std::string, std::string>> ranged_fields() {
+    // The owners that the table names by their accessors' prefix.
+    using Song = ModelState;
+    using Synth = SynthState;
+    std::vector<std::pair<std::string, std::string>> fields;
+    const auto add = [&](const char* stem, const auto& range) {
+        if constexpr (!std::is_same_v<std::decay_t<decltype(range)>, limits::Any>) {
+            fields.emplace_back(stem, limits::describe(range));
+        }
+    };
+#define WH_ROW(stem, Owner, name, ...) add(#stem, limits::of<&Owner::name>);
+#include "model/fields.def"
+    return fields;
+}
+
+TEST_F(ClassReference, GivesEachSetterTheRangeOutsideOfWhichItRefusesAValue) {
+    const std::map<std::string, std::string> described = described_members(*host::editor_help_of("GData"));
+    // A whole number, a gain, a pair, a setter of the editing layer, which may bring a value in, and two
+    // accessors that say nothing of a range: a getter, and the setter of a field without one.
+    const std::pair<const char*, const char*> cases[] = {
+        {"method Note_velocity_set",
+         "Sets a note's velocity. The change is one step of undo. It refuses a value outside 0 to 127."},
+        {"method Instrument_delay_send_set", "Sets how much of an instrument's sound goes to the delay, as a "
+                                             "gain: 1 sends it as it is. The change "
+                                             "is one step of undo. It refuses a value outside 0 to 16."},
+        {"method PanZoom_window_size_set", "Sets the size of the stage, in pixels. The change is announced, "
+                                           "but is no step of undo. It refuses a "
+                                           "pair with a number outside 0 to 1e+06."},
+        {"method StageGroup_y_midi_note_end_set_wrapped",
+         "Sets the key just above the highest that a stage group shows, and with it what depends on it in "
+         "the "
+         "song and the editor. It sets no value outside 0 to 127."},
+        {"method Note_velocity_get", "Returns a note's velocity."},
+        {"method Note_play_fade_set", "Sets how far the light of a note that played has faded, from 1 to 0. "
+                                      "The change is neither announced "
+                                      "nor a step of undo."},
+    };
+    for (const auto& [member, text] : cases) {
+        EXPECT_EQ(described.at(member), text);
+    }
+
+    // Every setter of every such field says so, and no other accessor of it.
+    const std::set<std::string> setters{"set",
+                                        "set_unwrapped",
+                                        "set_wrapped",
+                                        "set_needs_commit",
+                                        "set_unwrapped_needs_commit",
+                                        "set_wrapped_needs_commit"};
+    const std::vector<std::pair<std::string, std::string>> fields = ranged_fields();
+    size_t range_rows = 0;
+#define WH_RANGE(...) ++range_rows;
+#include "model/field_ranges.def"
+    EXPECT_EQ(fields.size(), range_rows) << "a range of a field that has no accessors";
+    for (const auto& [stem, range] : fields) {
+        const std::string prefix = "method " + stem + "_";
+        size_t setters_found = 0;
+        for (const auto& [member, text] : described) {
+            const std::string suffix = member.starts_with(prefix) ? member.substr(prefix.size()) : "";
+            if (setters.contains(suffix)) {
+                ++setters_found;
+                EXPECT_THAT(text, testing::EndsWith(" outside " + range + ".")) << member;
+            } else if (suffix == "get" || suffix == "record") {
+                EXPECT_THAT(text, testing::Not(testing::HasSubstr("outside"))) << member;
+            }
+        }
+        EXPECT_GT(setters_found, 0) << stem;
+    }
 }
 
 } // namespace

@@ -544,6 +544,68 @@ TEST_F(Toolbar, ChoosesTheToolButVelocityOnlyWithASelection) {
     EXPECT_EQ(mouse_tool_get(), WH_MouseToolType_EditVelocity);
 }
 
+/// The colour of the topmost triangle over `point` that its canvas item's clip lets show, as of its first
+/// corner; transparent where nothing is drawn.
+Color topmost_color_at(const host::Canvas& canvas, Vector2 point) {
+    Color seen(0, 0, 0, 0);
+    for (const host::Canvas::Layer& layer : canvas.layers()) {
+        if (layer.clip && !layer.clip->has_point(point)) {
+            continue;
+        }
+        const std::vector<uint32_t>& indices = layer.item->indices;
+        for (size_t first = 0; first + 2 < indices.size(); first += 3) {
+            Vector2 corners[3];
+            for (size_t corner = 0; corner < 3; ++corner) {
+                corners[corner] =
+                    layer.transform.xform(layer.item->vertices[indices[first + corner]].position);
+            }
+            const auto side = [&](size_t from, size_t to) {
+                return (corners[to] - corners[from]).cross(point - corners[from]);
+            };
+            const auto [least, most] = std::minmax({side(0, 1), side(1, 2), side(2, 0)});
+            if (least >= 0 || most <= 0) {
+                seen = layer.item->vertices[indices[first]].color;
+            }
+        }
+    }
+    return seen;
+}
+
+TEST_F(Toolbar, LiesOverTheNotesThatRunUnderIt) {
+    const Vector2 tool = at(theme().icon_draw);
+    const std::vector<const GuiNode*> boxes = nodes([&](const GuiNode& node) {
+        const auto* style = std::get_if<GuiStyle>(&node.content);
+        return style && style->fill == theme().color_button_background && node.rect.has_point(tool);
+    });
+    ASSERT_EQ(boxes.size(), 1);
+    const Rect2 strip = boxes[0]->rect;
+    // Two notes of one key, in the strip's height, overlapping from beside the strip to past the window's
+    // edge.
+    int64_t pitch = 127;
+    while (pitch > 0 && on_stage(0, pitch).y < strip.get_center().y) {
+        --pitch;
+    }
+    const int64_t beat = ticks_per_beat_get();
+    const auto tick_at = [&](float x) {
+        return static_cast<int64_t>((x - on_stage(0, pitch).x) /
+                                    (on_stage(beat, pitch).x - on_stage(0, pitch).x) *
+                                    static_cast<float>(beat));
+    };
+    const int64_t overlap_start = tick_at(strip.position.x - 100);
+    const int64_t end = tick_at(window().get_size().x + 100);
+    for (const int64_t start : {int64_t{0}, overlap_start}) {
+        InstrumentContents_notes_create_construct(instruments_at(0), editing_page_get(), start, pitch,
+                                                  end - start, 100, false, false, 0, 0);
+    }
+    frames();
+
+    const float y = on_stage(0, pitch).y;
+    const Color overlap_mark(1, 0, 1, 0.75f);
+    ASSERT_EQ(topmost_color_at(canvas(), {strip.position.x - 4, y}), overlap_mark) << "beside the strip";
+    EXPECT_EQ(topmost_color_at(canvas(), {strip.position.x + 3, y}), theme().color_button_background)
+        << "on the strip";
+}
+
 using FloatingWindows = EditorTest;
 
 TEST_F(FloatingWindows, TheCommandWindowRunsTheFirstCommandThatBeginsWithTheText) {
