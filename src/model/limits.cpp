@@ -1,6 +1,7 @@
 #include "model/limits.hpp"
 
 #include <cstdio>
+#include <limits>
 
 namespace wh::limits {
 namespace {
@@ -18,10 +19,17 @@ std::string outside(const std::string& value, const std::string& range) {
 } // namespace
 
 std::string describe(const Whole& range) {
+    // The type's own ends are no bound that anyone can type, and read as words.
+    if (range.high == std::numeric_limits<int64_t>::max()) {
+        return "the numbers from " + std::to_string(range.low) + " up";
+    }
     return std::to_string(range.low) + " to " + std::to_string(range.high);
 }
 
 std::string describe(const Real& range) {
+    if (range.low == std::numeric_limits<float>::min() && range.high == std::numeric_limits<float>::max()) {
+        return "the numbers above 0";
+    }
     return real_text(range.low) + " to " + real_text(range.high);
 }
 

@@ -79,7 +79,7 @@ struct Of {
 template <auto member>
 constexpr auto of = Of<member>::range;
 
-/// "0 to 127".
+/// "0 to 127", or "the numbers from 1 up" where the range runs to the type's end.
 std::string describe(const Whole& range);
 std::string describe(const Real& range);
 

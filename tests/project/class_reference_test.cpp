@@ -140,8 +140,9 @@ std::vector<std::pair<std::string, std::string>> ranged_fields() {
 
 TEST_F(ClassReference, GivesEachSetterTheRangeOutsideOfWhichItRefusesAValue) {
     const std::map<std::string, std::string> described = described_members(*host::editor_help_of("GData"));
-    // A whole number, a gain, a pair, a setter of the editing layer, which may bring a value in, and two
-    // accessors that say nothing of a range: a getter, and the setter of a field without one.
+    // A whole number, a gain, a pair, two ranges that run to the type's end, a setter of the editing layer,
+    // which may bring a value in, and two accessors that say nothing of a range: a getter, and the setter of
+    // a field without one.
     const std::pair<const char*, const char*> cases[] = {
         {"method Note_velocity_set",
          "Sets a note's velocity. The change is one step of undo. It refuses a value outside 0 to 127."},
@@ -155,6 +156,12 @@ TEST_F(ClassReference, GivesEachSetterTheRangeOutsideOfWhichItRefusesAValue) {
          "Sets the key just above the highest that a stage group shows, and with it what depends on it in "
          "the "
          "song and the editor. It sets no value outside 0 to 127."},
+        {"method TempoChange_bpm_set",
+         "Sets the tempo that a tempo change sets, in beats a minute. The change "
+         "is one step of undo. It refuses a value outside the numbers above 0."},
+        {"method TimeSignatureChange_num_set",
+         "Sets the beats in a bar of a time-signature change. The change is "
+         "one step of undo. It refuses a value outside the numbers from 1 up."},
         {"method Note_velocity_get", "Returns a note's velocity."},
         {"method Note_play_fade_set", "Sets how far the light of a note that played has faded, from 1 to 0. "
                                       "The change is neither announced "
