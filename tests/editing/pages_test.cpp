@@ -312,6 +312,8 @@ TEST_F(Pages, ASplitAndAMergeGiveBackTheVeryTagRows) {
         for (const int64_t split : {1920, 2000}) {
             SCOPED_TRACE(testing::Message() << "split at " << split << " after " << tempo_before_split);
             split_page(page, split);
+            undo();
+            redo(); // which gives back the very changes, with their ids
             join_with_previous_page(page_arrangement_at(1));
             EXPECT_EQ(tag_rows(newest_page()), rows);
             EXPECT_LE(largest_shift(arranged_note_usecs(instrument), before), 1);
