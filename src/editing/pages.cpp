@@ -95,29 +95,99 @@ void duplicate_track(EventTrack<PitchGuideChange> source, EventTrack<PitchGuideC
     copy_events(events_of(source), target, 0);
 }
 
+/// Where a change goes that is to hold from a page's start: where its intro starts, or, for a time
+/// signature, which takes effect at a bar line, at the page's tick 0, its first bar line.
+template <PageChange Change>
+int64_t start_of_page_for(int64_t intro_length) {
+    return std::same_as<Change, TimeSignatureChange> ? 0 : saturating_sub(0, intro_length);
+}
+
+template <PageChange Change>
+bool same_value(const Change& one, const Change& other) {
+    return EventTraits<Change>::payload(one) == EventTraits<Change>::payload(other);
+}
+
+/// The tempo, time-signature and pitch-guide changes of the user's own that a split moved to its new page's
+/// very start, where they repeat what held. Ids are not given twice within a song, so those of an undone
+/// split serve its redo; a new song forgets them. Main thread.
+IdHashSet& repeats_moved_to_a_start() {
+    static IdHashSet ids;
+    return ids;
+}
+
+/// What the changes leave in force just before `song_pos`: the song's own value before the first of them.
+template <PageChange Change>
+Change in_force_before(const ModelList<Change>& changes, int64_t song_pos) {
+    const size_t count = first_at_or_after(changes, song_pos);
+    return count == 0 ? EventTraits<Change>::global() : changes[count - 1];
+}
+
 /// Whether the global value has to be put back at the seam, for the second page to start as it did alone.
 template <PageChange Change>
-bool needs_seam(EventTrack<Change> first, EventTrack<Change> second) {
+bool needs_seam(EventTrack<Change> first, EventTrack<Change> second, int64_t seam) {
     const bool second_sets_its_own = !second.events().empty() && second.events().front().song_pos <= 0;
-    return !first.events().empty() && !second_sets_its_own;
+    return !second_sets_its_own &&
+           !same_value(in_force_before(first.events(), seam), EventTraits<Change>::global());
+}
+
+/// The second page's changes that the joined page needs. Left out are those it would only repeat: a change
+/// that the first page has at the same place with the same value, such as the copy that a split leaves on
+/// its first page of each tempo change in the new page's intro, and a change at the second page's very start
+/// that repeats what the first page leaves in force there, such as the one that a split gives its new page
+/// to carry what held. Each of the first page's changes stands for one of the second page's, so that a
+/// change made twice at one place stays twice.
+template <PageChange Change>
+std::vector<Change> changes_to_join(EventTrack<Change> first, EventTrack<Change> second, int64_t seam) {
+    const ModelList<Change>& firsts = first.events();
+    std::vector<bool> matched(firsts.size());
+    const auto first_has_its_twin = [&](const Change& change) {
+        const int64_t at = saturating_add(change.song_pos, seam);
+        for (size_t i = first_at_or_after(firsts, at); i < firsts.size() && firsts[i].song_pos == at; ++i) {
+            if (!matched[i] && same_value(firsts[i], change)) {
+                matched[i] = true;
+                return true;
+            }
+        }
+        return false;
+    };
+    const ModelList<Change>& seconds = second.events();
+    const int64_t start = start_of_page_for<Change>(second.owner().intro_length);
+    std::vector<Change> needed;
+    for (size_t i = 0; i < seconds.size(); ++i) {
+        const Change& change = seconds[i];
+        const bool carries_what_held =
+            i == 0 && change.song_pos == start && !repeats_moved_to_a_start().contains(change.id) &&
+            same_value(change, in_force_before(firsts, saturating_add(start, seam)));
+        if (!first_has_its_twin(change) && !carries_what_held) {
+            needed.push_back(change);
+        }
+    }
+    return needed;
 }
 
 /// The first page's events are copied before the second page's, so where the first page's outro and the
 /// second page's events share a position, the second page's come first, as each new event goes before its
-/// equals.
+/// equals. Both pages are read before anything is written, as `events_of` says why.
 template <class Event>
 void join_tracks(EventTrack<Event> first, EntityId second_page, EventTrack<Event> target, int64_t seam) {
-    copy_events(events_of(first), target, 0);
     const auto second = first.on_page(second_page);
-    if (!second) {
-        return;
-    }
+    std::vector<Event> from_second;
+    bool seam_needed = false;
     if constexpr (PageChange<Event>) {
-        if (needs_seam(first, *second)) {
+        if (second) {
+            from_second = changes_to_join(first, *second, seam);
+            seam_needed = needs_seam(first, *second, seam);
+        }
+    } else if (second) {
+        from_second = events_of(*second);
+    }
+    copy_events(events_of(first), target, 0);
+    if constexpr (PageChange<Event>) {
+        if (seam_needed) {
             target.create(EventTraits<Event>::global(), seam);
         }
     }
-    copy_events(events_of(*second), target, seam);
+    copy_events(from_second, target, seam);
 }
 
 /// Joins the entry at `index` and the one after it; `chosen` is either of them.
@@ -182,21 +252,22 @@ void move_tail(EventTrack<Event> source, int64_t from, EventTrack<Event> target,
     }
 }
 
-/// Gives the new page of a split what held where it was cut off: the last change that stayed behind, at
-/// `split`, the split position on the new page. Not where a change that moved along takes over there, nor
-/// where the song starts with that value anyway. A time signature takes effect at a bar line, and the new
-/// page's first one is its tick 0.
+/// Gives the new page of a split what held where it was cut off: the last change that stayed behind, at the
+/// new page's start, which for all but the time signature is the split position. Not where a change that
+/// moved along takes over there, nor where the song starts with that value anyway. A merge leaves it out
+/// again, but keeps a change of the user's own that moved there and repeats what held, which looks the same.
 template <PageChange Change>
-void carry_across_split(EventTrack<Change> kept, EventTrack<Change> moved, int64_t split) {
-    const int64_t from = std::same_as<Change, TimeSignatureChange> ? 0 : split;
+void carry_across_split(EventTrack<Change> kept, EventTrack<Change> moved, int64_t intro_length) {
+    const int64_t from = start_of_page_for<Change>(intro_length);
     const ModelList<Change>& left = kept.events();
+    const Change held = left.empty() ? EventTraits<Change>::global() : left[left.size() - 1];
     const ModelList<Change>& arrived = moved.events();
-    if (left.empty() || (!arrived.empty() && arrived.front().song_pos <= from)) {
-        return;
-    }
-    const Change held = left[left.size() - 1];
-    if (EventTraits<Change>::payload(held) != EventTraits<Change>::payload(EventTraits<Change>::global())) {
-        moved.create(held, from);
+    if (arrived.empty() || arrived.front().song_pos > from) {
+        if (!same_value(held, EventTraits<Change>::global())) {
+            moved.create(held, from);
+        }
+    } else if (arrived.front().song_pos == from && same_value(arrived.front(), held)) {
+        repeats_moved_to_a_start().insert(arrived.front().id);
     }
 }
 
@@ -217,6 +288,10 @@ EntityId add_page() {
     furnish_new_page(page);
     Page_length_set(page, page_ticks(saturating_mul(usable_ticks_per_beat(), new_page_beats)));
     return page;
+}
+
+void forget_the_splits() {
+    repeats_moved_to_a_start().clear();
 }
 
 void create_page_contents(EntityId page) {
@@ -319,7 +394,7 @@ void split_page(EntityId page, int64_t song_pos) {
         move_tail(from, song_pos, to, shift);
         if constexpr (PageChange<Event>) {
             const std::vector<Event> before_seam = events_before(to, 0);
-            carry_across_split(from, to, saturating_add(song_pos, shift));
+            carry_across_split(from, to, saturating_sub(seam, song_pos));
             if constexpr (std::same_as<Event, TempoChange>) {
                 // This page still plays up to the seam, where the new page's tick 0 falls: the time between
                 // the split and the seam has to pass here as it did, not at the tempo of the split.

@@ -21,6 +21,9 @@ EntityId add_page();
 /// Opens no undo group.
 void create_page_contents(EntityId page);
 
+/// What splits noted of the song they split, which a new song must not inherit. Part of resetting the song.
+void forget_the_splits();
+
 /// The first of "Page 1", "Page 2", ... that no page bears.
 std::string new_page_name();
 

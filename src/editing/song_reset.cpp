@@ -2,6 +2,7 @@
 
 #include "editing/instruments.hpp"
 #include "editing/musical_time.hpp"
+#include "editing/pages.hpp"
 #include "editing/wrapped_setters.hpp"
 
 namespace wh {
@@ -34,6 +35,7 @@ void reset_song_to_defaults() {
     const WriteLock lock;
     deinit();
     init();
+    forget_the_splits();
     edit_context().recording_suppressed = true;
     write_new_song_values();
 }

@@ -172,8 +172,8 @@ TEST_F(Pages, JoiningPutsTheSecondPagesEventsBeforeTheFirstPagesAtOnePosition) {
     for (const TempoChange& change : joined.tempo_changes) {
         tempi.push_back(change.bpm);
     }
-    EXPECT_THAT(positions(joined.tempo_changes), ElementsAre(3072, 3100, 3100));
-    EXPECT_THAT(tempi, ElementsAre(120, 150, 90));
+    EXPECT_THAT(positions(joined.tempo_changes), ElementsAre(3100, 3100));
+    EXPECT_THAT(tempi, ElementsAre(150, 90));
 }
 
 TEST_F(Pages, AnEntryWithoutThatNeighbourIsNotJoined) {
@@ -286,6 +286,41 @@ TEST_F(Pages, ASplitInsideABarKeepsTheTimeOfTheTempoChangesBeforeTheNextBarLine)
     EXPECT_LE(largest_shift(arranged_note_usecs(instrument), before), 1);
     join_with_previous_page(page_arrangement_at(1));
     EXPECT_LE(largest_shift(arranged_note_usecs(instrument), before), 1);
+}
+
+/// Neither what the split adds to carry what held across it, nor the song's own values that the merge puts
+/// back at the seam, may stay behind as markers that repeat what holds; the user's own repeats stay.
+TEST_F(Pages, ASplitAndAMergeGiveBackTheVeryTagRows) {
+    // In 3/4 from bar 2, so with bar lines at 1920 and 2496.
+    Page_time_signature_changes_create_construct(page, 768, 3, 4);
+    Page_time_signature_changes_create_construct(page, 2496, 3, 4); // the user's own repeat
+    Page_tempo_changes_create_construct(page, 300, 75);
+    const EntityId before_split = Page_tempo_changes_create_construct(page, 1000, 90);
+    Page_tempo_changes_create_construct(page, 2100, 60); // between the split and the next bar line
+    Page_tempo_changes_create_construct(page, 2200, 60); // the user's own repeat
+    Page_pitch_guide_changes_create_construct(page, 100, 5);
+    Page_pitch_guide_changes_create_construct(page, 2000, 5); // the user's own repeat
+    for (const int64_t song_pos : {0, 1900, 2050, 2150, 2600}) {
+        add_note(song_pos);
+    }
+
+    // At a bar line and inside a bar, after a tempo of its own and after the song's.
+    for (const float tempo_before_split : {90.0f, 120.0f}) {
+        TempoChange_bpm_set(before_split, tempo_before_split);
+        const std::vector<int64_t> before = arranged_note_usecs(instrument);
+        const std::vector<std::string> rows = tag_rows(page);
+        for (const int64_t split : {1920, 2000}) {
+            SCOPED_TRACE(testing::Message() << "split at " << split << " after " << tempo_before_split);
+            split_page(page, split);
+            undo();
+            redo(); // which gives back the very changes, with their ids
+            join_with_previous_page(page_arrangement_at(1));
+            EXPECT_EQ(tag_rows(newest_page()), rows);
+            EXPECT_LE(largest_shift(arranged_note_usecs(instrument), before), 1);
+            undo();
+            undo();
+        }
+    }
 }
 
 TEST_F(Pages, SplittingAnArchivedPageInItsLastBarGivesAnArchivedIntro) {

@@ -644,6 +644,7 @@ TEST_F(Midi, RealFilesSoundAtTheirSecondsThroughASplitAndAMerge) {
         const NoteStarts source(real_files / name);
         import(bytes_of(real_files / name));
         EXPECT_LT(largest_start_difference(arranged_note_starts(), source.by_key), 1e-3);
+        const std::vector<std::string> rows = tag_rows(editing_page_get());
 
         split_page(editing_page_get(), split);
         ASSERT_EQ(page_arrangement_count(), 2u);
@@ -652,6 +653,7 @@ TEST_F(Midi, RealFilesSoundAtTheirSecondsThroughASplitAndAMerge) {
         join_with_previous_page(page_arrangement_at(1));
         ASSERT_EQ(page_arrangement_count(), 1u);
         EXPECT_LT(largest_start_difference(arranged_note_starts(), source.by_key), 1e-3);
+        EXPECT_EQ(tag_rows(model_state().pages.back().id), rows);
     }
 }
 

@@ -137,6 +137,29 @@ std::vector<int64_t> positions(const ModelList<Event>& events) {
     return result;
 }
 
+/// A page's tempo, time-signature and pitch-guide changes, each as its kind, position and value.
+inline std::vector<std::string> tag_rows(EntityId id) {
+    const Page& found = *find_page(id);
+    std::vector<std::string> rows;
+    const auto add = [&](const char* kind, int64_t song_pos, auto... value) {
+        std::ostringstream row;
+        row.precision(9); // enough to tell any two floats apart
+        row << kind << " at " << song_pos;
+        ((row << " " << value), ...);
+        rows.push_back(row.str());
+    };
+    for (const TempoChange& change : found.tempo_changes) {
+        add("tempo", change.song_pos, change.bpm.get());
+    }
+    for (const TimeSignatureChange& change : found.time_signature_changes) {
+        add("metre", change.song_pos, change.num.get(), change.denom.get());
+    }
+    for (const PitchGuideChange& change : found.pitch_guide_changes) {
+        add("guide", change.song_pos, change.pitch_guide.get());
+    }
+    return rows;
+}
+
 enum class SnapshotOf {
     Song,     ///< the tables with their ids, and the settings that belong to the song
     Undoable, ///< the part of that which undo restores, and the selections
