@@ -62,7 +62,7 @@ std::vector<LaneLayout> lay_out_lanes(const Instrument& instrument, const GroupL
 }
 
 std::vector<MemberLayout> lay_out_members(const GroupLayout& group, const SelectableInstruments& selectable,
-                                          Extent reach, const StageView& view) {
+                                          LaidOutMembers wanted, Extent reach, const StageView& view) {
     const IdList& ids = group.group->instruments;
     std::vector<MemberLayout> members;
     float lane_top = group.rows.to;
@@ -72,6 +72,9 @@ std::vector<MemberLayout> lay_out_members(const GroupLayout& group, const Select
             continue;
         }
         const bool is_selectable = selectable.contains(*instrument, *group.group);
+        if (!is_selectable && wanted == LaidOutMembers::Selectable) {
+            continue;
+        }
         members.push_back({
             .instrument = instrument,
             .contents = or_empty(try_find_instrument_contents(instrument->id, model_state().editing_page)),
@@ -224,7 +227,7 @@ Page* StageLayout::page_to_lay_out() {
     return has_a_grid ? page : nullptr;
 }
 
-std::optional<StageLayout> StageLayout::current(Extent reach) {
+std::optional<StageLayout> StageLayout::current(Extent reach, LaidOutMembers members) {
     Page* page = page_to_lay_out();
     if (!page) {
         return std::nullopt;
@@ -242,7 +245,7 @@ std::optional<StageLayout> StageLayout::current(Extent reach) {
     for (const StageGroup& group : model_state().stage_groups) {
         GroupLayout placed = place_group(group, view, any_soloed);
         if (group_reaches(placed, selectable, reach, view)) {
-            placed.members = lay_out_members(placed, selectable, reach, view);
+            placed.members = lay_out_members(placed, selectable, members, reach, view);
             layout.groups.push_back(std::move(placed));
         }
     }

@@ -230,6 +230,9 @@ struct GroupRows {
 /// As the layout places them.
 GroupRows stage_group_rows(const StageGroup& group, const SelectableInstruments& selectable);
 
+/// Which members of its groups a layout holds. What a press takes is of selectable members alone.
+enum class LaidOutMembers { All, Selectable };
+
 struct StageLayout {
     StageView view;
     Page* page;
@@ -241,7 +244,8 @@ struct StageLayout {
     /// None without an editing page, or with a grid whose cells have no size. Of the groups, and of their
     /// lanes, it lays out only those that something drawn or grabbed within `reach` may belong to: a song of
     /// thousands of groups is laid out in the time of the few in view. `reach` is in stage-local pixels.
-    static std::optional<StageLayout> current(Extent reach = unbounded);
+    static std::optional<StageLayout> current(Extent reach = unbounded,
+                                              LaidOutMembers members = LaidOutMembers::All);
 
     /// The editing page, where a layout can be made.
     static Page* page_to_lay_out();
