@@ -100,7 +100,7 @@ TamedRows tamed_rows_of(const StageGroup& group) {
     return {tame_row(group.y_pos), std::min(tame_row(group.y_midi_note_begin), high_pitch + 1), high_pitch};
 }
 
-/// The group's rows, and its members' lanes, without the members.
+/// The group's rows and the room that the song keeps for its lanes, without its members.
 GroupLayout place_group(const StageGroup& group, const StageView& view, bool any_soloed) {
     const float row_height = model_state().grid.cell_world_height * view.scale;
     const TamedRows tamed = tamed_rows_of(group);
@@ -217,7 +217,7 @@ const MemberLayout* GroupLayout::editing_member() const {
 GroupRows stage_group_rows(const StageGroup& group, const SelectableInstruments& selectable) {
     const TamedRows tamed = tamed_rows_of(group);
     const int64_t notes_end = tamed.first_row + tamed.high_pitch - tamed.low_pitch + 1;
-    return {tamed.first_row, notes_end, notes_end + rows_per_lane * member_lane_count(group, selectable)};
+    return {tamed.first_row, notes_end + rows_per_lane * member_lane_count(group, selectable)};
 }
 
 Page* StageLayout::page_to_lay_out() {

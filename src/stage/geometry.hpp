@@ -223,8 +223,7 @@ struct GroupLayout {
 /// The rows of the world that a group's note rows and its members' lanes take.
 struct GroupRows {
     int64_t first;
-    int64_t notes_end; ///< the row after the note rows
-    int64_t end;       ///< the row after the last lane that the layout gives a member
+    int64_t end; ///< the row after the last lane that the layout gives a member
 };
 
 /// As the layout places them.
