@@ -60,19 +60,25 @@ BENCHMARK(idle_frame)->Name("window/idle frame")->Unit(benchmark::kMillisecond);
 /// Of which some twenty show in the instruments panel, and a few groups on the stage.
 constexpr int64_t many_instruments = 10'000;
 
+/// Where the pointer is during the frames.
+enum class Pointer { Still, OverPanel, OverStage };
+
 /// The CPU time of a frame in which nothing happens, and of one that the pointer's move over the
-/// instruments panel rebuilds.
+/// instruments panel or over the stage rebuilds, with only the groups' editing instruments selectable or all.
 void frames_of_many_instruments(benchmark::State& state) {
     test::Editor editor;
     const bool group_each = state.range(0) != 0;
-    test::add_instruments_as_a_reader_does(editing_page_get(), many_instruments, group_each, false);
+    const bool all_selectable = state.range(1) != 0;
+    test::add_instruments_as_a_reader_does(editing_page_get(), many_instruments, group_each, all_selectable);
     editor.window().run_gui_frame();
     editor.frames(120);
-    const bool pointer_moves = state.range(1) != 0;
+    const auto pointer = static_cast<Pointer>(state.range(2));
+    const godot::Vector2 at =
+        pointer == Pointer::OverStage ? godot::Vector2(900, 400) : godot::Vector2(100, 300);
     float wobble = 1;
     for (auto _ : state) {
-        if (pointer_moves) {
-            editor.input().move({100 + (wobble = -wobble), 300});
+        if (pointer != Pointer::Still) {
+            editor.input().move({at.x + (wobble = -wobble), at.y});
         }
         editor.frames();
     }
@@ -80,8 +86,11 @@ void frames_of_many_instruments(benchmark::State& state) {
 }
 BENCHMARK(frames_of_many_instruments)
     ->Name("window/frame of 10,000 instruments")
-    ->ArgNames({"group_each", "pointer_moves"})
-    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"group_each", "all_selectable", "pointer"})
+    ->ArgsProduct({{0, 1},
+                   {0, 1},
+                   {static_cast<int64_t>(Pointer::Still), static_cast<int64_t>(Pointer::OverPanel),
+                    static_cast<int64_t>(Pointer::OverStage)}})
     ->MeasureProcessCPUTime() // the audio thread's too
     ->Unit(benchmark::kMillisecond);
 

@@ -70,7 +70,7 @@ void stage_draw(Stage& stage, const StageWindow& window, const Rect2& stage_rect
     const StagePainter paint(batch, stage_item, stage_rect, theme);
     batch.clear();
     draw_background(paint, theme);
-    const std::optional<StageLayout> layout = StageLayout::current();
+    const std::optional<StageLayout> layout = StageLayout::current(stage_reach(paint.all_y()));
     if (!layout) {
         paint.flush(stage_item);
         return;

@@ -13,9 +13,6 @@ namespace {
 
 using Mode = StageInteractionMode;
 
-/// How far a note that has just begun to sound reaches beyond its place, in world units.
-constexpr float full_growth = 7;
-
 const Color overlap_color{1, 0, 1, 0.75f};
 
 /// The colours of one instrument's notes or points, by velocity or value.
@@ -74,7 +71,7 @@ inline NoteBox box_of(const StageView& view, const GroupLayout& group, const Not
     NoteBox box{view.x_of(saturating_add(note.song_pos, offset), note.length), group.row_of(note.pitch)};
     const float fade = note.grow_fade;
     if (fade > 0) [[unlikely]] {
-        const float growth = std::min(fade, 1.0f) * full_growth * view.scale;
+        const float growth = std::min(fade, 1.0f) * note_full_growth * view.scale;
         box = {box.x.inset(-growth), box.y.inset(-growth)};
     }
     return box;
@@ -84,6 +81,9 @@ inline NoteBox box_of(const StageView& view, const GroupLayout& group, const Not
 /// order; at one place a recorded note comes first.
 void for_each_visible_note(const StageFrame& frame, const GroupLayout& group, const MemberLayout& member,
                            auto visit) {
+    if (member.contents->notes.empty() && member.contents->recording_notes.empty()) {
+        return; // as most members of a large group are
+    }
     const TickRange view = frame.layout.view.ticks_in(frame.paint.all_x());
     const auto visit_if_visible = [&](const Note& note) {
         if (end_of(note) >= view.first && note.song_pos <= view.last && group.shows(note.pitch)) {
@@ -421,13 +421,17 @@ constexpr int64_t most_merged_rows = 1024;
 
 void draw_selectable_notes(const StageFrame& frame, const GroupLayout& group, const MemberLayout& member) {
     const StageView& view = frame.layout.view;
-    const Palette palette(member, Emphasis::Normal);
+    // Made for the first note in view, as a member of a large group most often has none.
+    std::optional<Palette> palette;
     OverlapFinder overlaps;
     const bool merges = group.row_count() <= most_merged_rows;
     std::optional<NoteRows> rows;
     walk_visible_notes(frame, group, member, [&](const Note& note) {
+        if (!palette) {
+            palette.emplace(member, Emphasis::Normal);
+        }
         if (merges && !rows) {
-            rows.emplace(frame.paint, group, palette, frame.stage.note_cells, frame.stage.note_cell_orders);
+            rows.emplace(frame.paint, group, *palette, frame.stage.note_cells, frame.stage.note_cell_orders);
         }
         const NoteBox box = box_of(view, group, note);
         const int64_t ticks = overlaps.add(note);
@@ -436,7 +440,7 @@ void draw_selectable_notes(const StageFrame& frame, const GroupLayout& group, co
         const bool plain = note.grow_fade <= 0 && box.x.from <= box.x.to && std::isfinite(box.x.size());
         if (rows && plain) {
             Color lit;
-            const Color* lit_color = note.play_fade > 0 ? &color_of(frame, note, palette, lit) : nullptr;
+            const Color* lit_color = note.play_fade > 0 ? &color_of(frame, note, *palette, lit) : nullptr;
             rows->add(box, static_cast<size_t>(note.pitch - group.low_pitch), note.velocity, lit_color,
                       mark.to);
             return;
@@ -444,7 +448,7 @@ void draw_selectable_notes(const StageFrame& frame, const GroupLayout& group, co
         if (rows) {
             rows->finish();
         }
-        draw_note(frame, box, note, palette);
+        draw_note(frame, box, note, *palette);
         if (ticks > 0) {
             frame.paint.quad(mark, box.y, overlap_color);
         }
@@ -533,11 +537,14 @@ void draw_step_curve(const StageFrame& frame, const LaneLayout& lane, std::span<
 
 void draw_points(const StageFrame& frame, const MemberLayout& member, const LaneLayout& lane,
                  Emphasis emphasis, auto chosen) {
-    const Palette palette(member, emphasis);
+    std::optional<Palette> palette; // for the first point drawn
     for (const ControlChange& change : visible_changes(frame, lane.contents->changes)) {
         if (chosen(change.id)) {
+            if (!palette) {
+                palette.emplace(member, emphasis);
+            }
             frame.paint.rimmed_diamond(frame.layout.point_at(lane, change.song_pos, change.value),
-                                       point_radius * frame.layout.view.scale, palette[change.value]);
+                                       point_radius * frame.layout.view.scale, (*palette)[change.value]);
         }
     }
 }
@@ -680,9 +687,12 @@ void stage_draw_paste_preview(const StageFrame& frame) {
         return;
     }
     const SelectionCopy& clipboard = model_state().selection_copy;
-    const GroupLayout* target = frame.layout.find_group(frame.stage.paste_group());
-    if (target && paste_target_instrument(target->group->id) != 0) {
-        stage_draw_paste_notes(frame, *target, clipboard.notes_of_instruments.front());
+    // Aimed at a group out of view, the paste shows nowhere.
+    const EntityId target = frame.stage.paste_group();
+    if (try_find<StageGroup>(target) && paste_target_instrument(target) != 0) {
+        if (const GroupLayout* laid_out = frame.layout.find_group(target)) {
+            stage_draw_paste_notes(frame, *laid_out, clipboard.notes_of_instruments.front());
+        }
     } else {
         draw_paste_at_sources(frame, clipboard);
     }

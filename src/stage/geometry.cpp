@@ -35,18 +35,34 @@ const Row* or_empty(const Row* row) {
     return row ? row : &empty;
 }
 
-/// Stacks the instrument's lanes from `top` down, and moves `top` below them.
-std::vector<LaneLayout> lay_out_lanes(const Instrument& instrument, const GroupLayout& group, float& top) {
+/// How far beyond its rows and lanes what belongs to a group may be drawn or grabbed: the grips of its edges,
+/// the lines they are drawn with, and a note that has just begun to sound.
+float reach_beyond_group(const StageView& view) {
+    constexpr float edges = 4;
+    return edges + note_full_growth * view.scale;
+}
+
+bool reaches(Extent y, Extent reach, const StageView& view) {
+    return reach.is_unbounded() || y.inset(-reach_beyond_group(view)).overlaps(reach);
+}
+
+/// Stacks the instrument's lanes from `top` down, and moves `top` below them. Only those in reach are kept.
+std::vector<LaneLayout> lay_out_lanes(const Instrument& instrument, const GroupLayout& group, Extent reach,
+                                      const StageView& view, float& top) {
     std::vector<LaneLayout> lanes;
     for (const ControlChangeGraph& graph : instrument.control_change_graphs) {
-        const auto* row = try_find_control_change_graph_contents(graph.id, model_state().editing_page);
-        lanes.push_back({&graph, or_empty(row), {top, top + group.lane_height}, group.row_height / 2});
+        const Extent y{top, top + group.lane_height};
         top += group.lane_height;
+        if (reaches(y, reach, view)) {
+            const auto* row = try_find_control_change_graph_contents(graph.id, model_state().editing_page);
+            lanes.push_back({&graph, or_empty(row), y, group.row_height / 2});
+        }
     }
     return lanes;
 }
 
-std::vector<MemberLayout> lay_out_members(const GroupLayout& group, const SelectableInstruments& selectable) {
+std::vector<MemberLayout> lay_out_members(const GroupLayout& group, const SelectableInstruments& selectable,
+                                          LaidOutMembers wanted, Extent reach, const StageView& view) {
     const IdList& ids = group.group->instruments;
     std::vector<MemberLayout> members;
     float lane_top = group.rows.to;
@@ -56,35 +72,75 @@ std::vector<MemberLayout> lay_out_members(const GroupLayout& group, const Select
             continue;
         }
         const bool is_selectable = selectable.contains(*instrument, *group.group);
+        if (!is_selectable && wanted == LaidOutMembers::Selectable) {
+            continue;
+        }
         members.push_back({
             .instrument = instrument,
             .contents = or_empty(try_find_instrument_contents(instrument->id, model_state().editing_page)),
             .editing = instrument->id == group.group->editing_instrument,
             .selectable = is_selectable,
             .hue = hue_of_member(index, ids.size()),
-            .lanes = is_selectable ? lay_out_lanes(*instrument, group, lane_top) : std::vector<LaneLayout>(),
+            .lanes = is_selectable ? lay_out_lanes(*instrument, group, reach, view, lane_top)
+                                   : std::vector<LaneLayout>(),
         });
     }
     return members;
 }
 
-GroupLayout lay_out_group(const StageGroup& group, const StageView& view,
-                          const SelectableInstruments& selectable, bool any_soloed) {
+/// A group's rows as the layout takes them: cut to what a float holds, and none where the range is inverted.
+struct TamedRows {
+    int64_t first_row;
+    int64_t low_pitch;
+    int64_t high_pitch;
+};
+
+TamedRows tamed_rows_of(const StageGroup& group) {
+    const int64_t high_pitch = tame_row(group.y_midi_note_end);
+    return {tame_row(group.y_pos), std::min(tame_row(group.y_midi_note_begin), high_pitch + 1), high_pitch};
+}
+
+/// The group's rows and the room that the song keeps for its lanes, without its members.
+GroupLayout place_group(const StageGroup& group, const StageView& view, bool any_soloed) {
     const float row_height = model_state().grid.cell_world_height * view.scale;
+    const TamedRows tamed = tamed_rows_of(group);
     GroupLayout layout{
         .group = &group,
-        .first_row = tame_row(group.y_pos),
-        .low_pitch = tame_row(group.y_midi_note_begin),
-        .high_pitch = tame_row(group.y_midi_note_end),
+        .first_row = tamed.first_row,
+        .low_pitch = tamed.low_pitch,
+        .high_pitch = tamed.high_pitch,
         .row_height = row_height,
         .lane_height = rows_per_lane * row_height,
         .lane_count = stage_group_graph_rows(group, any_soloed),
     };
-    layout.low_pitch = std::min(layout.low_pitch, layout.high_pitch + 1); // an inverted range has no rows
     const float top = view.translation.y + static_cast<float>(layout.first_row) * row_height;
     layout.rows = {top, top + static_cast<float>(layout.row_count()) * row_height};
-    layout.members = lay_out_members(layout, selectable);
     return layout;
+}
+
+/// The lanes that the layout gives the group's members: one for each graph of each selectable member.
+int64_t member_lane_count(const StageGroup& group, const SelectableInstruments& selectable) {
+    int64_t lanes = 0;
+    for (const EntityId id : group.instruments) {
+        const Instrument* instrument = try_find<Instrument>(id);
+        if (instrument && selectable.contains(*instrument, group)) {
+            lanes += std::ssize(instrument->control_change_graphs);
+        }
+    }
+    return lanes;
+}
+
+/// Whether anything of the group lies in reach: its rows, the lanes that the song keeps room for, and
+/// those that the layout gives its members, which differ only in a damaged song.
+bool group_reaches(const GroupLayout& group, const SelectableInstruments& selectable, Extent reach,
+                   const StageView& view) {
+    if (reach.is_unbounded() || reaches(group.rows_and_lanes(), reach, view)) {
+        return true;
+    }
+    const float member_lanes =
+        static_cast<float>(member_lane_count(*group.group, selectable)) * group.lane_height;
+    const Extent all{group.rows.from, std::max(group.lanes().to, group.rows.to + member_lanes)};
+    return reaches(all, reach, view);
 }
 
 /// Inside out while it holds no note.
@@ -158,10 +214,22 @@ const MemberLayout* GroupLayout::editing_member() const {
     return found == members.end() ? nullptr : &*found;
 }
 
-std::optional<StageLayout> StageLayout::current() {
+GroupRows stage_group_rows(const StageGroup& group, const SelectableInstruments& selectable) {
+    const TamedRows tamed = tamed_rows_of(group);
+    const int64_t notes_end = tamed.first_row + tamed.high_pitch - tamed.low_pitch + 1;
+    return {tamed.first_row, notes_end + rows_per_lane * member_lane_count(group, selectable)};
+}
+
+Page* StageLayout::page_to_lay_out() {
     const ModelState& song = model_state();
     Page* page = try_find<Page>(song.editing_page);
-    if (!page || !is_a_size(song.grid.cell_world_height) || !is_a_size(song.grid.beat_world_width)) {
+    const bool has_a_grid = is_a_size(song.grid.cell_world_height) && is_a_size(song.grid.beat_world_width);
+    return has_a_grid ? page : nullptr;
+}
+
+std::optional<StageLayout> StageLayout::current(Extent reach, LaidOutMembers members) {
+    Page* page = page_to_lay_out();
+    if (!page) {
         return std::nullopt;
     }
     const StageView view = StageView::current();
@@ -174,9 +242,12 @@ std::optional<StageLayout> StageLayout::current() {
     };
     const SelectableInstruments selectable;
     const bool any_soloed = any_instrument_is_soloed();
-    layout.groups.reserve(song.stage_groups.size());
-    for (const StageGroup& group : song.stage_groups) {
-        layout.groups.push_back(lay_out_group(group, view, selectable, any_soloed));
+    for (const StageGroup& group : model_state().stage_groups) {
+        GroupLayout placed = place_group(group, view, any_soloed);
+        if (group_reaches(placed, selectable, reach, view)) {
+            placed.members = lay_out_members(placed, selectable, members, reach, view);
+            layout.groups.push_back(std::move(placed));
+        }
     }
     return layout;
 }
@@ -204,6 +275,10 @@ const LaneLayout* StageLayout::find_lane(EntityId graph) const {
         }
     });
     return found;
+}
+
+Extent stage_reach(Extent wanted) {
+    return model_state().mouse_tool == WH_MouseToolType_EditVelocity ? unbounded : wanted;
 }
 
 Rect2 stage_velocity_overlay_rect(const StageLayout& layout) {

@@ -16,11 +16,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <vector>
 
 namespace wh {
+
+class SelectableInstruments;
 
 constexpr int64_t highest_midi_key = midi_key_count - 1;
 
@@ -34,6 +37,9 @@ constexpr float handle_radius = 8;
 
 /// The scale is this number raised to the zoom level.
 constexpr float zoom_base = 1.2f;
+
+/// How far a note that has just begun to sound reaches beyond its place, in world units.
+constexpr float note_full_growth = 7;
 
 /// A stretch of one axis.
 struct Extent {
@@ -49,10 +55,14 @@ struct Extent {
     /// As `holds`, with the far end included.
     bool touches(float value) const { return from <= value && value <= to; }
     bool overlaps(Extent other) const { return from < other.to && other.from < to; }
+    bool is_unbounded() const { return std::isinf(from) && from < 0 && std::isinf(to) && to > 0; }
     Extent ordered() const { return to < from ? Extent{to, from} : *this; }
     Extent inset(float by) const { return {from + by, to - by}; }
     Extent within(Extent outer) const { return {std::max(from, outer.from), std::min(to, outer.to)}; }
 };
+
+/// Of a layout that leaves no group out.
+constexpr Extent unbounded{-std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()};
 
 inline bool is_finite(godot::Vector2 point) {
     return std::isfinite(point.x) && std::isfinite(point.y);
@@ -210,15 +220,34 @@ struct GroupLayout {
     const MemberLayout* editing_member() const;
 };
 
+/// The rows of the world that a group's note rows and its members' lanes take.
+struct GroupRows {
+    int64_t first;
+    int64_t end; ///< the row after the last lane that the layout gives a member
+};
+
+/// As the layout places them.
+GroupRows stage_group_rows(const StageGroup& group, const SelectableInstruments& selectable);
+
+/// Which members of its groups a layout holds. What a press takes is of selectable members alone.
+enum class LaidOutMembers { All, Selectable };
+
 struct StageLayout {
     StageView view;
     Page* page;
     Extent page_x; ///< from tick 0 to the page's length
     Extent full_x; ///< with the intro and the outro
+    /// Those in reach, in the song's order.
     std::vector<GroupLayout> groups;
 
-    /// None without an editing page, or with a grid whose cells have no size.
-    static std::optional<StageLayout> current();
+    /// None without an editing page, or with a grid whose cells have no size. Of the groups, and of their
+    /// lanes, it lays out only those that something drawn or grabbed within `reach` may belong to: a song of
+    /// thousands of groups is laid out in the time of the few in view. `reach` is in stage-local pixels.
+    static std::optional<StageLayout> current(Extent reach = unbounded,
+                                              LaidOutMembers members = LaidOutMembers::All);
+
+    /// The editing page, where a layout can be made.
+    static Page* page_to_lay_out();
 
     godot::Rect2 intro_tab() const;
     godot::Rect2 outro_tab() const;
@@ -242,6 +271,10 @@ struct StageLayout {
         }
     }
 };
+
+/// `wanted`, or all of the stack while the velocity tool is in use: its box spans the selected notes of every
+/// group, wherever they lie.
+Extent stage_reach(Extent wanted);
 
 /// The box of the velocity tool: around the selected notes, and tall enough to aim in. Empty without them.
 godot::Rect2 stage_velocity_overlay_rect(const StageLayout& layout);

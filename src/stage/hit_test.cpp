@@ -339,7 +339,10 @@ void stage_hit_test(Stage& stage, const StageWindow& window, Vector2 pointer, co
     stage.hover_basis = stage_hover_basis(view, pointer, stage_rect);
     stage.cursor_world_pos = view.to_world(pointer);
     stage.cursor_song_pos = world_x_to_song_pos(stage.cursor_world_pos.x);
-    if (const std::optional<StageLayout> layout = StageLayout::current()) {
+    // The groups and lanes that hold the pointer, or whose edges lie near it, and what of them can be taken.
+    const std::optional<StageLayout> layout =
+        StageLayout::current(stage_reach({pointer.y, pointer.y}), LaidOutMembers::Selectable);
+    if (layout) {
         HitTest(stage, *layout, window.theme(), pointer, stage_rect.size).run();
     }
 }

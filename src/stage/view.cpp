@@ -1,6 +1,7 @@
 #include "stage/view.hpp"
 
 #include "editing/instruments.hpp"
+#include "editing/selection.hpp"
 #include "stage/geometry.hpp"
 
 #include <cmath>
@@ -73,27 +74,26 @@ float fitting_scale(Vector2 room, Vector2 content) {
     return std::isfinite(scale) ? std::max(scale, least_fit_scale) : 1;
 }
 
-/// The first row of any group and the one after the last row of any group or lane.
-Extent content_rows(const StageLayout& layout) {
+/// The first row of any group and the one after the last row of any group or lane, as the layout places them.
+Extent content_rows() {
+    const SelectableInstruments selectable;
+    const ModelList<StageGroup>& groups = model_state().stage_groups;
     Extent rows{std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest()};
-    for (const GroupLayout& group : layout.groups) {
-        int64_t end = group.first_row + group.row_count();
-        for (const MemberLayout& member : group.members) {
-            end += rows_per_lane * std::ssize(member.lanes);
-        }
-        rows.from = std::min(rows.from, static_cast<float>(group.first_row));
-        rows.to = std::max(rows.to, static_cast<float>(end));
+    for (const StageGroup& group : groups) {
+        const GroupRows taken = stage_group_rows(group, selectable);
+        rows.from = std::min(rows.from, static_cast<float>(taken.first));
+        rows.to = std::max(rows.to, static_cast<float>(taken.end));
     }
-    return layout.groups.empty() ? Extent() : rows;
+    return groups.empty() ? Extent() : rows;
 }
 
 std::optional<Rect2> content_rect() {
-    const std::optional<StageLayout> layout = StageLayout::current();
-    if (!layout) {
+    const Page* page = StageLayout::page_to_lay_out();
+    if (!page) {
         return std::nullopt;
     }
-    const TickRange ticks = full_range_of(*layout->page);
-    const Extent rows = content_rows(*layout);
+    const TickRange ticks = full_range_of(*page);
+    const Extent rows = content_rows();
     const float cell = model_state().grid.cell_world_height;
     return rect_of({song_pos_to_world_x(ticks.first), song_pos_to_world_x(ticks.last)},
                    {rows.from * cell, rows.to * cell});

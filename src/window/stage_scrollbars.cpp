@@ -18,8 +18,7 @@ constexpr float held_opacity = 0.8f;
 constexpr float track_opacity = 0.2f;
 
 /// Counted from the view's own edge, so that the value which a drag gives is the distance to pan.
-GuiScrollRange scroll_range(GuiAxis axis, float view_size) {
-    const Rect2 content = stage_get_content_rect();
+GuiScrollRange scroll_range(GuiAxis axis, float view_size, const Rect2& content) {
     const float scale = stage_view_scale();
     const Vec2 translation = model_state().pan_zoom.view_matrix_translation;
     const float content_start =
@@ -35,11 +34,11 @@ void pan_view(GuiAxis axis, float distance) {
     PanZoom_view_matrix_translation_set(translation);
 }
 
-void build_scrollbar(GuiContext& ctx, GuiAxis axis, Vector2 view_size) {
+void build_scrollbar(GuiContext& ctx, GuiAxis axis, Vector2 view_size, const Rect2& content) {
     const auto track = gui_begin_node(ctx);
     track->set_size(gui_fill, axis == GUI_X ? GuiSize(thickness) : gui_fill);
     GuiNode& handle = gui_make_node(ctx).fill_parent();
-    const GuiScrollRange range = scroll_range(axis, view_size[axis]);
+    const GuiScrollRange range = scroll_range(axis, view_size[axis], content);
     const GuiValueChange bar =
         axis == GUI_X ? gui_h_scrollbar(ctx, handle, range) : gui_v_scrollbar(ctx, handle, range);
     if (bar.value) {
@@ -59,6 +58,8 @@ void MyGui::build_stage_scrollbars(const BuildContext& build) {
     if (stage_size == Vector2()) {
         return;
     }
+    // Once for both bars, as it walks every group; a pan leaves it as it is.
+    const Rect2 content = stage_get_content_rect();
     const auto margin = gui_begin_margin(ctx, gap);
     const auto row = gui_begin_hbox(ctx, CrossAlign::Start, gap);
     row->fill_parent();
@@ -66,11 +67,11 @@ void MyGui::build_stage_scrollbars(const BuildContext& build) {
         const auto left = gui_begin_vbox(ctx, CrossAlign::Start, gap);
         left->fill_parent();
         gui_make_node(ctx).fill_parent();
-        build_scrollbar(ctx, GUI_X, stage_size);
+        build_scrollbar(ctx, GUI_X, stage_size, content);
     }
     const auto right = gui_begin_vbox(ctx, CrossAlign::Start, gap);
     right->set_size(thickness, gui_fill);
-    build_scrollbar(ctx, GUI_Y, stage_size);
+    build_scrollbar(ctx, GUI_Y, stage_size, content);
     gui_make_node(ctx).set_size(gui_fill, thickness);
 }
 

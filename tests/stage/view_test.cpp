@@ -307,6 +307,74 @@ const StorageEdit storage_edits[] = {
     },
 };
 
+/// A stack of groups many times the stage's height.
+struct LongStack : StageTest {
+    LongStack() { add_instruments_as_a_reader_does(group_count, true, false); }
+
+    static constexpr int64_t group_count = 200;
+
+    /// The groups that a layout of `reach` holds.
+    static std::vector<EntityId> laid_out(Extent reach) {
+        std::vector<EntityId> ids;
+        const std::optional<StageLayout> layout = StageLayout::current(reach);
+        for (const GroupLayout& group : layout->groups) {
+            ids.push_back(group.group->id);
+        }
+        return ids;
+    }
+
+    /// The groups whose rows or lanes lie within `y`, of a layout of all.
+    static std::vector<EntityId> lying_within(Extent y) {
+        std::vector<EntityId> ids;
+        const std::optional<StageLayout> layout = StageLayout::current();
+        for (const GroupLayout& group : layout->groups) {
+            if (group.rows_and_lanes().overlaps(y)) {
+                ids.push_back(group.group->id);
+            }
+        }
+        return ids;
+    }
+
+    static float top_of(const StageGroup& group) {
+        return translation().y + static_cast<float>(group.y_pos) * model_state().grid.cell_world_height;
+    }
+};
+
+// The view at the stack's top, in its middle and at its end.
+TEST_F(LongStack, LaysOutOnlyTheGroupsThatTheStageOrThePointerReaches) {
+    const float stack_height =
+        top_of(model_state().stage_groups.back()) - top_of(model_state().stage_groups.front());
+    for (const float scrolled : {0.0f, stack_height / 2, stack_height}) {
+        SCOPED_TRACE(scrolled);
+        PanZoom_view_matrix_translation_set({tick_zero_x, rows_top - scrolled});
+        const Extent stage_y{0, rect.size.y};
+        // Whatever shows, and a note that grows out of the next group's top row; nothing a group further.
+        EXPECT_THAT(laid_out(stage_y), testing::IsSupersetOf(lying_within(stage_y)));
+        EXPECT_THAT(laid_out(stage_y), testing::IsSubsetOf(lying_within(stage_y.inset(-20))));
+        EXPECT_THAT(laid_out(stage_y), testing::SizeIs(testing::Le(3)));
+        const Extent pointer{700, 700};
+        EXPECT_THAT(laid_out(pointer), testing::IsSupersetOf(lying_within(pointer.inset(-5))));
+        EXPECT_THAT(laid_out(pointer), testing::SizeIs(testing::Le(2)));
+    }
+}
+
+/// Far down the stack the pointer finds the group under it, its rows, its edges and its keys.
+TEST_F(LongStack, FindsWhatLiesUnderThePointerAnywhere) {
+    const StageGroup& group = model_state().stage_groups[group_count - 3];
+    PanZoom_view_matrix_translation_set({tick_zero_x, rows_top - (top_of(group) - translation().y)});
+    ASSERT_FLOAT_EQ(top_of(group), rows_top);
+    move(at(768, 60));
+    EXPECT_EQ(std::tuple(stage.hit_kind, stage.hover_group, stage.hover_pitch),
+              std::tuple(StageHitKind::EmptyNoteRows, group.id, int64_t{60}));
+    move({700, rows_top + 1});
+    EXPECT_EQ(std::tuple(stage.hit_kind, stage.hit_id), std::tuple(StageHitKind::GroupTopEdge, group.id));
+    move({700, rows_bottom + 1});
+    EXPECT_EQ(std::tuple(stage.hit_kind, stage.hit_id), std::tuple(StageHitKind::GroupBottomEdge, group.id));
+    move({50, at(0, 61).y});
+    EXPECT_EQ(std::tuple(stage.hit_kind, stage.hit_id, stage.hit_pitch),
+              std::tuple(StageHitKind::PianoKey, group.id, 61));
+}
+
 struct LitNotes : StageTest, testing::WithParamInterface<StorageEdit> {};
 
 // Under the address sanitizer, a lit note left pointing into storage that the edit freed or moved shows here.
