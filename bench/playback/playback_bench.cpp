@@ -69,9 +69,14 @@ void audio_thread_of_a_silent_song(benchmark::State& state) {
 }
 BENCHMARK(audio_thread_of_a_silent_song)->Iterations(300)->Unit(benchmark::kMillisecond);
 
-void render(benchmark::State& state, const char* soundfont) {
+/// With `unpacked`, a first render that is not timed unpacks the samples, as the previous release did at the
+/// start.
+void render(benchmark::State& state, const char* soundfont, bool unpacked = false) {
     Studio studio(soundfont);
     const std::string song = studio.import_real_song();
+    if (unpacked) {
+        synth->render_song("user://song.wav");
+    }
     const std::string command = "fluidsynth -niq -F '" + song + ".wav' '" + soundfont + "' '" + song + "'";
     double ours = 0;
     double theirs = 0;
@@ -93,6 +98,11 @@ BENCHMARK_CAPTURE(render, small_soundfont, small_soundfont)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(render, default_soundfont, default_soundfont)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(render, default_soundfont_unpacked, default_soundfont, true)
+    ->Name("render/default_soundfont, its samples unpacked")
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -226,6 +226,19 @@ void SampleLoader::load(const ChannelSet& channels) {
     }
 }
 
+void SampleLoader::load(const std::vector<PresetChoice>& presets) {
+    const std::scoped_lock lock(mutex_);
+    for (const PresetChoice& preset : presets) {
+        if (preset.channel >= 0 && static_cast<size_t>(preset.channel) < synth_channel_count &&
+            std::ranges::find(presets_to_load_, preset) == presets_to_load_.end()) {
+            presets_to_load_.push_back(preset);
+        }
+    }
+    if (!presets_to_load_.empty()) {
+        work_.notify_one();
+    }
+}
+
 bool SampleLoader::wait_until_loaded(std::chrono::milliseconds most) {
     std::unique_lock lock(mutex_);
     return loaded_.wait_for(lock, most, [this] { return !has_work(); });
@@ -257,7 +270,7 @@ void SampleLoader::run() {
             if (soundfont_to_load_ == path) {
                 soundfont_to_load_.clear();
             }
-        } else if (!load_channel(lock, next_channel())) {
+        } else if (next_channel() >= 0 ? !load_channel(lock, next_channel()) : !load_preset(lock)) {
             return;
         }
         loaded_.notify_all();
@@ -266,7 +279,7 @@ void SampleLoader::run() {
 
 // Under `mutex_`.
 bool SampleLoader::has_work() const {
-    return !soundfont_to_load_.empty() || next_channel() >= 0;
+    return !soundfont_to_load_.empty() || next_channel() >= 0 || !presets_to_load_.empty();
 }
 
 // A channel whose notes wait comes first. Under `mutex_`.
@@ -299,16 +312,7 @@ bool SampleLoader::load_channel(std::unique_lock<std::mutex>& lock, int64_t chan
     const int32_t program = channels_[static_cast<size_t>(channel)].program;
     lock.unlock();
     const int32_t bank = live_bank(channel);
-    {
-        // Pinned, its samples stay for as long as the soundfont.
-        const OwnCalls own;
-        fluid_synth_bank_select(own_.get(), static_cast<int>(channel), bank);
-        fluid_synth_program_change(own_.get(), static_cast<int>(channel), program);
-        if (fluid_preset_t* preset = fluid_synth_get_channel_preset(own_.get(), static_cast<int>(channel))) {
-            fluid_synth_pin_preset(own_.get(), own_soundfont_id_, fluid_preset_get_banknum(preset),
-                                   fluid_preset_get_num(preset));
-        }
-    }
+    select_and_pin({static_cast<int32_t>(channel), bank, program});
     lock.lock();
     if (quitting_) {
         return false;
@@ -328,6 +332,29 @@ bool SampleLoader::load_channel(std::unique_lock<std::mutex>& lock, int64_t chan
         send_to(live_, message);
     }
     return true;
+}
+
+// A preset that is asked for again selects at once, as its samples are there. False once the loader is to
+// end.
+bool SampleLoader::load_preset(std::unique_lock<std::mutex>& lock) {
+    const PresetChoice preset = presets_to_load_.front();
+    lock.unlock();
+    select_and_pin(preset);
+    lock.lock();
+    // Only this thread takes them off.
+    presets_to_load_.erase(presets_to_load_.begin());
+    return !quitting_;
+}
+
+// Pinned, its samples stay for as long as the soundfont. On the loading thread, without `mutex_`.
+void SampleLoader::select_and_pin(const PresetChoice& choice) {
+    const OwnCalls own;
+    fluid_synth_bank_select(own_.get(), choice.channel, choice.bank);
+    fluid_synth_program_change(own_.get(), choice.channel, choice.program);
+    if (fluid_preset_t* preset = fluid_synth_get_channel_preset(own_.get(), choice.channel)) {
+        fluid_synth_pin_preset(own_.get(), own_soundfont_id_, fluid_preset_get_banknum(preset),
+                               fluid_preset_get_num(preset));
+    }
 }
 
 int32_t SampleLoader::live_bank(int64_t channel) const {

@@ -44,6 +44,16 @@ struct ChannelMessage {
     int32_t second = 0;
 };
 
+/// What a channel selects: FluidSynth resolves a bank and a program by the channel, as a drum channel
+/// takes its presets from the drum bank.
+struct PresetChoice {
+    int32_t channel = 0;
+    int32_t bank = 0;
+    int32_t program = 0;
+
+    bool operator==(const PresetChoice&) const = default;
+};
+
 /// Hands it to `synth` at once.
 void send_to(_fluid_synth_t* synth, const ChannelMessage& message);
 
@@ -72,6 +82,9 @@ public:
 
     /// Starts to load what `channels` are to select, so that they need not wait at their next notes.
     void load(const ChannelSet& channels);
+    /// Starts to load the samples of `presets` for another synthesizer of the same soundfont, which then
+    /// finds them unpacked; they stay until the soundfont is replaced. The live channels are not touched.
+    void load(const std::vector<PresetChoice>& presets);
     /// Waits until nothing that was asked for is loading, for at most `most`. False if something still is.
     bool wait_until_loaded(std::chrono::milliseconds most);
 
@@ -100,6 +113,8 @@ private:
     int64_t next_channel() const;
     void load_own_soundfont(const std::string& utf8_path);
     bool load_channel(std::unique_lock<std::mutex>& lock, int64_t channel);
+    bool load_preset(std::unique_lock<std::mutex>& lock);
+    void select_and_pin(const PresetChoice& preset);
     void request(int64_t channel);
     int32_t live_bank(int64_t channel) const;
 
@@ -114,6 +129,8 @@ private:
     std::condition_variable work_;
     std::condition_variable loaded_;
     std::array<ChannelState, synth_channel_count> channels_;
+    /// Asked for by another synthesizer, after the live channels' own.
+    std::vector<PresetChoice> presets_to_load_;
     /// The soundfont that the live synthesizer has and ours has still to load; empty when they agree.
     std::string soundfont_to_load_;
     bool quitting_ = false;

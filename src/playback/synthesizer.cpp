@@ -18,7 +18,6 @@ namespace wh {
 namespace {
 
 constexpr float unity_gain = 1.0f;
-constexpr int reset_presets = 1;
 constexpr int keep_presets = 0;
 
 /// Left and right.
@@ -153,18 +152,19 @@ bool Synthesizer::start(size_t groups) {
     return true;
 }
 
-// FluidSynth takes paths in UTF-8 on every system. The live one leaves the channels' presets to the loader.
+// FluidSynth takes paths in UTF-8 on every system. The live one leaves the channels' presets to the loader;
+// on an offline one a channel selects only when it is told to, so that none unpacks the samples of a preset
+// that it never sounds, as FluidSynth's reset would for bank 0, program 0 on every channel.
 bool Synthesizer::load_soundfont(const std::filesystem::path& path) {
     const std::u8string name = path.u8string();
     const std::string utf8(name.begin(), name.end());
-    const int presets = loader_ ? keep_presets : reset_presets;
     const auto replace = [&] {
-        const int id = fluid_synth_sfload(handle(), utf8.c_str(), presets);
+        const int id = fluid_synth_sfload(handle(), utf8.c_str(), keep_presets);
         if (id == FLUID_FAILED) {
             return false;
         }
         if (soundfont_) {
-            fluid_synth_sfunload(handle(), fluid_sfont_get_id(soundfont_), presets);
+            fluid_synth_sfunload(handle(), fluid_sfont_get_id(soundfont_), keep_presets);
         }
         soundfont_ = fluid_synth_get_sfont_by_id(handle(), id);
         return true;
@@ -230,6 +230,12 @@ void Synthesizer::program_change(int64_t channel, int64_t program) {
 void Synthesizer::load_presets(const ChannelSet& channels) {
     if (loader_) {
         loader_->load(channels);
+    }
+}
+
+void Synthesizer::load_presets(const std::vector<PresetChoice>& presets) {
+    if (loader_) {
+        loader_->load(presets);
     }
 }
 

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <vector>
 
 struct _fluid_hashtable_t;
 struct _fluid_sfont_t;
@@ -57,6 +58,9 @@ public:
     /// Starts to load, aside, the samples of what the program changes of the last `channels` asked for, so
     /// that their next notes need not wait. Live only; the caller does not wait.
     void load_presets(const ChannelSet& channels);
+    /// Starts to load, aside, the samples of `presets`, which another synthesizer of the same soundfont then
+    /// selects without unpacking them again. Live only; the caller does not wait.
+    void load_presets(const std::vector<PresetChoice>& presets);
     /// Waits until the live one has loaded all that it was asked to, for at most `most`. False if it has not.
     bool wait_for_presets(std::chrono::milliseconds most);
     void channel_control_change(int64_t channel, int64_t controller, int64_t value);

@@ -122,6 +122,20 @@ void schedule_events(Sequencer& sequencer, const Timeline& timeline, const Instr
     }
 }
 
+/// What the render's channels select, in the order in which they do. An instrument whose channel the
+/// synthesizer lacks selects nothing.
+std::vector<PresetChoice> presets_of_the_song() {
+    std::vector<PresetChoice> presets;
+    for (const Instrument& instrument : model_state().instruments) {
+        if (static_cast<uint64_t>(channel_of(instrument)) < synth_channel_count) {
+            presets.push_back({saturating_cast<int32_t>(channel_of(instrument)),
+                               saturating_cast<int32_t>(bank_of(instrument)),
+                               saturating_cast<int32_t>(program_of(instrument))});
+        }
+    }
+    return presets;
+}
+
 } // namespace
 
 struct WavRender::Work {
@@ -168,7 +182,7 @@ Failure WavRender::start(const std::filesystem::path& soundfont, Synthesizer* li
     work.soundfont = soundfont;
     if (live) {
         work.live = live;
-        live->load_presets(work.settings.channels);
+        live->load_presets(presets_of_the_song());
     }
     work.sequencer = std::make_unique<Sequencer>(*work.synthesizer);
     work.mixer.positions = DelayPositions::at_start(work.settings.delay_time);

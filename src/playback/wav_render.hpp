@@ -20,8 +20,9 @@ class Synthesizer;
 class WavRender {
 public:
     /// The song must not change until the render has finished. `soundfont` is a path of the system's, or
-    /// empty; without one that loads, the file is silent. The samples that `live`, if given, loads from the
-    /// same soundfont are not unpacked again.
+    /// empty; without one that loads, the file is silent. `live`, if given, unpacks the song's samples
+    /// aside and keeps them for as long as its soundfont, so that neither this render nor the next unpacks
+    /// them again.
     WavRender(const godot::String& path, const std::filesystem::path& soundfont, Synthesizer* live = nullptr);
     /// Leaves nothing of a file that it has not finished.
     ~WavRender();

@@ -7,8 +7,10 @@
 
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <numbers>
 #include <sstream>
 
@@ -267,6 +269,33 @@ TEST_F(Render, EchoesOnTimeAndRestartsTheLiveEcho) {
     EXPECT_GT(wet.loudest_at(1.1), 1000);
     EXPECT_EQ(DelayUnit_append_pos_get(), 0);
     EXPECT_EQ(DelayUnit_playback_pos_get(), -44100);
+}
+
+/// Silences every sample of a soundfont file in place, and leaves its presets and its time of change as they
+/// were, so that only a synthesizer that reads the samples again hears the silence.
+void silence_the_samples(const std::filesystem::path& soundfont) {
+    const auto changed = std::filesystem::last_write_time(soundfont);
+    std::fstream file(soundfont, std::ios::binary | std::ios::in | std::ios::out);
+    std::string bytes{std::istreambuf_iterator<char>(file), {}};
+    const size_t chunk = bytes.find("smpl");
+    ASSERT_NE(chunk, std::string::npos);
+    uint32_t size = 0;
+    std::memcpy(&size, bytes.data() + chunk + 4, sizeof(size));
+    file.seekp(static_cast<std::streamoff>(chunk + 8));
+    file << std::string(size, '\0');
+    file.close();
+    std::filesystem::last_write_time(soundfont, changed);
+}
+
+TEST_F(Render, UnpacksEachSampleOnceForAllRendersOfASoundfont) {
+    std::filesystem::copy_file(small_soundfont, engine.user_dir() / "font.sf2");
+    synth->load_soundfont("user://font.sf2");
+    add_note(0, 72, beat);
+    const Sound first = render();
+    ASSERT_GT(first.loudest_at(0.2), 1000);
+
+    silence_the_samples(engine.user_dir() / "font.sf2");
+    EXPECT_EQ(render().samples, first.samples);
 }
 
 TEST_F(Render, IsSilentWithoutASoundfont) {
