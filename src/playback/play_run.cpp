@@ -74,6 +74,22 @@ bool in_single_page_mode() {
     return inner_loop_lies_ahead() || player.playing_arrange_entry == 0 || player.solo_page;
 }
 
+/// A page of length 0, as a split in its intro leaves, takes none; nor does a short one at the fastest tempo.
+bool takes_time(const Page& page, int64_t from_ticks, int64_t to_ticks) {
+    return page_ticks_to_usec(page, to_ticks) > page_ticks_to_usec(page, from_ticks);
+}
+
+/// Whether moving on from the page before `next` would never reach a page that takes time: only around a
+/// looped arrangement whose every entry that plays takes none.
+bool arrangement_lap_takes_no_time(const PageArrangeEntry& next) {
+    const auto takes_no_time = [](const PageArrangeEntry& entry) {
+        const Page* page = try_find<Page>(entry.page);
+        return entry.skip || !page || !takes_time(*page, 0, page->length);
+    };
+    return takes_no_time(next) && model_state().player.loop &&
+           std::ranges::all_of(model_state().page_arrangement, takes_no_time);
+}
+
 const PageArrangeEntry* player_next_arrange_entry() {
     const ModelState& song = model_state();
     const auto& entries = song.page_arrangement;
@@ -130,7 +146,7 @@ bool PlayRun::pass(int64_t now_usec) {
         seek(*page, start_ticks_);
     }
     clock_usec = now_usec;
-    if (!follow_page_end(*page)) {
+    if (!follow_page_ends()) {
         return false;
     }
 
@@ -198,38 +214,50 @@ void PlayRun::drop_ended_overlaps() {
     }
 }
 
-bool PlayRun::follow_page_end(const Page& page) {
-    const PageEnd end = page_end(page);
-    expect_tick(page, end.ticks);
-    if (!has_reached(page, end.ticks)) {
-        return true;
-    }
-    switch (end.then) {
-    case PageEnd::Then::Advance:
-        return advance(page, *end.next);
-    case PageEnd::Then::Repeat:
-        catch_up(page, end.ticks);
-        seek(page, end.repeat_from);
-        return true;
-    case PageEnd::Then::Stop:
-        break;
+// A page that takes no time ends where it begins, so that one pass may meet several ends. Each page that it
+// moves on to takes time, or lies on the way to one that does, so it comes to an end that lies ahead.
+bool PlayRun::follow_page_ends() {
+    for (const Page* page = try_find<Page>(main_state.page); page; page = try_find<Page>(main_state.page)) {
+        const PageEnd end = page_end(*page);
+        if (!has_reached(*page, end.ticks)) {
+            expect_tick(*page, end.ticks);
+            return true;
+        }
+        switch (end.then) {
+        case PageEnd::Then::Advance:
+            if (!advance(*page, *end.next)) {
+                return false;
+            }
+            break;
+        case PageEnd::Then::Repeat:
+            catch_up(*page, end.ticks);
+            seek(*page, end.repeat_from);
+            break;
+        case PageEnd::Then::Stop:
+            return false;
+        }
     }
     return false;
 }
 
+// A loop that takes no time would start again on every pass, and never let the clock reach anything else:
+// such a page, or arrangement, plays once.
 PlayRun::PageEnd PlayRun::page_end(const Page& page) const {
     if (!in_single_page_mode()) {
         const PageArrangeEntry* next = player_next_arrange_entry();
-        return next ? PageEnd{page.length.get(), PageEnd::Then::Advance, next} : PageEnd{outro_end(page)};
+        return next && !arrangement_lap_takes_no_time(*next)
+                   ? PageEnd{page.length.get(), PageEnd::Then::Advance, next}
+                   : PageEnd{outro_end(page)};
     }
     const Player& player = model_state().player;
     const int64_t inner_start = player.inner_loop_start_ticks;
     const int64_t inner_end = player.inner_loop_end_ticks;
     // An inner loop that was cleared during the run would otherwise restart on every pass.
-    if (inner_loop_at_start && inner_start < inner_end) {
+    if (inner_loop_at_start && inner_start < inner_end && takes_time(page, inner_start, inner_end)) {
         return {inner_end, PageEnd::Then::Repeat, nullptr, inner_start};
     }
-    return player.loop ? PageEnd{page.length.get(), PageEnd::Then::Repeat} : PageEnd{outro_end(page)};
+    return player.loop && takes_time(page, 0, page.length) ? PageEnd{page.length.get(), PageEnd::Then::Repeat}
+                                                           : PageEnd{outro_end(page)};
 }
 
 bool PlayRun::advance(const Page& page, const PageArrangeEntry& next) {

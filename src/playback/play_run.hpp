@@ -93,7 +93,8 @@ private:
         int64_t repeat_from = 0;
     };
 
-    bool follow_page_end(const Page& page);
+    /// False once the run has ended.
+    bool follow_page_ends();
     PageEnd page_end(const Page& page) const;
     bool advance(const Page& page, const PageArrangeEntry& next);
     void catch_up(const Page& page, int64_t ticks);

@@ -186,6 +186,35 @@ TEST_F(RunLoop, LoopsAnArrangementOfOneEntryOverItself) {
                                        "2010 on 0 61 100", "2015 off 0 61 100"}));
 }
 
+// A page of length 0 ends where it begins.
+TEST_F(RunLoop, PlaysALoopThatTakesNoTimeOnce) {
+    Page_length_set(page, 0);
+    Page_outro_length_set(page, 100);
+    add_note(0, 60, 50);
+    Player_loop_set(true);
+    for (const bool solo_page : {false, true}) {
+        SCOPED_TRACE(solo_page ? "the page alone" : "the arrangement");
+        Player_solo_page_set(solo_page);
+        run.reset();
+        now = -1;
+        ended = false;
+
+        EXPECT_EQ(play_to(1000), (Messages{"0 cc 0 121 0", "0 on 0 60 100", "50 off 0 60 100", "100 end"}));
+    }
+}
+
+TEST_F(RunLoop, MovesOverAPageThatTakesNoTimeInTheSamePass) {
+    const EntityId empty = append_page(0);
+    Page_outro_length_set(empty, 100);
+    add_note_on_page(empty, 20, 70);
+    add_note_on_page(append_page(500), 0, 80);
+
+    EXPECT_EQ(play_to(1000),
+              (Messages{"0 cc 0 121 0", "1000 cc 0 121 0", "1000 cc 0 121 0", "1000 on 0 80 100"}));
+    EXPECT_EQ(run->next_due_usec(), clock_at_start + 1020 * usec_per_tick);
+    EXPECT_EQ(player.playing_arrange_entry, page_arrangement_at(2));
+}
+
 TEST_F(RunLoop, DoesNotPlayOnFromAnIntroWhoseTurnNeverCame) {
     const EntityId next = append_page(500);
     Page_intro_length_set(next, 100);
@@ -298,7 +327,8 @@ TEST_F(RunLoop, SurvivesTheMostExtremeNumbers) {
             run.reset();
             jump_to(0);
             jump_to(1'000'000);
-            EXPECT_FALSE(ended);
+            // At the fastest tempo the page takes no time, and its loop plays once.
+            EXPECT_EQ(ended, bpm == 1e30f) << bpm << " bpm from " << playhead;
         }
     }
 }

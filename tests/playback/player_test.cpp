@@ -177,6 +177,18 @@ TEST_F(Transport, AnEditWakesTheThreadForWhatItBringsDue) {
     hooks().midi_out_player_notice_edit = nullptr;
 }
 
+TEST_F(Transport, RestsAndEndsAfterALoopThatTakesNoTime) {
+    Page_length_set(page, 0);
+    Page_outro_length_set(page, beat);
+    Player_loop_set(true);
+    start();
+    EXPECT_TRUE(eventually([this] { return transport->has_caught_up(); }));
+
+    engine.advance(usec_per_beat);
+    await_idle();
+    EXPECT_THAT(device.take(), IsEmpty());
+}
+
 TEST_F(Transport, PassesInputThroughOnTheInputChannel) {
     Player_midi_input_channel_set(2);
     input(MIDI_MESSAGE_NOTE_ON, 60, 90);
