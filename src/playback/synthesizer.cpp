@@ -18,7 +18,7 @@ namespace wh {
 namespace {
 
 constexpr float unity_gain = 1.0f;
-constexpr int reset_presets = 1;
+/// A reset would select a preset on every channel, and unpack its samples, whether or not it sounds.
 constexpr int keep_presets = 0;
 
 /// Left and right.
@@ -153,18 +153,18 @@ bool Synthesizer::start(size_t groups) {
     return true;
 }
 
-// FluidSynth takes paths in UTF-8 on every system. The live one leaves the channels' presets to the loader.
+// FluidSynth takes paths in UTF-8 on every system. Each channel selects its preset at its program change:
+// the live one's through the loader, a render's as it sets its instruments up.
 bool Synthesizer::load_soundfont(const std::filesystem::path& path) {
     const std::u8string name = path.u8string();
     const std::string utf8(name.begin(), name.end());
-    const int presets = loader_ ? keep_presets : reset_presets;
     const auto replace = [&] {
-        const int id = fluid_synth_sfload(handle(), utf8.c_str(), presets);
+        const int id = fluid_synth_sfload(handle(), utf8.c_str(), keep_presets);
         if (id == FLUID_FAILED) {
             return false;
         }
         if (soundfont_) {
-            fluid_synth_sfunload(handle(), fluid_sfont_get_id(soundfont_), presets);
+            fluid_synth_sfunload(handle(), fluid_sfont_get_id(soundfont_), keep_presets);
         }
         soundfont_ = fluid_synth_get_sfont_by_id(handle(), id);
         return true;

@@ -173,6 +173,18 @@ TEST_F(SynthHost, LoadsAnInstrumentsSamplesOnlyOnceItIsToSound) {
         eventually([] { return test::selected_program(0) == violin && synth->synthesizer()->has_voices(); }));
 }
 
+// A render sets each of its instruments up itself; a preset selected on every other channel would unpack
+// its samples on the window's thread, which takes a second for a piano.
+TEST(RenderSynthesizer, SelectsNoPresetWithItsSoundfont) {
+    const std::unique_ptr<Synthesizer> offline = Synthesizer::create_offline(2);
+    ASSERT_TRUE(offline->load_soundfont(small_soundfont));
+    for (int channel = 0; channel < static_cast<int>(synth_channel_count); ++channel) {
+        EXPECT_EQ(fluid_synth_get_channel_preset(offline->handle(), channel), nullptr) << channel;
+    }
+    offline->program_change(3, 40);
+    EXPECT_NE(fluid_synth_get_channel_preset(offline->handle(), 3), nullptr);
+}
+
 // A soundfont of compressed samples takes long to unpack a piano: long enough to see who waits for it.
 TEST_F(SynthHost, WaitsForSamplesOnlyOnTheChannelThatNeedsThem) {
     constexpr const char* compressed_soundfont = "/usr/share/sounds/sf3/MuseScore_General_Lite.sf3";
