@@ -122,6 +122,67 @@ BENCHMARK_CAPTURE(play_to_the_first_sound, five_seconds_after_it_opens, std::chr
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
+/// Play at once after a song opens whose instruments come in a beat after the other, the last channel first,
+/// and the last of them the piano, whose samples take longest: how late each channel's first note sounds
+/// against its time in the song.
+void play_as_the_instruments_come_in(benchmark::State& state) {
+    constexpr int64_t beat = 192;
+    double first_late_ms = 0;
+    double worst_late_ms = 0;
+    int64_t late_channels = 0;
+    int64_t unheard_channels = 0;
+    for (auto _ : state) {
+        int64_t late_here = 0;
+        Start start;
+        while (instruments_count() < preset_count) {
+            add_instrument(false);
+        }
+        std::vector<double> due_ms;
+        for (int64_t i = 0; i < preset_count; ++i) {
+            const EntityId each = instruments_at(i);
+            Instrument_midi_channel_set(each, melodic_channel(preset_count - 1 - i));
+            Instrument_soundfont_program_set(each, (preset_count - 1 - i) * 7);
+            start.add_note(i * beat, 60, 4 * beat, 100, each);
+            due_ms.push_back(static_cast<double>(ticks_to_usec(editing_page_get(), i * beat)) / 1000);
+        }
+        start.server->refresh_all_channels();
+        const Clock::time_point before = Clock::now();
+        start.transport->play();
+        std::vector<double> heard_ms(preset_count, -1);
+        while (std::ranges::find(heard_ms, -1) != heard_ms.end() && ms_since(before) < 30'000) {
+            start.engine.frames();
+            for (int64_t i = 0; i < preset_count; ++i) {
+                const godot::Vector2 peak =
+                    synth->get_output_peek_on_channel(melodic_channel(preset_count - 1 - i));
+                if (heard_ms[i] < 0 && peak.x > audible) {
+                    heard_ms[i] = ms_since(before);
+                }
+            }
+        }
+        for (int64_t i = 0; i < preset_count; ++i) {
+            if (heard_ms[i] < 0) {
+                ++unheard_channels;
+                continue;
+            }
+            const double late = std::max(0.0, heard_ms[i] - due_ms[i]);
+            first_late_ms = i == 0 ? std::max(first_late_ms, late) : first_late_ms;
+            worst_late_ms = std::max(worst_late_ms, late);
+            late_here += late > 50 ? 1 : 0;
+        }
+        late_channels = std::max(late_channels, late_here);
+        start.transport->shutdown();
+    }
+    state.counters["first_late_ms"] = first_late_ms;
+    state.counters["worst_late_ms"] = worst_late_ms;
+    state.counters["late_channels"] = static_cast<double>(late_channels);
+    state.counters["unheard"] = static_cast<double>(unheard_channels);
+    bench::set_target(state, "late_channels 0, unheard 0");
+}
+BENCHMARK(play_as_the_instruments_come_in)
+    ->Name("samples/Play right after a song opens whose 16 presets come in a beat apart")
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
 void quit_right_after_the_start(benchmark::State& state) {
     double quit_ms = 0;
     for (auto _ : state) {

@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <thread>
 #include <utility>
@@ -70,8 +71,9 @@ public:
     /// Sends it, or holds it back until the channel's samples are there.
     void send(const ChannelMessage& message);
 
-    /// Starts to load what `channels` are to select, so that they need not wait at their next notes.
-    void load(const ChannelSet& channels);
+    /// Starts to load what `channels` are to select, so that they need not wait at their next notes: first
+    /// for a channel whose notes wait, and otherwise in the order asked, the last asked for last.
+    void load(std::span<const int64_t> channels);
     /// Waits until nothing that was asked for is loading, for at most `most`. False if something still is.
     bool wait_until_loaded(std::chrono::milliseconds most);
 
@@ -81,6 +83,8 @@ private:
         int32_t program;
         /// Its samples are to load, as a note waits for them or `load` asked.
         bool requested = false;
+        /// When it was last asked for, counted in `asks_`; the lower loads the sooner.
+        uint64_t asked = 0;
         /// It selected for us once, and does again after a new soundfont.
         bool in_use = false;
         std::vector<ChannelMessage> held;
@@ -114,6 +118,7 @@ private:
     std::condition_variable work_;
     std::condition_variable loaded_;
     std::array<ChannelState, synth_channel_count> channels_;
+    uint64_t asks_ = 0;
     /// The soundfont that the live synthesizer has and ours has still to load; empty when they agree.
     std::string soundfont_to_load_;
     bool quitting_ = false;

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <mutex>
 #include <string>
+#include <vector>
 
 using namespace godot;
 
@@ -228,6 +229,16 @@ void Synthesizer::program_change(int64_t channel, int64_t program) {
 }
 
 void Synthesizer::load_presets(const ChannelSet& channels) {
+    std::vector<int64_t> in_order;
+    for (size_t channel = 0; channel < channels.size(); ++channel) {
+        if (channels[channel]) {
+            in_order.push_back(static_cast<int64_t>(channel));
+        }
+    }
+    load_presets(in_order);
+}
+
+void Synthesizer::load_presets(std::span<const int64_t> channels) {
     if (loader_) {
         loader_->load(channels);
     }

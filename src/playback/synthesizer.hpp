@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 
 struct _fluid_hashtable_t;
 struct _fluid_sfont_t;
@@ -57,6 +58,8 @@ public:
     /// Starts to load, aside, the samples of what the program changes of the last `channels` asked for, so
     /// that their next notes need not wait. Live only; the caller does not wait.
     void load_presets(const ChannelSet& channels);
+    /// The same, in the order of `channels`: those that are to sound first.
+    void load_presets(std::span<const int64_t> channels);
     /// Waits until the live one has loaded all that it was asked to, for at most `most`. False if it has not.
     bool wait_for_presets(std::chrono::milliseconds most);
     void channel_control_change(int64_t channel, int64_t controller, int64_t value);

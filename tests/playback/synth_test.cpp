@@ -220,6 +220,30 @@ TEST_F(SynthHost, WaitsForSamplesOnlyOnTheChannelThatNeedsThem) {
     EXPECT_THAT(engine.log.printed(), IsEmpty());
 }
 
+// The piano's samples take a second to unpack, a woodblock's a moment.
+TEST_F(SynthHost, UnpacksFirstTheSamplesThatPlaybackNeedsFirst) {
+    constexpr const char* compressed_soundfont = "/usr/share/sounds/sf3/MuseScore_General_Lite.sf3";
+    constexpr int64_t woodblock = 115;
+    constexpr int64_t woodblock_channel = 5;
+    constexpr int64_t beat = 192;
+    synth->setup(nullptr, {});
+    ASSERT_TRUE(synth->load_soundfont(compressed_soundfont));
+    // On the lower channel, the piano comes in after the woodblock and after the playhead.
+    add_note(8 * beat);
+    const EntityId woodblock_player = add_instrument(false);
+    Instrument_midi_channel_set(woodblock_player, woodblock_channel);
+    Instrument_soundfont_program_set(woodblock_player, woodblock);
+    add_note(2 * beat, 60, 48, 100, woodblock_player);
+    add_note(0, 60, 48, 100, instrument);
+    Player_playhead_start_ticks_set(beat);
+
+    server->refresh_all_channels();
+    EXPECT_TRUE(eventually([] { return selected_program(woodblock_channel) == woodblock; }));
+    EXPECT_EQ(selected_program(0), -1);
+    EXPECT_TRUE(synth->synthesizer()->wait_for_presets(std::chrono::seconds(30)));
+    EXPECT_EQ(selected_program(0), 0);
+}
+
 TEST_F(SynthHost, FollowsAStreamPlayerThatStartsLateAndOutlivesIt) {
     AudioStreamPlayer* node = add_stream_player();
     node->stop();
