@@ -50,15 +50,15 @@ struct Start : Rig {
     }
 
     /// Sixteen instruments of as many presets, each with a note at the start, given to the synthesizer as
-    /// a song load does.
-    void open_song_of_many_presets() const {
+    /// a song load does. The first plays the piano, unless told otherwise.
+    void open_song_of_many_presets(int64_t first_program = 0) const {
         while (instruments_count() < preset_count) {
             add_instrument(false);
         }
         for (int64_t i = 0; i < preset_count; ++i) {
             const EntityId each = instruments_at(i);
             Instrument_midi_channel_set(each, melodic_channel(i));
-            Instrument_soundfont_program_set(each, i * 7);
+            Instrument_soundfont_program_set(each, i == 0 ? first_program : i * 7);
             add_note(0, 60, 480, 100, each);
         }
         server->refresh_all_channels();
@@ -119,6 +119,56 @@ BENCHMARK_CAPTURE(play_to_the_first_sound, right_after_the_song_opens, std::chro
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(play_to_the_first_sound, five_seconds_after_it_opens, std::chrono::milliseconds(5000))
     ->Name("samples/Play to the first sound, five seconds after a song of 16 presets opens")
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+/// When each of the song's channels is first heard after Play, in milliseconds; -1 for one that never is.
+std::vector<double> first_heard_ms(Start& start, const std::vector<int64_t>& channels) {
+    const Clock::time_point before = Clock::now();
+    start.transport->play();
+    std::vector<double> heard(channels.size(), -1);
+    while (std::ranges::find(heard, -1) != heard.end() && ms_since(before) < 30'000) {
+        start.engine.frames();
+        for (size_t i = 0; i < channels.size(); ++i) {
+            if (heard[i] < 0 && synth->get_output_peek_on_channel(channels[i]).x > audible) {
+                heard[i] = ms_since(before);
+            }
+        }
+    }
+    start.transport->shutdown();
+    return heard;
+}
+
+/// Play at once after one instrument of a song of 16 presets, all unpacked, is given the piano, which is not:
+/// its first note may wait the second that its samples take, and the other channels' may not.
+void play_right_after_a_preset_changes(benchmark::State& state) {
+    constexpr int64_t piano = 0;
+    constexpr int64_t choir = 52;
+    double changed_ms = 0;
+    double others_ms = 0;
+    int64_t unheard = 0;
+    for (auto _ : state) {
+        Start start;
+        start.open_song_of_many_presets(choir);
+        synth->synthesizer()->wait_for_presets(std::chrono::seconds(30));
+        Instrument_soundfont_program_set(instruments_at(0), piano);
+        start.server->refresh_all_channels();
+        std::vector<int64_t> channels;
+        for (int64_t i = 0; i < preset_count; ++i) {
+            channels.push_back(melodic_channel(i));
+        }
+        const std::vector<double> heard = first_heard_ms(start, channels);
+        unheard += std::ranges::count(heard, -1);
+        changed_ms = std::max(changed_ms, heard[0]);
+        others_ms = std::max(others_ms, *std::ranges::max_element(heard.begin() + 1, heard.end()));
+    }
+    state.counters["changed_ms"] = changed_ms;
+    state.counters["others_ms"] = others_ms;
+    state.counters["unheard"] = static_cast<double>(unheard);
+    bench::set_target(state, "others_ms at most 50, unheard 0");
+}
+BENCHMARK(play_right_after_a_preset_changes)
+    ->Name("samples/Play right after an instrument of 16 takes a preset not unpacked")
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
