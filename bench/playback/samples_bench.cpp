@@ -289,13 +289,16 @@ BENCHMARK(render_from_the_start)
 constexpr size_t engine_block_frames = 512;
 constexpr Clock::duration engine_block_length =
     std::chrono::microseconds(1'000'000 * engine_block_frames / frames_per_second);
+/// Of the project's generator.
+constexpr Clock::duration stream_buffer_length = std::chrono::milliseconds(50);
 
 /// The audio thread's work, one of the engine's blocks at a time, from the soundfont's load at the start on,
-/// while a song of 16 presets plays at once: how long the mix of a block takes, and how many blocks come
-/// later than the block before them lasts, so that the engine would play silence.
+/// while a song of 16 presets plays at once: how long the mix of a block takes, how many blocks take longer
+/// than they last, and how often the stream's buffer runs dry, so that the engine plays silence.
 void audio_thread_while_samples_load(benchmark::State& state) {
     double longest_ms = 0;
     int64_t late = 0;
+    int64_t underruns = 0;
     int64_t blocks = 0;
     double all_heard_ms = 0;
     for (auto _ : state) {
@@ -310,7 +313,9 @@ void audio_thread_while_samples_load(benchmark::State& state) {
         }
         std::atomic<bool> done = false;
         std::thread audio([&] {
-            Clock::time_point due = Clock::now();
+            // The sound mixed so far lasts until then. The stream keeps a buffer of it, as the project's
+            // does.
+            Clock::time_point heard_until = Clock::now();
             while (!done) {
                 const Clock::time_point start = Clock::now();
                 mix.follow_song();
@@ -318,12 +323,11 @@ void audio_thread_while_samples_load(benchmark::State& state) {
                 const Clock::time_point end = Clock::now();
                 longest_ms =
                     std::max(longest_ms, std::chrono::duration<double, std::milli>(end - start).count());
-                // The engine plays each block as the one before it ends.
-                due += engine_block_length;
-                late += end > due ? 1 : 0;
-                due = std::max(due, end);
+                late += end - start > engine_block_length ? 1 : 0;
+                underruns += end > heard_until ? 1 : 0;
+                heard_until = std::max(heard_until, end) + engine_block_length;
                 ++blocks;
-                std::this_thread::sleep_until(due);
+                std::this_thread::sleep_until(heard_until - stream_buffer_length);
             }
         });
         const Clock::time_point start = Clock::now();
@@ -352,9 +356,11 @@ void audio_thread_while_samples_load(benchmark::State& state) {
     state.counters["longest_block_ms"] = longest_ms;
     state.counters["block_ms"] = std::chrono::duration<double, std::milli>(engine_block_length).count();
     state.counters["late_blocks"] = static_cast<double>(late);
+    // Past the first block, which has nothing in the buffer before it.
+    state.counters["underruns"] = static_cast<double>(underruns - state.iterations());
     state.counters["blocks"] = static_cast<double>(blocks);
     state.counters["all_heard_ms"] = all_heard_ms / static_cast<double>(state.iterations());
-    bench::set_target(state, "late_blocks 0, longest_block_ms under block_ms");
+    bench::set_target(state, "underruns 0, late_blocks 0: longest_block_ms under block_ms");
 }
 BENCHMARK(audio_thread_while_samples_load)
     ->Name("samples/the audio thread from the start, as a song of 16 presets plays")
