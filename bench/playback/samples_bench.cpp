@@ -290,7 +290,7 @@ void audio_thread_while_samples_load(benchmark::State& state) {
     double longest_ms = 0;
     int64_t late = 0;
     int64_t underruns = 0;
-    int64_t blocks = 0;
+    std::atomic<int64_t> blocks = 0;
     double all_heard_ms = 0;
     for (auto _ : state) {
         Rig rig(/*real_clock=*/true);
@@ -304,7 +304,7 @@ void audio_thread_while_samples_load(benchmark::State& state) {
         std::thread audio([&] {
             // The sound mixed so far lasts until then. The stream keeps a buffer of it, as the project's
             // does.
-            Clock::time_point heard_until = Clock::now();
+            Clock::time_point heard_until = Clock::now() + engine_block_length;
             while (!done) {
                 const Clock::time_point start = Clock::now();
                 mix.follow_song();
@@ -319,6 +319,11 @@ void audio_thread_while_samples_load(benchmark::State& state) {
                 std::this_thread::sleep_until(heard_until - stream_buffer_length);
             }
         });
+        // Once the stream's buffer is full.
+        const int64_t blocks_before = blocks + stream_buffer_length / engine_block_length + 1;
+        while (blocks < blocks_before) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         const Clock::time_point start = Clock::now();
         synthesizer->load_soundfont(compressed_soundfont);
         for (int64_t i = 0; i < preset_count; ++i) {
@@ -345,8 +350,7 @@ void audio_thread_while_samples_load(benchmark::State& state) {
     state.counters["longest_block_ms"] = longest_ms;
     state.counters["block_ms"] = std::chrono::duration<double, std::milli>(engine_block_length).count();
     state.counters["late_blocks"] = static_cast<double>(late);
-    // Past the first block, which has nothing in the buffer before it.
-    state.counters["underruns"] = static_cast<double>(underruns - state.iterations());
+    state.counters["underruns"] = static_cast<double>(underruns);
     state.counters["blocks"] = static_cast<double>(blocks);
     state.counters["all_heard_ms"] = all_heard_ms / static_cast<double>(state.iterations());
     bench::set_target(state, "underruns 0, late_blocks 0: longest_block_ms under block_ms");

@@ -8,8 +8,10 @@
 // then the live one, which finds the samples in the cache and selects at once.
 //
 // Until its samples are there, a channel's notes, controllers and pitch bends are held back in order, and
-// sent once it has selected. Other channels go on meanwhile. What the loader has unpacked stays until the
-// soundfont is replaced, so that a program change back to it selects at once.
+// sent once it has selected. Other channels go on meanwhile. A channel whose notes wait loads first, and the
+// others in the order asked for, which for a song is the order in which its instruments first play. What the
+// loader has unpacked stays until the soundfont is replaced, so that a program change back to it selects at
+// once.
 #pragma once
 
 #include "playback/audio.hpp"
