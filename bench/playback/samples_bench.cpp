@@ -242,6 +242,26 @@ BENCHMARK(quit_right_after_the_start)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
+/// Quit while the piano's samples unpack, which takes a second.
+void quit_while_the_piano_unpacks(benchmark::State& state) {
+    double quit_ms = 0;
+    for (auto _ : state) {
+        Start start;
+        start.server->refresh_all_channels();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const Clock::time_point before = Clock::now();
+        start.transport->shutdown();
+        synth->shutdown();
+        quit_ms = std::max(quit_ms, ms_since(before));
+    }
+    state.counters["quit_ms"] = quit_ms;
+    bench::set_target(state, "quit_ms at most 50");
+}
+BENCHMARK(quit_while_the_piano_unpacks)
+    ->Name("samples/quit while the piano unpacks")
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
 /// From the start to the end of a render of the real song, against FluidSynth's own
 /// render of the same song in a process of its own.
 void render_from_the_start(benchmark::State& state) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <utility>
 
@@ -36,8 +37,10 @@ public:
     OwnCalls& operator=(const OwnCalls&) = delete;
 };
 
-// FluidSynth's own file access, but that the file no longer opens once the load is given up. A read that
-// failed instead would leave FluidSynth's decoder to ask for a block of minus two bytes. Paths are UTF-8.
+// FluidSynth's own file access, but that once the load is given up the file no longer opens and a read
+// gives zeros, so that the preset in hand ends within a sample: the decoder refuses such a sample at once,
+// and the synthesizer that would hold it goes with the loader. A read that failed instead would leave
+// FluidSynth's decoder to ask for a block of minus two bytes. Paths are UTF-8.
 void* open_file(const char* path) {
     if (is_cancelled_here()) {
         return nullptr;
@@ -51,6 +54,10 @@ void* open_file(const char* path) {
 }
 
 int read_file(void* buffer, fluid_long_long_t count, void* file) {
+    if (is_cancelled_here()) {
+        std::memset(buffer, 0, static_cast<size_t>(count));
+        return FLUID_OK;
+    }
     return std::fread(buffer, static_cast<size_t>(count), 1, static_cast<FILE*>(file)) == 1 ? FLUID_OK
                                                                                             : FLUID_FAILED;
 }

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <thread>
 
 using namespace godot;
 using namespace testing;
@@ -218,6 +219,23 @@ TEST_F(SynthHost, WaitsForSamplesOnlyOnTheChannelThatNeedsThem) {
     server->note_on(0, 60, 127);
     synth->shutdown();
     EXPECT_THAT(engine.log.printed(), IsEmpty());
+}
+
+// Quitting gives up the piano's load halfway; what the loader had yet to read must not stay behind as
+// silence.
+TEST_F(SynthHost, LeavesThePianoWholeForTheNextStartWhenItQuitsDuringItsLoad) {
+    constexpr const char* compressed_soundfont = "/usr/share/sounds/sf3/MuseScore_General_Lite.sf3";
+    for (const bool quit_halfway : {true, false}) {
+        synth->setup(add_stream_player(), {});
+        ASSERT_TRUE(synth->load_soundfont(compressed_soundfont));
+        server->refresh_all_channels();
+        if (quit_halfway) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            synth->shutdown();
+        }
+    }
+    ASSERT_TRUE(synth->synthesizer()->wait_for_presets(std::chrono::seconds(30)));
+    EXPECT_TRUE(is_heard());
 }
 
 // The piano's samples take a second to unpack, a woodblock's a moment.
