@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <limits>
 #include <utility>
+#include <vector>
 
 using namespace godot;
 
@@ -37,12 +39,36 @@ void send_edited_value(const EditRecord& edit, void (MIDIOutServer::*send)(int64
     }
 }
 
-ChannelSet instrument_channels() {
-    ChannelSet channels;
+/// Where the instrument's first note lies from the playhead on the editing page, which is where playback
+/// starts; the end of time when none does.
+int64_t first_note_to_play(const Instrument& instrument) {
+    const ModelState& song = model_state();
+    const InstrumentContents* row = try_find_instrument_contents(instrument.id, song.editing_page);
+    if (!row) {
+        return std::numeric_limits<int64_t>::max();
+    }
+    const auto first = std::ranges::lower_bound(row->notes, song.player.playhead_start_ticks.get(), {},
+                                                [](const Note& note) { return note.song_pos.get(); });
+    return first != row->notes.end() ? first->song_pos.get() : std::numeric_limits<int64_t>::max();
+}
+
+/// Each instrument's channel once, in the order in which playback first needs them, so that the samples of
+/// a song's first notes unpack first.
+std::vector<int64_t> instrument_channels_in_playing_order() {
+    std::vector<std::pair<int64_t, int64_t>> firsts;
     for (const Instrument& instrument : model_state().instruments) {
-        const auto channel = static_cast<uint64_t>(channel_of(instrument));
-        if (channel < channels.size()) {
-            channels.set(channel);
+        const int64_t channel = channel_of(instrument);
+        if (static_cast<uint64_t>(channel) < synth_channel_count) {
+            firsts.emplace_back(first_note_to_play(instrument), channel);
+        }
+    }
+    std::ranges::sort(firsts);
+    std::vector<int64_t> channels;
+    ChannelSet taken;
+    for (const auto& [song_pos, channel] : firsts) {
+        if (!taken.test(static_cast<size_t>(channel))) {
+            taken.set(static_cast<size_t>(channel));
+            channels.push_back(channel);
         }
     }
     return channels;
@@ -225,7 +251,7 @@ void MIDIOutServer::reset_controllers() {
 
 void MIDIOutServer::load_instrument_presets() {
     if (Synthesizer* target = synthesizer()) {
-        target->load_presets(instrument_channels());
+        target->load_presets(instrument_channels_in_playing_order());
     }
 }
 
@@ -248,7 +274,7 @@ void MIDIOutServer::refresh_all_channels() {
         send_instrument_state(*this, instrument);
     }
     if (Synthesizer* target = synthesizer()) {
-        target->load_presets(instrument_channels());
+        target->load_presets(instrument_channels_in_playing_order());
     }
 }
 

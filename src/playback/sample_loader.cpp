@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <utility>
 
@@ -36,8 +37,10 @@ public:
     OwnCalls& operator=(const OwnCalls&) = delete;
 };
 
-// FluidSynth's own file access, but that the file no longer opens once the load is given up. A read that
-// failed instead would leave FluidSynth's decoder to ask for a block of minus two bytes. Paths are UTF-8.
+// FluidSynth's own file access, but that once the load is given up the file no longer opens and a read
+// gives zeros, so that the preset in hand ends within a sample: the decoder refuses such a sample at once,
+// and the synthesizer that would hold it goes with the loader. A read that failed instead would leave
+// FluidSynth's decoder to ask for a block of minus two bytes. Paths are UTF-8.
 void* open_file(const char* path) {
     if (is_cancelled_here()) {
         return nullptr;
@@ -51,6 +54,10 @@ void* open_file(const char* path) {
 }
 
 int read_file(void* buffer, fluid_long_long_t count, void* file) {
+    if (is_cancelled_here()) {
+        std::memset(buffer, 0, static_cast<size_t>(count));
+        return FLUID_OK;
+    }
     return std::fread(buffer, static_cast<size_t>(count), 1, static_cast<FILE*>(file)) == 1 ? FLUID_OK
                                                                                             : FLUID_FAILED;
 }
@@ -217,11 +224,14 @@ void SampleLoader::send(const ChannelMessage& message) {
     send_to(live_, message);
 }
 
-void SampleLoader::load(const ChannelSet& channels) {
+// A channel asked for again moves to its new place.
+void SampleLoader::load(std::span<const int64_t> channels) {
     const std::scoped_lock lock(mutex_);
-    for (size_t channel = 0; channel < channels.size(); ++channel) {
-        if (channels[channel]) {
-            request(static_cast<int64_t>(channel));
+    for (const int64_t channel : channels) {
+        if (static_cast<uint64_t>(channel) < synth_channel_count) {
+            ChannelState& state = channels_[static_cast<size_t>(channel)];
+            state.requested = false;
+            request(channel);
         }
     }
 }
@@ -249,6 +259,7 @@ void SampleLoader::request(int64_t channel) {
     ChannelState& state = channels_[static_cast<size_t>(channel)];
     if (state.program != no_program && !state.requested) {
         state.requested = true;
+        state.asked = ++asks_;
         work_.notify_one();
     }
 }
@@ -282,19 +293,20 @@ bool SampleLoader::has_work() const {
     return !soundfont_to_load_.empty() || next_channel() >= 0 || !presets_to_load_.empty();
 }
 
-// A channel whose notes wait comes first. Under `mutex_`.
+// A channel whose notes wait comes first, and of several the one asked for first. Under `mutex_`.
 int64_t SampleLoader::next_channel() const {
-    int64_t requested = -1;
+    int64_t next = -1;
+    const auto sooner = [](const ChannelState& state, const ChannelState& than) {
+        return std::pair(state.held.empty(), state.asked) < std::pair(than.held.empty(), than.asked);
+    };
     for (size_t channel = 0; channel < synth_channel_count; ++channel) {
         const ChannelState& state = channels_[channel];
-        if (state.program != no_program && state.requested) {
-            if (!state.held.empty()) {
-                return static_cast<int64_t>(channel);
-            }
-            requested = requested < 0 ? static_cast<int64_t>(channel) : requested;
+        if (state.program != no_program && state.requested &&
+            (next < 0 || sooner(state, channels_[static_cast<size_t>(next)]))) {
+            next = static_cast<int64_t>(channel);
         }
     }
-    return requested;
+    return next;
 }
 
 void SampleLoader::load_own_soundfont(const std::string& utf8_path) {

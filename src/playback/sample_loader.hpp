@@ -8,8 +8,10 @@
 // then the live one, which finds the samples in the cache and selects at once.
 //
 // Until its samples are there, a channel's notes, controllers and pitch bends are held back in order, and
-// sent once it has selected. Other channels go on meanwhile. What the loader has unpacked stays until the
-// soundfont is replaced, so that a program change back to it selects at once.
+// sent once it has selected. Other channels go on meanwhile. A channel whose notes wait loads first, and the
+// others in the order asked for, which for a song is the order in which its instruments first play. What the
+// loader has unpacked stays until the soundfont is replaced, so that a program change back to it selects at
+// once.
 #pragma once
 
 #include "playback/audio.hpp"
@@ -22,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <thread>
 #include <utility>
@@ -80,8 +83,9 @@ public:
     /// Sends it, or holds it back until the channel's samples are there.
     void send(const ChannelMessage& message);
 
-    /// Starts to load what `channels` are to select, so that they need not wait at their next notes.
-    void load(const ChannelSet& channels);
+    /// Starts to load what `channels` are to select, so that they need not wait at their next notes: first
+    /// for a channel whose notes wait, and otherwise in the order asked, the last asked for last.
+    void load(std::span<const int64_t> channels);
     /// Starts to load the samples of `presets` for another synthesizer of the same soundfont, which then
     /// finds them unpacked; they stay until the soundfont is replaced. The live channels are not touched.
     void load(const std::vector<PresetChoice>& presets);
@@ -94,6 +98,8 @@ private:
         int32_t program;
         /// Its samples are to load, as a note waits for them or `load` asked.
         bool requested = false;
+        /// When it was last asked for, counted in `asks_`; the lower loads the sooner.
+        uint64_t asked = 0;
         /// It selected for us once, and does again after a new soundfont.
         bool in_use = false;
         std::vector<ChannelMessage> held;
@@ -129,6 +135,7 @@ private:
     std::condition_variable work_;
     std::condition_variable loaded_;
     std::array<ChannelState, synth_channel_count> channels_;
+    uint64_t asks_ = 0;
     /// Asked for by another synthesizer, after the live channels' own.
     std::vector<PresetChoice> presets_to_load_;
     /// The soundfont that the live synthesizer has and ours has still to load; empty when they agree.

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <mutex>
 #include <string>
+#include <vector>
 
 using namespace godot;
 
@@ -18,6 +19,7 @@ namespace wh {
 namespace {
 
 constexpr float unity_gain = 1.0f;
+/// A reset would select a preset on every channel, and unpack its samples, whether or not it sounds.
 constexpr int keep_presets = 0;
 
 /// Left and right.
@@ -228,6 +230,16 @@ void Synthesizer::program_change(int64_t channel, int64_t program) {
 }
 
 void Synthesizer::load_presets(const ChannelSet& channels) {
+    std::vector<int64_t> in_order;
+    for (size_t channel = 0; channel < channels.size(); ++channel) {
+        if (channels[channel]) {
+            in_order.push_back(static_cast<int64_t>(channel));
+        }
+    }
+    load_presets(in_order);
+}
+
+void Synthesizer::load_presets(std::span<const int64_t> channels) {
     if (loader_) {
         loader_->load(channels);
     }

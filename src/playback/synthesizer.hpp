@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 struct _fluid_hashtable_t;
@@ -58,6 +59,8 @@ public:
     /// Starts to load, aside, the samples of what the program changes of the last `channels` asked for, so
     /// that their next notes need not wait. Live only; the caller does not wait.
     void load_presets(const ChannelSet& channels);
+    /// The same, in the order of `channels`: those that are to sound first.
+    void load_presets(std::span<const int64_t> channels);
     /// Starts to load, aside, the samples of `presets`, which another synthesizer of the same soundfont then
     /// selects without unpacking them again. Live only; the caller does not wait.
     void load_presets(const std::vector<PresetChoice>& presets);

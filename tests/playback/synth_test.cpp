@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <thread>
 
 using namespace godot;
 using namespace testing;
@@ -173,6 +174,18 @@ TEST_F(SynthHost, LoadsAnInstrumentsSamplesOnlyOnceItIsToSound) {
         eventually([] { return test::selected_program(0) == violin && synth->synthesizer()->has_voices(); }));
 }
 
+// A render sets each of its instruments up itself; a preset selected on every other channel would unpack
+// its samples on the window's thread, which takes a second for a piano.
+TEST(RenderSynthesizer, SelectsNoPresetWithItsSoundfont) {
+    const std::unique_ptr<Synthesizer> offline = Synthesizer::create_offline(2);
+    ASSERT_TRUE(offline->load_soundfont(small_soundfont));
+    for (int channel = 0; channel < static_cast<int>(synth_channel_count); ++channel) {
+        EXPECT_EQ(fluid_synth_get_channel_preset(offline->handle(), channel), nullptr) << channel;
+    }
+    offline->program_change(3, 40);
+    EXPECT_NE(fluid_synth_get_channel_preset(offline->handle(), 3), nullptr);
+}
+
 // A soundfont of compressed samples takes long to unpack a piano: long enough to see who waits for it.
 TEST_F(SynthHost, WaitsForSamplesOnlyOnTheChannelThatNeedsThem) {
     constexpr const char* compressed_soundfont = "/usr/share/sounds/sf3/MuseScore_General_Lite.sf3";
@@ -206,6 +219,47 @@ TEST_F(SynthHost, WaitsForSamplesOnlyOnTheChannelThatNeedsThem) {
     server->note_on(0, 60, 127);
     synth->shutdown();
     EXPECT_THAT(engine.log.printed(), IsEmpty());
+}
+
+// Quitting gives up the piano's load halfway; what the loader had yet to read must not stay behind as
+// silence.
+TEST_F(SynthHost, LeavesThePianoWholeForTheNextStartWhenItQuitsDuringItsLoad) {
+    constexpr const char* compressed_soundfont = "/usr/share/sounds/sf3/MuseScore_General_Lite.sf3";
+    for (const bool quit_halfway : {true, false}) {
+        synth->setup(add_stream_player(), {});
+        ASSERT_TRUE(synth->load_soundfont(compressed_soundfont));
+        server->refresh_all_channels();
+        if (quit_halfway) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            synth->shutdown();
+        }
+    }
+    ASSERT_TRUE(synth->synthesizer()->wait_for_presets(std::chrono::seconds(30)));
+    EXPECT_TRUE(is_heard());
+}
+
+// The piano's samples take a second to unpack, a woodblock's a moment.
+TEST_F(SynthHost, UnpacksFirstTheSamplesThatPlaybackNeedsFirst) {
+    constexpr const char* compressed_soundfont = "/usr/share/sounds/sf3/MuseScore_General_Lite.sf3";
+    constexpr int64_t woodblock = 115;
+    constexpr int64_t woodblock_channel = 5;
+    constexpr int64_t beat = 192;
+    synth->setup(nullptr, {});
+    ASSERT_TRUE(synth->load_soundfont(compressed_soundfont));
+    // On the lower channel, the piano comes in after the woodblock and after the playhead.
+    add_note(8 * beat);
+    const EntityId woodblock_player = add_instrument(false);
+    Instrument_midi_channel_set(woodblock_player, woodblock_channel);
+    Instrument_soundfont_program_set(woodblock_player, woodblock);
+    add_note(2 * beat, 60, 48, 100, woodblock_player);
+    add_note(0, 60, 48, 100, instrument);
+    Player_playhead_start_ticks_set(beat);
+
+    server->refresh_all_channels();
+    EXPECT_TRUE(eventually([] { return selected_program(woodblock_channel) == woodblock; }));
+    EXPECT_EQ(selected_program(0), -1);
+    EXPECT_TRUE(synth->synthesizer()->wait_for_presets(std::chrono::seconds(30)));
+    EXPECT_EQ(selected_program(0), 0);
 }
 
 TEST_F(SynthHost, FollowsAStreamPlayerThatStartsLateAndOutlivesIt) {
