@@ -123,28 +123,37 @@ auto shelves_of(Record*, ModelState& song) {
 
 // Ids are unique, so the order of the search does not change its result, only its cost. It starts with the
 // list of this thread's last hit and then takes the lists on either side of it, nearest first, as a bulk edit
-// or its undo moves on to the next list or the one before.
+// or its undo moves on to the next list or the one before: of two at one distance, first the one on the side
+// that the last move between lists went to.
 template <class Record>
 Location<Record> locate(EntityId id) {
     thread_local size_t last_hit = 0;
+    thread_local bool moved_to_earlier = false;
     const auto shelves = shelves_of(static_cast<Record*>(nullptr), model_state());
     const size_t count = shelves.size();
+    const size_t start = std::min(last_hit, count > 0 ? count - 1 : 0);
     Location<Record> location;
     const auto holds_record = [&](size_t number) {
         location = shelves[number];
         if (!location.list || (location.index = index_of_id(*location.list, id)) == location.list->size()) {
             return false;
         }
+        if (number != start) {
+            moved_to_earlier = number < start;
+        }
         last_hit = number;
         return true;
     };
+    const auto holds_later = [&](size_t distance) {
+        return start + distance < count && holds_record(start + distance);
+    };
+    const auto holds_earlier = [&](size_t distance) {
+        return distance > 0 && distance <= start && holds_record(start - distance);
+    };
 
-    const size_t start = std::min(last_hit, count > 0 ? count - 1 : 0);
     for (size_t distance = 0; distance < count; ++distance) {
-        const bool has_later = start + distance < count;
-        const bool has_earlier = distance > 0 && distance <= start;
-        if ((has_later && holds_record(start + distance)) ||
-            (has_earlier && holds_record(start - distance))) {
+        if (moved_to_earlier ? holds_earlier(distance) || holds_later(distance)
+                             : holds_later(distance) || holds_earlier(distance)) {
             return location;
         }
     }
