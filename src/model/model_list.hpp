@@ -256,24 +256,28 @@ public:
         return static_cast<size_t>(std::find_if(begin(), end(), matches) - begin());
     }
 
-    /// As `find_first` where at most one element matches. It first tries the element as far from its last hit
-    /// as that hit was from the one before, as a bulk edit or its undo takes every few elements in turn; then
-    /// it searches outwards from the last hit and round the ends, so lookups that walk the list in either
-    /// direction cost one pass in all. Any reading thread may call it.
+    /// As `find_first` where at most one element matches. It tries its last hit, then the element as far from
+    /// there as that hit was from the one before, as a bulk edit or its undo takes every few elements in
+    /// turn; then it searches outwards from the last hit and round the ends, so lookups that walk the list in
+    /// either direction cost one pass in all. Any reading thread may call it.
     template <class Predicate>
     size_t find_near_last_hit(Predicate matches) const {
         if (count_ == 0) {
             return 0;
         }
         StoreHead& head = head_of(store_);
-        const size_t last_hit = std::min<size_t>(head.last_hit, count_);
+        const size_t hinted = head.last_hit;
+        const size_t last_hit = hinted < count_ ? hinted : 0;
+        if (matches((*this)[last_hit])) {
+            return last_hit;
+        }
         const size_t guess = last_hit + static_cast<size_t>(static_cast<int64_t>(head.last_step));
-        if (guess < count_ && matches((*this)[guess])) {
+        if (guess < count_ && guess != last_hit && matches((*this)[guess])) {
             return head.note_hit(last_hit, guess);
         }
-        size_t up = last_hit;
-        size_t down = up;
-        for (size_t seen = 0; seen < count_; seen += 2, ++up) {
+        size_t up = last_hit + 1;
+        size_t down = last_hit;
+        for (size_t seen = 1; seen < count_; seen += 2, ++up) {
             up = up < count_ ? up : 0;
             if (matches((*this)[up])) {
                 return head.note_hit(last_hit, up);
@@ -395,8 +399,7 @@ private:
     /// Stands in the store's block, just before its first slot, so that a list without a store is small.
     struct StoreHead {
         Count capacity = 0;
-        // Written by any reading thread. A step of 0 would only try the last hit again, so a hit there keeps
-        // the step before it.
+        // Written by any reading thread. The step is that between the last two hits that differ.
         Relaxed<Count> last_hit;
         Relaxed<int32_t> last_step;
 

@@ -80,9 +80,10 @@ TEST(ModelList, KeepsTheOthersInOrderWhenOneComesGoesOrMoves) {
     check_against_vector(+[](size_t number) { return Bulky{std::to_string(number)}; });
 }
 
-/// Every fourth element, from the last to the first and back, as an undo and a redo of a bulk edit look them
-/// up: after the first two of each way, each costs one look.
-TEST(ModelList, LooksFirstWhereTheStepBetweenTheLastTwoHitsLeads) {
+/// Every fourth element, from the last to the first and back, each looked up twice, as an undo and a redo of
+/// a bulk edit of two fields look them up: after the first two of each way, each costs two looks, the last
+/// hit's and the one a step from it, and the second lookup one.
+TEST(ModelList, LooksFirstAtTheLastHitAndThenWhereTheStepBetweenTheLastTwoLeads) {
     ModelList<int64_t> list;
     for (int64_t value = 0; value < 400; ++value) {
         list.push_back(value);
@@ -95,18 +96,17 @@ TEST(ModelList, LooksFirstWhereTheStepBetweenTheLastTwoHitsLeads) {
     looks_for(399);
     looks_for(395);
     for (int64_t wanted = 391; wanted >= 0; wanted -= 4) {
+        ASSERT_EQ(looks_for(wanted), 2) << wanted;
         ASSERT_EQ(looks_for(wanted), 1) << wanted;
-        // A second look for the same element, as the next field's edit makes, finds it where the search
-        // outwards starts, after the step, and keeps the step. Below 4 the step leads beyond the front.
-        ASSERT_EQ(looks_for(wanted), wanted >= 4 ? 2 : 1) << wanted;
     }
     looks_for(4);
     looks_for(8);
     for (int64_t wanted = 12; wanted < 400; wanted += 4) {
+        ASSERT_EQ(looks_for(wanted), 2) << wanted;
         ASSERT_EQ(looks_for(wanted), 1) << wanted;
     }
     // Steps that lead beyond either end, or to another element, fall back on the search outwards.
-    for (const int64_t wanted : {0, 399, 200, 201, 0}) {
+    for (const int64_t wanted : {0, 399, 200, 201, 0, 1}) {
         looks_for(wanted);
     }
 }
