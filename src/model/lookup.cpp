@@ -121,30 +121,46 @@ auto shelves_of(Record*, ModelState& song) {
     return Shelves<Record, OneList<Record>>({*std::get<ModelList<Record>*>(tables)});
 }
 
+/// Where this thread's last lookup of a kind of record found it.
+struct LastHit {
+    size_t list = 0;
+    bool moved_to_earlier = false; ///< Its list comes before that of the hit before it.
+};
+
 // Ids are unique, so the order of the search does not change its result, only its cost. It starts with the
 // list of this thread's last hit and then takes the lists on either side of it, nearest first, as a bulk edit
-// or its undo moves on to the next list or the one before.
+// or its undo moves on to the next list or the one before: of two at one distance, first the one on the side
+// that the last move between lists went to.
 template <class Record>
 Location<Record> locate(EntityId id) {
-    thread_local size_t last_hit = 0;
+    thread_local LastHit thread_last_hit;
+    // Its address is taken once, as each use of a thread's own variable may cost a call.
+    LastHit& last_hit = thread_last_hit;
     const auto shelves = shelves_of(static_cast<Record*>(nullptr), model_state());
     const size_t count = shelves.size();
+    const size_t start = std::min(last_hit.list, count > 0 ? count - 1 : 0);
     Location<Record> location;
     const auto holds_record = [&](size_t number) {
+        if (number >= count) {
+            return false;
+        }
         location = shelves[number];
         if (!location.list || (location.index = index_of_id(*location.list, id)) == location.list->size()) {
             return false;
         }
-        last_hit = number;
+        if (number != start) {
+            last_hit.moved_to_earlier = number < start;
+        }
+        last_hit.list = number;
         return true;
     };
 
-    const size_t start = std::min(last_hit, count > 0 ? count - 1 : 0);
-    for (size_t distance = 0; distance < count; ++distance) {
-        const bool has_later = start + distance < count;
-        const bool has_earlier = distance > 0 && distance <= start;
-        if ((has_later && holds_record(start + distance)) ||
-            (has_earlier && holds_record(start - distance))) {
+    // The start, then at each distance from it the list on the side of the last move and then the other.
+    for (size_t step = 0; step + 1 < 2 * count; ++step) {
+        const size_t distance = (step + 1) / 2;
+        const bool is_earlier = (step % 2 == 1) == last_hit.moved_to_earlier;
+        const size_t earlier = distance <= start ? start - distance : count; // Else none.
+        if (holds_record(is_earlier ? earlier : start + distance)) {
             return location;
         }
     }

@@ -256,27 +256,35 @@ public:
         return static_cast<size_t>(std::find_if(begin(), end(), matches) - begin());
     }
 
-    /// As `find_first` where at most one element matches. It searches outwards from its last hit and round
-    /// the ends, so lookups that walk the list in either direction cost one pass in all. Any reading thread
-    /// may call it.
+    /// As `find_first` where at most one element matches. It tries its last hit, then the element as far from
+    /// there as that hit was from the one before, as a bulk edit or its undo takes every few elements in
+    /// turn; then it searches outwards from the last hit and round the ends, so lookups that walk the list in
+    /// either direction cost one pass in all. Any reading thread may call it.
     template <class Predicate>
     size_t find_near_last_hit(Predicate matches) const {
         if (count_ == 0) {
             return 0;
         }
-        Relaxed<Count>& last_hit = head_of(store_).last_hit;
-        size_t up = std::min(last_hit.get(), count_);
-        size_t down = up;
-        for (size_t seen = 0; seen < count_; seen += 2, ++up) {
+        StoreHead& head = head_of(store_);
+        const size_t hinted = head.last_hit;
+        const size_t last_hit = hinted < count_ ? hinted : 0;
+        if (matches((*this)[last_hit])) {
+            return last_hit;
+        }
+        const size_t guess = last_hit + static_cast<size_t>(static_cast<int64_t>(head.last_step));
+        if (guess < count_ && guess != last_hit && matches((*this)[guess])) {
+            return head.note_hit(last_hit, guess);
+        }
+        size_t up = last_hit + 1;
+        size_t down = last_hit;
+        for (size_t seen = 1; seen < count_; seen += 2, ++up) {
             up = up < count_ ? up : 0;
             if (matches((*this)[up])) {
-                last_hit = static_cast<Count>(up);
-                return up;
+                return head.note_hit(last_hit, up);
             }
             down = (down > 0 ? down : count_) - 1;
             if (matches((*this)[down])) {
-                last_hit = static_cast<Count>(down);
-                return down;
+                return head.note_hit(last_hit, down);
             }
         }
         return count_;
@@ -391,7 +399,17 @@ private:
     /// Stands in the store's block, just before its first slot, so that a list without a store is small.
     struct StoreHead {
         Count capacity = 0;
-        Relaxed<Count> last_hit; ///< Written by any reading thread.
+        // Written by any reading thread. The step is that between the last two hits that differ.
+        Relaxed<Count> last_hit;
+        Relaxed<int32_t> last_step;
+
+        size_t note_hit(size_t before, size_t hit) {
+            if (hit != before) {
+                last_step = static_cast<int32_t>(static_cast<int64_t>(hit) - static_cast<int64_t>(before));
+            }
+            last_hit = static_cast<Count>(hit);
+            return hit;
+        }
     };
     static_assert(alignof(Slot) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
     static constexpr size_t head_size =
@@ -430,6 +448,40 @@ template <class T>
 size_t first_at_or_after(const ModelList<T>& list, int64_t song_pos) {
     const auto is_before = [song_pos](const T& element) { return element.song_pos < song_pos; };
     return static_cast<size_t>(std::partition_point(list.begin(), list.end(), is_before) - list.begin());
+}
+
+/// As `first_at_or_after`, searched outwards from `near` in steps that double, so that an element that moves
+/// a little way costs a few looks near it rather than a search of the whole list.
+template <class T>
+size_t first_at_or_after(const ModelList<T>& list, int64_t song_pos, size_t near) {
+    const auto is_before = [song_pos](const T& element) { return element.song_pos < song_pos; };
+    near = std::min(near, list.size());
+    size_t low = 0; // The result lies in [low, high].
+    size_t high = list.size();
+    if (near < list.size() && is_before(list[near])) {
+        low = near + 1;
+        for (size_t step = 1; low + step - 1 < list.size(); step *= 2) {
+            const size_t probe = low + step - 1;
+            if (!is_before(list[probe])) {
+                high = probe;
+                break;
+            }
+            low = probe + 1;
+        }
+    } else {
+        high = near;
+        for (size_t step = 1; step <= high; step *= 2) {
+            const size_t probe = high - step;
+            if (is_before(list[probe])) {
+                low = probe + 1;
+                break;
+            }
+            high = probe;
+        }
+    }
+    const auto first = list.begin() + static_cast<std::ptrdiff_t>(low);
+    const auto last = list.begin() + static_cast<std::ptrdiff_t>(high);
+    return static_cast<size_t>(std::partition_point(first, last, is_before) - list.begin());
 }
 
 } // namespace wh

@@ -42,8 +42,9 @@ bool write_song_pos(EntityId id, int64_t song_pos) {
         return false;
     }
     ModelList<Event>& list = *found.list;
-    const size_t successor =
-        found.is_sorted ? first_at_or_after(list, song_pos) : first_other_at_or_after(list, song_pos, event);
+    // A sorted list is searched from where the event stands, as most moves are short.
+    const size_t successor = found.is_sorted ? first_at_or_after(list, song_pos, found.index)
+                                             : first_other_at_or_after(list, song_pos, event);
     const size_t index = successor > found.index ? successor - 1 : successor;
     if (index == found.index) {
         event->song_pos = song_pos;

@@ -80,6 +80,62 @@ TEST(ModelList, KeepsTheOthersInOrderWhenOneComesGoesOrMoves) {
     check_against_vector(+[](size_t number) { return Bulky{std::to_string(number)}; });
 }
 
+/// Every fourth element, from the last to the first and back, each looked up twice, as an undo and a redo of
+/// a bulk edit of two fields look them up: after the first two of each way, each costs two looks, the last
+/// hit's and the one a step from it, and the second lookup one.
+TEST(ModelList, LooksFirstAtTheLastHitAndThenWhereTheStepBetweenTheLastTwoLeads) {
+    ModelList<int64_t> list;
+    for (int64_t value = 0; value < 400; ++value) {
+        list.push_back(value);
+    }
+    const auto looks_for = [&](int64_t wanted) {
+        size_t looks = 0;
+        EXPECT_EQ(list.find_near_last_hit([&](int64_t each) { return ++looks, each == wanted; }), wanted);
+        return looks;
+    };
+    looks_for(399);
+    looks_for(395);
+    for (int64_t wanted = 391; wanted >= 0; wanted -= 4) {
+        ASSERT_EQ(looks_for(wanted), 2) << wanted;
+        ASSERT_EQ(looks_for(wanted), 1) << wanted;
+    }
+    looks_for(4);
+    looks_for(8);
+    for (int64_t wanted = 12; wanted < 400; wanted += 4) {
+        ASSERT_EQ(looks_for(wanted), 2) << wanted;
+        ASSERT_EQ(looks_for(wanted), 1) << wanted;
+    }
+    // Steps that lead beyond either end, or to another element, fall back on the search outwards.
+    for (const int64_t wanted : {0, 399, 200, 201, 0, 1}) {
+        looks_for(wanted);
+    }
+}
+
+struct Event {
+    int64_t song_pos = 0;
+};
+
+/// From every place to start, in and beyond the list, for every position before, among and after the
+/// events, some of which share one.
+TEST(ModelList, FindsWhereAPositionBelongsFromAnyPlaceToStart) {
+    for (const std::vector<int64_t>& positions : {std::vector<int64_t>{},
+                                                  {5},
+                                                  {0, 0, 0},
+                                                  {0, 0, 3, 3, 3, 7, 9, 9, 12},
+                                                  {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}) {
+        ModelList<Event> list;
+        for (const int64_t song_pos : positions) {
+            list.push_back({song_pos});
+        }
+        for (size_t near = 0; near <= list.size() + 2; ++near) {
+            for (int64_t song_pos = -1; song_pos <= 13; ++song_pos) {
+                ASSERT_EQ(first_at_or_after(list, song_pos, near), first_at_or_after(list, song_pos))
+                    << list.size() << " events, from " << near << " for " << song_pos;
+            }
+        }
+    }
+}
+
 TEST(ModelList, KeepsABoxedElementWhereItIsWhileTheListGrowsAndShifts) {
     ModelList<Bulky> list;
     const Bulky* first = &list.push_back({"first"});
