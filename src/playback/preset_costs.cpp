@@ -199,8 +199,7 @@ PresetCosts costs_of_headers(std::span<const std::byte> headers) {
                         samples_of_instrument[instrument].end());
         }
         std::ranges::sort(used);
-        const auto [repeats, end] = std::ranges::unique(used);
-        used.erase(repeats, end);
+        used.erase(std::unique(used.begin(), used.end()), used.end());
         uint64_t cost = 0;
         for (const uint16_t sample : used) {
             if (sample >= sample_bytes.size()) {
