@@ -17,9 +17,10 @@ namespace {
 
 using Bytes = std::vector<std::byte>;
 
+/// Little-endian; past eight bytes, zeros.
 void put(Bytes& bytes, uint64_t value, size_t width) {
     for (size_t i = 0; i < width; ++i) {
-        bytes.push_back(static_cast<std::byte>((value >> (8 * i)) & 0xFF));
+        bytes.push_back(static_cast<std::byte>(i < sizeof(value) ? (value >> (8 * i)) & 0xFF : 0));
     }
 }
 
