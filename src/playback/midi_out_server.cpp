@@ -54,7 +54,7 @@ int64_t first_note_to_play(const Instrument& instrument) {
 
 /// Each instrument's channel once, in the order in which playback first needs them, so that the samples of
 /// a song's first notes unpack first.
-std::vector<int64_t> instrument_channels_in_playing_order() {
+std::vector<ChannelToLoad> instrument_channels_in_playing_order() {
     std::vector<std::pair<int64_t, int64_t>> firsts;
     for (const Instrument& instrument : model_state().instruments) {
         const int64_t channel = channel_of(instrument);
@@ -63,12 +63,12 @@ std::vector<int64_t> instrument_channels_in_playing_order() {
         }
     }
     std::ranges::sort(firsts);
-    std::vector<int64_t> channels;
+    std::vector<ChannelToLoad> channels;
     ChannelSet taken;
     for (const auto& [song_pos, channel] : firsts) {
         if (!taken.test(static_cast<size_t>(channel))) {
             taken.set(static_cast<size_t>(channel));
-            channels.push_back(channel);
+            channels.push_back({channel, song_pos});
         }
     }
     return channels;

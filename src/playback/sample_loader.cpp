@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <limits>
+#include <optional>
 #include <utility>
 
 namespace wh {
@@ -224,14 +226,19 @@ void SampleLoader::send(const ChannelMessage& message) {
     send_to(live_, message);
 }
 
-// A channel asked for again moves to its new place.
-void SampleLoader::load(std::span<const int64_t> channels) {
+// A channel asked for again moves to its new place. Those of one moment share a place.
+void SampleLoader::load(std::span<const ChannelToLoad> channels) {
     const std::scoped_lock lock(mutex_);
-    for (const int64_t channel : channels) {
-        if (static_cast<uint64_t>(channel) < synth_channel_count) {
-            ChannelState& state = channels_[static_cast<size_t>(channel)];
+    std::optional<int64_t> moment;
+    for (const ChannelToLoad& each : channels) {
+        if (static_cast<uint64_t>(each.channel) < synth_channel_count) {
+            if (moment != each.first_play) {
+                moment = each.first_play;
+                ++asks_;
+            }
+            ChannelState& state = channels_[static_cast<size_t>(each.channel)];
             state.requested = false;
-            request(channel);
+            request(each.channel, asks_);
         }
     }
 }
@@ -256,10 +263,18 @@ bool SampleLoader::wait_until_loaded(std::chrono::milliseconds most) {
 
 // Under `mutex_`.
 void SampleLoader::request(int64_t channel) {
+    const ChannelState& state = channels_[static_cast<size_t>(channel)];
+    if (state.program != no_program && !state.requested) {
+        request(channel, ++asks_);
+    }
+}
+
+// Under `mutex_`.
+void SampleLoader::request(int64_t channel, uint64_t asked) {
     ChannelState& state = channels_[static_cast<size_t>(channel)];
     if (state.program != no_program && !state.requested) {
         state.requested = true;
-        state.asked = ++asks_;
+        state.asked = asked;
         work_.notify_one();
     }
 }
@@ -276,10 +291,12 @@ void SampleLoader::run() {
             const std::string path = soundfont_to_load_;
             lock.unlock();
             load_own_soundfont(path);
+            PresetCosts costs = read_preset_costs(path);
             lock.lock();
             // Unless another came meanwhile.
             if (soundfont_to_load_ == path) {
                 soundfont_to_load_.clear();
+                costs_ = std::move(costs);
             }
         } else if (next_channel() >= 0 ? !load_channel(lock, next_channel()) : !load_preset(lock)) {
             return;
@@ -293,20 +310,35 @@ bool SampleLoader::has_work() const {
     return !soundfont_to_load_.empty() || next_channel() >= 0 || !presets_to_load_.empty();
 }
 
-// A channel whose notes wait comes first, and of several the one asked for first. Under `mutex_`.
+// A channel whose notes wait comes first, and of several the one asked for first; of those asked for at
+// once, the cheapest. Under `mutex_`.
 int64_t SampleLoader::next_channel() const {
     int64_t next = -1;
-    const auto sooner = [](const ChannelState& state, const ChannelState& than) {
-        return std::pair(state.held.empty(), state.asked) < std::pair(than.held.empty(), than.asked);
+    const auto sooner = [this](size_t channel, size_t than) {
+        const ChannelState& state = channels_[channel];
+        const ChannelState& other = channels_[than];
+        const auto place = std::pair(state.held.empty(), state.asked);
+        const auto other_place = std::pair(other.held.empty(), other.asked);
+        return place != other_place ? place < other_place : cost_of(channel) < cost_of(than);
     };
     for (size_t channel = 0; channel < synth_channel_count; ++channel) {
         const ChannelState& state = channels_[channel];
         if (state.program != no_program && state.requested &&
-            (next < 0 || sooner(state, channels_[static_cast<size_t>(next)]))) {
+            (next < 0 || sooner(channel, static_cast<size_t>(next)))) {
             next = static_cast<int64_t>(channel);
         }
     }
     return next;
+}
+
+// A preset that the file doesn't list costs as much as any, so that it keeps its channel's place. Under
+// `mutex_`.
+uint64_t SampleLoader::cost_of(size_t channel) const {
+    if (costs_.empty()) {
+        return 0;
+    }
+    const auto found = costs_.find({live_bank(static_cast<int64_t>(channel)), channels_[channel].program});
+    return found != costs_.end() ? found->second : std::numeric_limits<uint64_t>::max();
 }
 
 void SampleLoader::load_own_soundfont(const std::string& utf8_path) {

@@ -15,6 +15,7 @@
 #pragma once
 
 #include "playback/audio.hpp"
+#include "playback/preset_costs.hpp"
 
 #include <array>
 #include <atomic>
@@ -57,6 +58,12 @@ struct PresetChoice {
     bool operator==(const PresetChoice&) const = default;
 };
 
+/// A channel to load, and when its instrument first plays, in any unit that keeps the order.
+struct ChannelToLoad {
+    int64_t channel = 0;
+    int64_t first_play = 0;
+};
+
 /// Hands it to `synth` at once.
 void send_to(_fluid_synth_t* synth, const ChannelMessage& message);
 
@@ -84,8 +91,9 @@ public:
     void send(const ChannelMessage& message);
 
     /// Starts to load what `channels` are to select, so that they need not wait at their next notes: first
-    /// for a channel whose notes wait, and otherwise in the order asked, the last asked for last.
-    void load(std::span<const int64_t> channels);
+    /// for a channel whose notes wait, and otherwise in the order asked, the last asked for last. Channels
+    /// that first play at the same moment load the cheapest first, so that only the dear one waits long.
+    void load(std::span<const ChannelToLoad> channels);
     /// Starts to load the samples of `presets` for another synthesizer of the same soundfont, which then
     /// finds them unpacked; they stay until the soundfont is replaced. The live channels are not touched.
     void load(const std::vector<PresetChoice>& presets);
@@ -117,11 +125,13 @@ private:
     void run();
     bool has_work() const;
     int64_t next_channel() const;
+    uint64_t cost_of(size_t channel) const;
     void load_own_soundfont(const std::string& utf8_path);
     bool load_channel(std::unique_lock<std::mutex>& lock, int64_t channel);
     bool load_preset(std::unique_lock<std::mutex>& lock);
     void select_and_pin(const PresetChoice& preset);
     void request(int64_t channel);
+    void request(int64_t channel, uint64_t asked);
     int32_t live_bank(int64_t channel) const;
 
     _fluid_synth_t* live_;
@@ -136,6 +146,8 @@ private:
     std::condition_variable loaded_;
     std::array<ChannelState, synth_channel_count> channels_;
     uint64_t asks_ = 0;
+    /// What each preset of the loaded soundfont costs to unpack; empty if its file didn't tell.
+    PresetCosts costs_;
     /// Asked for by another synthesizer, after the live channels' own.
     std::vector<PresetChoice> presets_to_load_;
     /// The soundfont that the live synthesizer has and ours has still to load; empty when they agree.

@@ -230,16 +230,16 @@ void Synthesizer::program_change(int64_t channel, int64_t program) {
 }
 
 void Synthesizer::load_presets(const ChannelSet& channels) {
-    std::vector<int64_t> in_order;
+    std::vector<ChannelToLoad> at_once;
     for (size_t channel = 0; channel < channels.size(); ++channel) {
         if (channels[channel]) {
-            in_order.push_back(static_cast<int64_t>(channel));
+            at_once.push_back({static_cast<int64_t>(channel), 0});
         }
     }
-    load_presets(in_order);
+    load_presets(at_once);
 }
 
-void Synthesizer::load_presets(std::span<const int64_t> channels) {
+void Synthesizer::load_presets(std::span<const ChannelToLoad> channels) {
     if (loader_) {
         loader_->load(channels);
     }

@@ -60,7 +60,7 @@ public:
     /// that their next notes need not wait. Live only; the caller does not wait.
     void load_presets(const ChannelSet& channels);
     /// The same, in the order of `channels`: those that are to sound first.
-    void load_presets(std::span<const int64_t> channels);
+    void load_presets(std::span<const ChannelToLoad> channels);
     /// Starts to load, aside, the samples of `presets`, which another synthesizer of the same soundfont then
     /// selects without unpacking them again. Live only; the caller does not wait.
     void load_presets(const std::vector<PresetChoice>& presets);

@@ -262,6 +262,29 @@ TEST_F(SynthHost, UnpacksFirstTheSamplesThatPlaybackNeedsFirst) {
     EXPECT_EQ(selected_program(0), 0);
 }
 
+// Of instruments that come in together, the one that unpacks soonest is ready first, and only the piano
+// waits for itself.
+TEST_F(SynthHost, UnpacksFirstTheCheapestOfTheSamplesNeededAtOnce) {
+    constexpr const char* compressed_soundfont = "/usr/share/sounds/sf3/MuseScore_General_Lite.sf3";
+    constexpr int64_t woodblock = 115;
+    constexpr int64_t woodblock_channel = 5;
+    synth->setup(nullptr, {});
+    ASSERT_TRUE(synth->load_soundfont(compressed_soundfont));
+    const EntityId woodblock_player = add_instrument(false);
+    Instrument_midi_channel_set(woodblock_player, woodblock_channel);
+    Instrument_soundfont_program_set(woodblock_player, woodblock);
+    add_note(0, 60, 48, 100, woodblock_player);
+    add_note(0, 60, 48, 100, instrument);
+
+    server->refresh_all_channels();
+    server->note_on(0, 60, 127);
+    server->note_on(woodblock_channel, 60, 127);
+    EXPECT_TRUE(eventually([] { return selected_program(woodblock_channel) == woodblock; }));
+    EXPECT_EQ(selected_program(0), -1);
+    EXPECT_TRUE(synth->synthesizer()->wait_for_presets(std::chrono::seconds(30)));
+    EXPECT_EQ(selected_program(0), 0);
+}
+
 TEST_F(SynthHost, FollowsAStreamPlayerThatStartsLateAndOutlivesIt) {
     AudioStreamPlayer* node = add_stream_player();
     node->stop();
