@@ -101,12 +101,25 @@ public:
         const auto pitch_at = [&](const StageHover& corner) {
             const bool inside =
                 corner.hover_area == StageArea::NoteRows && corner.hover_group == group.group->id;
-            return inside ? corner.hover_pitch : beyond(corner, group.rows);
+            if (inside) {
+                return corner.hover_pitch;
+            }
+            return layout_.view.to_screen(corner.cursor_world_pos).y < group.rows.from ? group.high_pitch + 1
+                                                                                       : group.low_pitch - 1;
         };
-        const Bounds pitches(pitch_at(from_), pitch_at(to_));
+        const int64_t from = pitch_at(from_);
+        const int64_t to = pitch_at(to_);
+        // Of the pitches that the group shows; none where both corners lie beyond the same side of its rows,
+        // or where a damaged group shows none.
+        const bool misses = group.row_count() <= 0 || std::min(from, to) > group.high_pitch ||
+                            std::max(from, to) < group.low_pitch;
+        const auto shown = [&](int64_t pitch) {
+            return std::min(std::max(pitch, group.low_pitch), group.high_pitch);
+        };
+        const Bounds pitches(shown(from), shown(to));
         if (const auto track = EventTrack<Note>::find(layout_.page->id, member.instrument->id)) {
             select_in_box(*track, [&](const Note& note) {
-                return pitches.holds(note.pitch) && ticks_.overlaps(note.song_pos, end_of(note));
+                return !misses && pitches.holds(note.pitch) && ticks_.overlaps(note.song_pos, end_of(note));
             });
         }
     }
@@ -178,8 +191,20 @@ void begin_box_selection(bool adding) {
     }
 }
 
+StageReach box_selection_reach(const Stage& stage) {
+    const StageView view = StageView::current();
+    const Extent y =
+        Extent{view.to_screen(stage.press_hover.cursor_world_pos).y, view.to_screen(stage.cursor_world_pos).y}
+            .ordered();
+    if (boxing_velocity_handles()) {
+        return y; // whose handles are boxed from the song's rows, wherever their notes lie
+    }
+    // What lies outside the box goes back to what was kept, so a selection anywhere is of the box's concern.
+    return {std::isfinite(y.from) && std::isfinite(y.to) ? y : unbounded, HeldSelection::Everything};
+}
+
 void drag_box_selection(const Gesture& gesture) {
-    const std::optional<StageLayout> layout = StageLayout::current();
+    const std::optional<StageLayout> layout = StageLayout::current(box_selection_reach(gesture.stage));
     if (!layout) {
         return;
     }

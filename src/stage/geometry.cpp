@@ -61,8 +61,41 @@ std::vector<LaneLayout> lay_out_lanes(const Instrument& instrument, const GroupL
     return lanes;
 }
 
+/// Whether a selectable member's selection makes the layout hold its group.
+bool holds(const InstrumentContents& contents, const Instrument& instrument, HeldSelection held) {
+    const auto any_in = [](const IdList& selected, const IdList& kept) {
+        return !selected.empty() || !kept.empty();
+    };
+    switch (held) {
+    case HeldSelection::None:
+        return false;
+    case HeldSelection::Notes:
+        return !contents.selected_notes.empty();
+    case HeldSelection::Everything:
+        return any_in(contents.selected_notes, contents.selected_notes_keep_when_box_selecting) ||
+               std::ranges::any_of(instrument.control_change_graphs, [&](const ControlChangeGraph& graph) {
+                   const auto* row =
+                       try_find_control_change_graph_contents(graph.id, model_state().editing_page);
+                   return row && any_in(row->selected_changes, row->selected_changes_keep_when_box_selecting);
+               });
+    }
+    return false;
+}
+
+const InstrumentContents* contents_of(const Instrument& instrument) {
+    return or_empty(try_find_instrument_contents(instrument.id, model_state().editing_page));
+}
+
+bool group_holds(const StageGroup& group, const SelectableInstruments& selectable, HeldSelection held) {
+    return held != HeldSelection::None && std::ranges::any_of(group.instruments, [&](EntityId id) {
+               const Instrument* instrument = try_find<Instrument>(id);
+               return instrument && selectable.contains(*instrument, group) &&
+                      holds(*contents_of(*instrument), *instrument, held);
+           });
+}
+
 std::vector<MemberLayout> lay_out_members(const GroupLayout& group, const SelectableInstruments& selectable,
-                                          LaidOutMembers wanted, Extent reach, const StageView& view) {
+                                          LaidOutMembers wanted, StageReach reach, const StageView& view) {
     const IdList& ids = group.group->instruments;
     std::vector<MemberLayout> members;
     float lane_top = group.rows.to;
@@ -75,14 +108,18 @@ std::vector<MemberLayout> lay_out_members(const GroupLayout& group, const Select
         if (!is_selectable && wanted == LaidOutMembers::Selectable) {
             continue;
         }
+        const InstrumentContents* contents = contents_of(*instrument);
+        const bool all_lanes = reach.held == HeldSelection::Everything && is_selectable &&
+                               holds(*contents, *instrument, reach.held);
         members.push_back({
             .instrument = instrument,
-            .contents = or_empty(try_find_instrument_contents(instrument->id, model_state().editing_page)),
+            .contents = contents,
             .editing = instrument->id == group.group->editing_instrument,
             .selectable = is_selectable,
             .hue = hue_of_member(index, ids.size()),
-            .lanes = is_selectable ? lay_out_lanes(*instrument, group, reach, view, lane_top)
-                                   : std::vector<LaneLayout>(),
+            .lanes = is_selectable
+                         ? lay_out_lanes(*instrument, group, all_lanes ? unbounded : reach.y, view, lane_top)
+                         : std::vector<LaneLayout>(),
         });
     }
     return members;
@@ -227,7 +264,7 @@ Page* StageLayout::page_to_lay_out() {
     return has_a_grid ? page : nullptr;
 }
 
-std::optional<StageLayout> StageLayout::current(Extent reach, LaidOutMembers members) {
+std::optional<StageLayout> StageLayout::current(StageReach reach, LaidOutMembers members) {
     Page* page = page_to_lay_out();
     if (!page) {
         return std::nullopt;
@@ -244,7 +281,7 @@ std::optional<StageLayout> StageLayout::current(Extent reach, LaidOutMembers mem
     const bool any_soloed = any_instrument_is_soloed();
     for (const StageGroup& group : model_state().stage_groups) {
         GroupLayout placed = place_group(group, view, any_soloed);
-        if (group_reaches(placed, selectable, reach, view)) {
+        if (group_reaches(placed, selectable, reach.y, view) || group_holds(group, selectable, reach.held)) {
             placed.members = lay_out_members(placed, selectable, members, reach, view);
             layout.groups.push_back(std::move(placed));
         }
@@ -277,8 +314,9 @@ const LaneLayout* StageLayout::find_lane(EntityId graph) const {
     return found;
 }
 
-Extent stage_reach(Extent wanted) {
-    return model_state().mouse_tool == WH_MouseToolType_EditVelocity ? unbounded : wanted;
+StageReach stage_reach(Extent wanted) {
+    const bool velocity = model_state().mouse_tool == WH_MouseToolType_EditVelocity;
+    return {wanted, velocity ? HeldSelection::Notes : HeldSelection::None};
 }
 
 Rect2 stage_velocity_overlay_rect(const StageLayout& layout) {

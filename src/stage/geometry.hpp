@@ -232,6 +232,23 @@ GroupRows stage_group_rows(const StageGroup& group, const SelectableInstruments&
 /// Which members of its groups a layout holds. What a press takes is of selectable members alone.
 enum class LaidOutMembers { All, Selectable };
 
+/// The groups that a layout holds for their selection, which some tools read wherever it lies. Only that of
+/// selectable members counts.
+enum class HeldSelection {
+    None,
+    Notes,      ///< of groups with notes selected, as the velocity tool's box spans them
+    Everything, ///< of groups with notes or points selected or kept by a box, with all of their lanes
+};
+
+/// What a layout must hold: whatever may be drawn or grabbed within `y`, in stage-local pixels, and the
+/// groups of `held`.
+struct StageReach {
+    StageReach(Extent y = unbounded, HeldSelection held = HeldSelection::None) : y(y), held(held) {}
+
+    Extent y;
+    HeldSelection held;
+};
+
 struct StageLayout {
     StageView view;
     Page* page;
@@ -241,9 +258,9 @@ struct StageLayout {
     std::vector<GroupLayout> groups;
 
     /// None without an editing page, or with a grid whose cells have no size. Of the groups, and of their
-    /// lanes, it lays out only those that something drawn or grabbed within `reach` may belong to: a song of
-    /// thousands of groups is laid out in the time of the few in view. `reach` is in stage-local pixels.
-    static std::optional<StageLayout> current(Extent reach = unbounded,
+    /// lanes, it lays out only those in `reach`: a song of thousands of groups is laid out in the time of the
+    /// few in view.
+    static std::optional<StageLayout> current(StageReach reach = {},
                                               LaidOutMembers members = LaidOutMembers::All);
 
     /// The editing page, where a layout can be made.
@@ -272,9 +289,8 @@ struct StageLayout {
     }
 };
 
-/// `wanted`, or all of the stack while the velocity tool is in use: its box spans the selected notes of every
-/// group, wherever they lie.
-Extent stage_reach(Extent wanted);
+/// `wanted`, and while the velocity tool is in use the groups with notes selected, wherever they lie.
+StageReach stage_reach(Extent wanted);
 
 /// The box of the velocity tool: around the selected notes, and tall enough to aim in. Empty without them.
 godot::Rect2 stage_velocity_overlay_rect(const StageLayout& layout);

@@ -2,6 +2,7 @@
 // every motion until the release.
 #pragma once
 
+#include "stage/geometry.hpp"
 #include "stage/stage.hpp"
 
 namespace wh {
@@ -54,5 +55,8 @@ void drag_velocity_handles(const Gesture& gesture);
 /// With `adding`, what is selected now stays selected whatever the box holds.
 void begin_box_selection(bool adding);
 void drag_box_selection(const Gesture& gesture);
+/// What the layout of a box drag holds: the groups that the box reaches, and those whose selection it may
+/// change back.
+StageReach box_selection_reach(const Stage& stage);
 
 } // namespace wh

@@ -1,6 +1,7 @@
 #include "editing/song_reset.hpp"
 #include "stage/fixture.hpp"
 #include "stage/geometry.hpp"
+#include "stage/gesture.hpp"
 #include "support/eventually.hpp"
 #include "support/stage_checks.hpp"
 
@@ -314,7 +315,7 @@ struct LongStack : StageTest {
     static constexpr int64_t group_count = 200;
 
     /// The groups that a layout of `reach` holds.
-    static std::vector<EntityId> laid_out(Extent reach) {
+    static std::vector<EntityId> laid_out(StageReach reach) {
         std::vector<EntityId> ids;
         const std::optional<StageLayout> layout = StageLayout::current(reach);
         for (const GroupLayout& group : layout->groups) {
@@ -356,6 +357,51 @@ TEST_F(LongStack, LaysOutOnlyTheGroupsThatTheStageOrThePointerReaches) {
         EXPECT_THAT(laid_out(pointer), testing::IsSupersetOf(lying_within(pointer.inset(-5))));
         EXPECT_THAT(laid_out(pointer), testing::SizeIs(testing::Le(2)));
     }
+}
+
+// The velocity tool's box spans the selected notes wherever they lie, and a box drag gives back what it took
+// of a group far off: each holds the groups with a selection besides those it reaches, and no more.
+TEST_F(LongStack, LaysOutBesidesWhatItReachesOnlyTheGroupsWithASelection) {
+    const ModelList<StageGroup>& groups = model_state().stage_groups;
+    std::vector<EntityId> far_off;
+    std::vector<EntityId> far_notes;
+    for (const StageGroup* group : {&groups[2], &groups[group_count - 2]}) {
+        far_off.push_back(group->id);
+        far_notes.push_back(add_note(384, 60, 48, 100, group->editing_instrument));
+        InstrumentContents_selected_notes_append(group->editing_instrument, page, far_notes.back());
+    }
+    const StageGroup& middle = groups[group_count / 2];
+    PanZoom_view_matrix_translation_set({tick_zero_x, rows_top - (top_of(middle) - translation().y)});
+    const EntityId boxed = add_note(500, 60, 48, 100, middle.editing_instrument);
+    const Extent stage_y{0, rect.size.y};
+    const auto with_far_off = [&](std::vector<EntityId> ids) {
+        ids.insert(ids.end(), far_off.begin(), far_off.end());
+        return ids;
+    };
+
+    mouse_tool_set_wrapped(WH_MouseToolType_EditVelocity);
+    EXPECT_THAT(laid_out(stage_reach(stage_y)),
+                testing::UnorderedElementsAreArray(with_far_off(laid_out(stage_y))));
+    EXPECT_EQ(stage_velocity_overlay_rect(*StageLayout::current(stage_reach(stage_y))),
+              stage_velocity_overlay_rect(*StageLayout::current()));
+
+    mouse_tool_set_wrapped(WH_MouseToolType_Draw);
+    held.shift = true;
+    pull(at(300, 62), at(700, 58), MOUSE_BUTTON_RIGHT);
+    const Extent box_y = Extent{at(0, 62).y, at(0, 58).y};
+    EXPECT_THAT(laid_out(box_selection_reach(stage)),
+                testing::UnorderedElementsAreArray(with_far_off(laid_out(box_y))));
+    EXPECT_THAT(laid_out(box_y), testing::ElementsAre(middle.id));
+    release(MOUSE_BUTTON_RIGHT);
+    held.shift = false;
+    drag(at(300, 62), at(700, 58), MOUSE_BUTTON_RIGHT);
+    for (const EntityId group : far_off) {
+        EXPECT_THAT(
+            try_find_instrument_contents(find_stage_group(group)->editing_instrument, page)->selected_notes,
+            testing::IsEmpty());
+    }
+    EXPECT_THAT(try_find_instrument_contents(middle.editing_instrument, page)->selected_notes,
+                testing::ElementsAre(boxed));
 }
 
 /// Far down the stack the pointer finds the group under it, its rows, its edges and its keys.
