@@ -98,25 +98,21 @@ public:
           ticks_(from_.cursor_song_pos, to_.cursor_song_pos) {}
 
     void select_notes(const GroupLayout& group, const MemberLayout& member) const {
+        const auto inside = [&](const StageHover& corner) {
+            return corner.hover_area == StageArea::NoteRows && corner.hover_group == group.group->id;
+        };
         const auto pitch_at = [&](const StageHover& corner) {
-            const bool inside =
-                corner.hover_area == StageArea::NoteRows && corner.hover_group == group.group->id;
-            if (inside) {
-                return corner.hover_pitch;
-            }
-            return layout_.view.to_screen(corner.cursor_world_pos).y < group.rows.from ? group.high_pitch + 1
-                                                                                       : group.low_pitch - 1;
+            return inside(corner) ? corner.hover_pitch : beyond(corner, group.rows);
         };
-        const int64_t from = pitch_at(from_);
-        const int64_t to = pitch_at(to_);
-        // Of the pitches that the group shows; none where both corners lie beyond the same side of its rows,
-        // or where a damaged group shows none.
-        const bool misses = group.row_count() <= 0 || std::min(from, to) > group.high_pitch ||
-                            std::max(from, to) < group.low_pitch;
-        const auto shown = [&](int64_t pitch) {
-            return std::min(std::max(pitch, group.low_pitch), group.high_pitch);
+        // A box that reaches past one edge of the group's rows takes what lies beyond that edge, but one
+        // whose two corners both lie beyond the same edge takes nothing of it; nor does a damaged group
+        // without rows.
+        const auto above = [&](const StageHover& corner) {
+            return !inside(corner) && layout_.view.to_screen(corner.cursor_world_pos).y < group.rows.from;
         };
-        const Bounds pitches(shown(from), shown(to));
+        const bool misses =
+            group.row_count() <= 0 || (!inside(from_) && !inside(to_) && above(from_) == above(to_));
+        const Bounds pitches(pitch_at(from_), pitch_at(to_));
         if (const auto track = EventTrack<Note>::find(layout_.page->id, member.instrument->id)) {
             select_in_box(*track, [&](const Note& note) {
                 return !misses && pitches.holds(note.pitch) && ticks_.overlaps(note.song_pos, end_of(note));

@@ -149,19 +149,20 @@ TEST_F(BoxSelection, TakesNotesPointsAndTagsWhicheverWayItIsDrawn) {
     }
 }
 
-// The group shows pitches 30 to 90; the notes off its rows stay where they are, untaken.
-TEST_F(BoxSelection, TakesNoNoteThatTheGroupHides) {
-    const EntityId shown = add_note(500, 60);
+// The group shows pitches 30 to 90. A box across it takes the notes beyond its edges too; one wholly above
+// or below it takes none of them.
+TEST_F(BoxSelection, TakesNothingOfAGroupThatItPassesOver) {
+    std::vector<EntityId> all{add_note(500, 60)};
     for (const int64_t hidden : {-1, 29, 91, 128}) {
-        add_note(500, hidden);
+        all.push_back(add_note(500, hidden));
     }
     for (const auto& [from, to, taken] : {
-             std::tuple(in_row(384, TagRow::Tempo), in_lane(768, 64), std::vector{shown}),
+             std::tuple(in_row(384, TagRow::Tempo), in_lane(768, 64), all),
              std::tuple(in_row(384, TagRow::Tempo), in_row(768, TagRow::PitchGuide), std::vector<EntityId>{}),
              std::tuple(in_lane(384, 100), in_lane(768, 20), std::vector<EntityId>{}),
          }) {
         drag(from, to, MOUSE_BUTTON_RIGHT);
-        EXPECT_THAT(row().selected_notes, testing::ElementsAreArray(taken));
+        EXPECT_THAT(row().selected_notes, testing::UnorderedElementsAreArray(taken));
         clear_selection();
     }
 }
