@@ -217,13 +217,8 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-std::FILE* open_for_reading(const std::string& utf8_path) {
-#ifdef _WIN32
-    const std::filesystem::path name(std::u8string(reinterpret_cast<const char8_t*>(utf8_path.c_str())));
-    return _wfopen(name.c_str(), L"rb");
-#else
-    return std::fopen(utf8_path.c_str(), "rb");
-#endif
+std::filesystem::path path_of(const char* utf8_path) {
+    return std::u8string(reinterpret_cast<const char8_t*>(utf8_path));
 }
 
 bool read_at(std::FILE* file, uint64_t offset, std::span<std::byte> into) {
@@ -237,6 +232,14 @@ bool read_at(std::FILE* file, uint64_t offset, std::span<std::byte> into) {
 
 } // namespace
 
+std::FILE* open_for_reading(const char* utf8_path) {
+#ifdef _WIN32
+    return _wfopen(path_of(utf8_path).c_str(), L"rb");
+#else
+    return std::fopen(utf8_path, "rb");
+#endif
+}
+
 PresetCosts preset_costs_of(std::span<const std::byte> file) {
     const std::optional<std::span<const std::byte>> headers = header_list(file);
     return headers ? costs_of_headers(*headers) : PresetCosts{};
@@ -245,7 +248,7 @@ PresetCosts preset_costs_of(std::span<const std::byte> file) {
 // Reads the chunk headers of the top level only, and then the headers' list whole, leaving the samples,
 // which may take most of a gigabyte, unread.
 PresetCosts read_preset_costs(const std::string& utf8_path) {
-    const std::unique_ptr<std::FILE, FileCloser> file(open_for_reading(utf8_path));
+    const std::unique_ptr<std::FILE, FileCloser> file(open_for_reading(utf8_path.c_str()));
     if (!file) {
         return {};
     }
@@ -256,8 +259,7 @@ PresetCosts read_preset_costs(const std::string& utf8_path) {
     }
     // A damaged size may claim more than the file holds.
     std::error_code error;
-    const uint64_t file_size = std::filesystem::file_size(
-        std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(utf8_path.c_str()))), error);
+    const uint64_t file_size = std::filesystem::file_size(path_of(utf8_path.c_str()), error);
     if (error) {
         return {};
     }

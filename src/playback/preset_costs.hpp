@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <span>
 #include <string>
@@ -16,6 +17,9 @@ namespace wh {
 
 /// By bank and program.
 using PresetCosts = std::map<std::pair<int32_t, int32_t>, uint64_t>;
+
+/// Opens a file for reading by its UTF-8 path, on every system. Null if it doesn't open.
+std::FILE* open_for_reading(const char* utf8_path);
 
 /// Empty if the file can't be read or is not a soundfont as expected. Paths are UTF-8.
 PresetCosts read_preset_costs(const std::string& utf8_path);

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -44,15 +43,7 @@ public:
 // and the synthesizer that would hold it goes with the loader. A read that failed instead would leave
 // FluidSynth's decoder to ask for a block of minus two bytes. Paths are UTF-8.
 void* open_file(const char* path) {
-    if (is_cancelled_here()) {
-        return nullptr;
-    }
-#ifdef _WIN32
-    const std::filesystem::path name(std::u8string(reinterpret_cast<const char8_t*>(path)));
-    return _wfopen(name.c_str(), L"rb");
-#else
-    return std::fopen(path, "rb");
-#endif
+    return is_cancelled_here() ? nullptr : open_for_reading(path);
 }
 
 int read_file(void* buffer, fluid_long_long_t count, void* file) {
