@@ -6,6 +6,7 @@
 #include "model/id_hash.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -259,8 +260,8 @@ void move_tail(EventTrack<Event> source, int64_t from, EventTrack<Event> target,
 template <PageChange Change>
 void carry_across_split(EventTrack<Change> kept, EventTrack<Change> moved, int64_t intro_length) {
     const int64_t from = start_of_page_for<Change>(intro_length);
-    const ModelList<Change>& left = kept.events();
-    const Change held = left.empty() ? EventTraits<Change>::global() : left[left.size() - 1];
+    // What stayed behind lies before the split.
+    const Change held = in_force_before(kept.events(), std::numeric_limits<int64_t>::max());
     const ModelList<Change>& arrived = moved.events();
     if (arrived.empty() || arrived.front().song_pos > from) {
         if (!same_value(held, EventTraits<Change>::global())) {

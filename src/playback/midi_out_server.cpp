@@ -47,9 +47,8 @@ int64_t first_note_to_play(const Instrument& instrument) {
     if (!row) {
         return std::numeric_limits<int64_t>::max();
     }
-    const auto first = std::ranges::lower_bound(row->notes, song.player.playhead_start_ticks.get(), {},
-                                                [](const Note& note) { return note.song_pos.get(); });
-    return first != row->notes.end() ? first->song_pos.get() : std::numeric_limits<int64_t>::max();
+    const size_t first = first_at_or_after(row->notes, song.player.playhead_start_ticks.get());
+    return first < row->notes.size() ? row->notes[first].song_pos.get() : std::numeric_limits<int64_t>::max();
 }
 
 /// Each instrument's channel once, in the order in which playback first needs them, so that the samples of
