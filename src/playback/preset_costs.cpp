@@ -22,7 +22,7 @@ constexpr size_t preset_record = 38;
 constexpr size_t bag_record = 4;
 constexpr size_t generator_record = 4;
 constexpr size_t instrument_record = 22;
-constexpr size_t sample_record = 46;
+constexpr size_t sample_record = SampleHeaders::sample_header_size;
 constexpr size_t name_size = 20;
 
 /// The generators that name what a zone plays.
@@ -148,7 +148,13 @@ std::optional<std::span<const std::byte>> header_list(std::span<const std::byte>
     return std::nullopt;
 }
 
-PresetCosts costs_of_headers(std::span<const std::byte> headers) {
+/// The costs, and the table of sample headers that they were read with.
+struct ReadHeaders {
+    PresetCosts costs;
+    std::span<const std::byte> samples;
+};
+
+ReadHeaders read_headers(std::span<const std::byte> headers) {
     const std::optional<Table> presets = table(headers, "phdr", preset_record);
     const std::optional<Table> preset_bags = table(headers, "pbag", bag_record);
     const std::optional<Table> preset_generators = table(headers, "pgen", generator_record);
@@ -210,7 +216,7 @@ PresetCosts costs_of_headers(std::span<const std::byte> headers) {
         const std::span<const std::byte> record = presets->at(preset);
         costs[{u16_at(record, bank_at), u16_at(record, program_at)}] = cost;
     }
-    return costs;
+    return {std::move(costs), samples->bytes};
 }
 
 struct FileCloser {
@@ -242,12 +248,12 @@ std::FILE* open_for_reading(const char* utf8_path) {
 
 PresetCosts preset_costs_of(std::span<const std::byte> file) {
     const std::optional<std::span<const std::byte>> headers = header_list(file);
-    return headers ? costs_of_headers(*headers) : PresetCosts{};
+    return headers ? read_headers(*headers).costs : PresetCosts{};
 }
 
 // Reads the chunk headers of the top level only, and then the headers' list whole, leaving the samples,
 // which may take most of a gigabyte, unread.
-PresetCosts read_preset_costs(const std::string& utf8_path) {
+SoundfontHeaders read_soundfont_headers(const std::string& utf8_path) {
     const std::unique_ptr<std::FILE, FileCloser> file(open_for_reading(utf8_path.c_str()));
     if (!file) {
         return {};
@@ -279,7 +285,18 @@ PresetCosts read_preset_costs(const std::string& utf8_path) {
             }
             std::memcpy(alone.data() + top.size(), chunk.data(), chunk.size());
             const std::span<std::byte> rest = std::span(alone).subspan(top.size() + chunk.size());
-            return read_at(file.get(), at + chunk.size(), rest) ? preset_costs_of(alone) : PresetCosts{};
+            if (!read_at(file.get(), at + chunk.size(), rest)) {
+                return {};
+            }
+            const std::optional<std::span<const std::byte>> headers = header_list(alone);
+            ReadHeaders read = headers ? read_headers(*headers) : ReadHeaders{};
+            if (read.costs.empty()) {
+                return {};
+            }
+            // `rest` lies in the file just as it lies here.
+            const auto offset_in_rest = static_cast<uint64_t>(read.samples.data() - rest.data());
+            return {std::move(read.costs),
+                    {at + chunk.size() + offset_in_rest, {read.samples.begin(), read.samples.end()}}};
         }
         at += chunk_header_size + size;
         std::array<std::byte, 4> kind{};

@@ -7,6 +7,12 @@
 // thread and the window. Here a loader of our own selects each preset first, under its own lock, and only
 // then the live one, which finds the samples in the cache and selects at once.
 //
+// A preset that takes long is unpacked by several helpers at once, each on a synthesizer of its own, into
+// the same cache: each reads the soundfont as if it held only its share of the samples, every sample but
+// those being marked as kept in a device's memory, which FluidSynth leaves unread. Each pins its share, and
+// the live synthesizer then finds every sample unpacked. The loader reads each new soundfont while the live
+// synthesizer reads it too, and the helpers read their shares after that.
+//
 // Until its samples are there, a channel's notes, controllers and pitch bends are held back in order, and
 // sent once it has selected. Other channels go on meanwhile. A channel whose notes wait loads first, and the
 // others in the order asked for, which for a song is the order in which its instruments first play. What the
@@ -82,7 +88,8 @@ public:
     SampleLoader& operator=(const SampleLoader&) = delete;
 
     /// Replaces the live synthesizer's soundfont with `replace`, which returns false when it fails, while no
-    /// channel selects. Each channel is then to select its program again, from the new soundfont.
+    /// channel selects. Each channel is then to select its program again, from the new soundfont. Only the
+    /// thread that sends program changes may call it.
     bool replace_soundfont(const std::string& utf8_path, const std::function<bool()>& replace);
 
     /// The channel is to select `program` before its next note.
@@ -126,10 +133,13 @@ private:
     bool has_work() const;
     int64_t next_channel() const;
     uint64_t cost_of(size_t channel) const;
-    void load_own_soundfont(const std::string& utf8_path);
+    uint64_t cost_of(int32_t bank, int32_t program) const;
+    PresetCosts load_own_soundfont(const std::string& utf8_path);
+    void load_helpers_soundfont(const std::string& utf8_path, const SampleHeaders& samples);
+    bool helpers_ready(bool wait);
     bool load_channel(std::unique_lock<std::mutex>& lock, int64_t channel);
     bool load_preset(std::unique_lock<std::mutex>& lock);
-    void select_and_pin(const PresetChoice& preset);
+    void select_and_pin(const PresetChoice& preset, uint64_t cost);
     void request(int64_t channel);
     void request(int64_t channel, uint64_t asked);
     int32_t live_bank(int64_t channel) const;
@@ -139,6 +149,16 @@ private:
     std::unique_ptr<_fluid_hashtable_t, Deleter> settings_;
     std::unique_ptr<_fluid_synth_t, Deleter> own_;
     int own_soundfont_id_ = -1;
+    /// Each has ours's soundfont, or none. Used only by the loading thread and the threads it waits for.
+    struct Helper {
+        std::unique_ptr<_fluid_synth_t, Deleter> synth;
+        int soundfont_id = -1;
+    };
+    std::vector<Helper> helpers_;
+    /// Loads the helpers' shares of the soundfont that ours has just loaded.
+    std::thread helpers_loading_;
+    /// Set by `helpers_loading_` as it ends.
+    std::atomic<bool> helpers_done_ = false;
 
     /// Guards what follows. Never held while samples unpack, so a sender waits only for a selection.
     mutable std::mutex mutex_;
@@ -150,8 +170,13 @@ private:
     PresetCosts costs_;
     /// Asked for by another synthesizer, after the live channels' own.
     std::vector<PresetChoice> presets_to_load_;
-    /// The soundfont that the live synthesizer has and ours has still to load; empty when they agree.
+    /// The soundfont that ours is to load; empty once it has.
     std::string soundfont_to_load_;
+    /// The last that ours began to load, and the one that the live synthesizer has.
+    std::string own_soundfont_;
+    std::string live_soundfont_;
+    /// While the live synthesizer loads a soundfont, no channel selects.
+    bool live_replacing_ = false;
     bool quitting_ = false;
     /// Set before `quitting_`, so that the soundfont no longer opens and a load ends at the preset in hand.
     /// The loading thread reads it inside FluidSynth.

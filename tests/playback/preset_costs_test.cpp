@@ -139,20 +139,27 @@ TEST(PresetCosts, counts_each_sample_of_a_preset_once_and_packed_ones_by_their_b
     EXPECT_EQ(preset_costs_of(unpadded.file()), whole_costs);
 }
 
+// With the costs come the sample headers, which must lie in the file where the reader says.
 TEST(PresetCosts, reads_a_file_without_its_samples) {
     const std::filesystem::path path = std::filesystem::path(testing::TempDir()) / "costs ♯.sf2";
+    const auto read_file = [&](const Bytes& file) {
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size());
+        const SoundfontHeaders headers = read_soundfont_headers(path.string());
+        EXPECT_EQ(headers.samples.sample_count(), 3u);
+        EXPECT_LE(headers.samples.offset + headers.samples.records.size(), file.size());
+        EXPECT_TRUE(std::equal(headers.samples.records.begin(), headers.samples.records.end(),
+                               file.begin() + static_cast<std::ptrdiff_t>(headers.samples.offset)));
+        return headers;
+    };
     const Bytes file = Soundfont().file();
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size());
-    EXPECT_EQ(read_preset_costs(path.string()), whole_costs);
+    EXPECT_EQ(read_file(file).costs, whole_costs);
     Soundfont unpadded;
     unpadded.padded = false;
-    const Bytes unpadded_file = unpadded.file();
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(unpadded_file.data()), unpadded_file.size());
-    EXPECT_EQ(read_preset_costs(path.string()), whole_costs);
+    EXPECT_EQ(read_file(unpadded.file()).costs, whole_costs);
     std::filesystem::resize_file(path, file.size() - 10);
-    EXPECT_EQ(read_preset_costs(path.string()), PresetCosts{});
-    EXPECT_EQ(read_preset_costs((path.parent_path() / "missing.sf2").string()), PresetCosts{});
+    EXPECT_EQ(read_soundfont_headers(path.string()).costs, PresetCosts{});
+    EXPECT_TRUE(read_soundfont_headers(path.string()).samples.records.empty());
+    EXPECT_EQ(read_soundfont_headers((path.parent_path() / "missing.sf2").string()).costs, PresetCosts{});
 }
 
 // Each gives no costs at all, read within bounds (the sanitizers' builds check that).

@@ -8,7 +8,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <thread>
+#include <vector>
 
 using namespace godot;
 using namespace testing;
@@ -161,11 +163,17 @@ TEST_F(SynthHost, LoadsAnInstrumentsSamplesOnlyOnceItIsToSound) {
         transport->stop();
         transport->update();
     }
-    // A song that was loaded has its samples loaded meanwhile.
+    // A channel that has sounded selects its program from the next soundfont by itself, once the loader has
+    // unpacked it: when is the loader's affair, so only that it comes is certain.
     ASSERT_TRUE(synth->load_soundfont(small_soundfont));
-    EXPECT_EQ(selected_program(), -1);
-    server->refresh_all_channels();
     EXPECT_TRUE(eventually([&] { return selected_program() == violin; }));
+    // One that has not waits for a song's instruments to be sent.
+    constexpr int64_t unsounded = 6;
+    Instrument_midi_channel_set(instrument, unsounded);
+    ASSERT_TRUE(synth->load_soundfont(small_soundfont));
+    EXPECT_EQ(test::selected_program(unsounded), -1);
+    server->refresh_all_channels();
+    EXPECT_TRUE(eventually([&] { return test::selected_program(unsounded) == violin; }));
 
     // A note is heard with the program that its channel was last given.
     server->program_change(0, violin);
@@ -188,7 +196,6 @@ TEST(RenderSynthesizer, SelectsNoPresetWithItsSoundfont) {
 
 // A soundfont of compressed samples takes long to unpack a piano: long enough to see who waits for it.
 TEST_F(SynthHost, WaitsForSamplesOnlyOnTheChannelThatNeedsThem) {
-    constexpr const char* compressed_soundfont = "/usr/share/sounds/sf3/MuseScore_General_Lite.sf3";
     constexpr int64_t other_channel = 5;
     constexpr int64_t woodblock = 115;
     constexpr int64_t strings = 48;
@@ -224,7 +231,6 @@ TEST_F(SynthHost, WaitsForSamplesOnlyOnTheChannelThatNeedsThem) {
 // Quitting gives up the piano's load halfway; what the loader had yet to read must not stay behind as
 // silence.
 TEST_F(SynthHost, LeavesThePianoWholeForTheNextStartWhenItQuitsDuringItsLoad) {
-    constexpr const char* compressed_soundfont = "/usr/share/sounds/sf3/MuseScore_General_Lite.sf3";
     for (const bool quit_halfway : {true, false}) {
         synth->setup(add_stream_player(), {});
         ASSERT_TRUE(synth->load_soundfont(compressed_soundfont));
@@ -240,7 +246,6 @@ TEST_F(SynthHost, LeavesThePianoWholeForTheNextStartWhenItQuitsDuringItsLoad) {
 
 // The piano's samples take a second to unpack, a woodblock's a moment.
 TEST_F(SynthHost, UnpacksFirstTheSamplesThatPlaybackNeedsFirst) {
-    constexpr const char* compressed_soundfont = "/usr/share/sounds/sf3/MuseScore_General_Lite.sf3";
     constexpr int64_t woodblock = 115;
     constexpr int64_t woodblock_channel = 5;
     constexpr int64_t beat = 192;
@@ -262,10 +267,42 @@ TEST_F(SynthHost, UnpacksFirstTheSamplesThatPlaybackNeedsFirst) {
     EXPECT_EQ(selected_program(0), 0);
 }
 
+// The loader's helpers each unpack a share of the piano's samples; the piano must sound as when a synthesizer
+// unpacks it alone. That one reads the soundfont by another name, which FluidSynth's cache keeps apart.
+TEST(SampleLoader, UnpacksWithItsHelpersWhatSoundsAsWhenOneSynthesizerUnpacksItAlone) {
+    const std::filesystem::path other_name = std::filesystem::path(testing::TempDir()) / "same soundfont.sf3";
+    std::filesystem::remove(other_name);
+    std::filesystem::create_symlink(compressed_soundfont, other_name);
+    const BareSynths synths;
+    // Every key at two strengths, to reach every sample of the preset.
+    const auto keyboard = [](fluid_synth_t* synth, const auto& note_on) {
+        for (int key = 21; key <= 108; ++key) {
+            note_on(key, key % 2 == 0 ? 30 : 127);
+        }
+        return BareSynths::sound_of(synth);
+    };
+
+    const BareSynths::Handle alone = synths.make();
+    ASSERT_NE(fluid_synth_sfload(alone.get(), other_name.string().c_str(), 0), FLUID_FAILED);
+    fluid_synth_program_change(alone.get(), 0, 0);
+    const std::vector<float> expected = keyboard(
+        alone.get(), [&](int key, int velocity) { fluid_synth_noteon(alone.get(), 0, key, velocity); });
+
+    ASSERT_TRUE(synths.load_live(compressed_soundfont));
+    synths.loader->program_change(0, 0);
+    const std::vector<float> heard = keyboard(synths.live.get(), [&](int key, int velocity) {
+        synths.loader->send({ChannelMessage::Kind::NoteOn, 0, key, velocity});
+        if (key == 21) {
+            ASSERT_TRUE(synths.loader->wait_until_loaded(std::chrono::seconds(60)));
+        }
+    });
+    EXPECT_EQ(heard, expected);
+    EXPECT_GT(*std::ranges::max_element(heard), 0.01f);
+}
+
 // Of instruments that come in together, the one that unpacks soonest is ready first, and only the piano
 // waits for itself.
 TEST_F(SynthHost, UnpacksFirstTheCheapestOfTheSamplesNeededAtOnce) {
-    constexpr const char* compressed_soundfont = "/usr/share/sounds/sf3/MuseScore_General_Lite.sf3";
     constexpr int64_t woodblock = 115;
     constexpr int64_t woodblock_channel = 5;
     synth->setup(nullptr, {});

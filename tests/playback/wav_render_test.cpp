@@ -5,14 +5,19 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <complex>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <numbers>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 using namespace testing;
 using namespace std::string_literals;
@@ -296,6 +301,34 @@ TEST_F(Render, UnpacksEachSampleOnceForAllRendersOfASoundfont) {
 
     silence_the_samples(engine.user_dir() / "font.sf2");
     EXPECT_EQ(render().samples, first.samples);
+}
+
+// The sample loader reads a soundfont beside the live synthesizer's load. When that fails, the loader has
+// to take up again the one that the live one keeps, or a preset that it is asked for afterwards would be
+// unpacked by no one but the live one, under the lock that the audio waits on. The loader is heard through
+// FluidSynth's cache: once the file is silenced, only the samples that the loader unpacked still sound.
+TEST(SampleLoader, TakesUpAgainTheSoundfontThatStaysWhenTheLiveOneFailsToLoadAnother) {
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "staying soundfont";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string font = (folder / "font.sf2").string();
+    std::filesystem::copy_file(small_soundfont, font);
+    const BareSynths synths;
+    ASSERT_TRUE(synths.load_live(font));
+    // The live one fails slowly enough for the loader to have begun.
+    EXPECT_FALSE(synths.loader->replace_soundfont((folder / "missing.sf2").string(), [] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return false;
+    }));
+    synths.loader->load(std::vector<PresetChoice>{{0, 0, 0}});
+    ASSERT_TRUE(synths.loader->wait_until_loaded(std::chrono::seconds(30)));
+
+    silence_the_samples(font);
+    const BareSynths::Handle later = synths.make();
+    ASSERT_NE(fluid_synth_sfload(later.get(), font.c_str(), 1), FLUID_FAILED);
+    fluid_synth_noteon(later.get(), 0, 60, 127);
+    const std::vector<float> sound = BareSynths::sound_of(later.get());
+    EXPECT_GT(*std::ranges::max_element(sound), 0.01f);
 }
 
 TEST_F(Render, IsSilentWithoutASoundfont) {
