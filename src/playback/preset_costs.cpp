@@ -219,6 +219,12 @@ ReadHeaders read_headers(std::span<const std::byte> headers) {
     return {std::move(costs), samples->bytes};
 }
 
+/// The costs and the sample headers of a whole file in memory.
+ReadHeaders read_headers_of(std::span<const std::byte> file) {
+    const std::optional<std::span<const std::byte>> headers = header_list(file);
+    return headers ? read_headers(*headers) : ReadHeaders{};
+}
+
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
@@ -247,8 +253,7 @@ std::FILE* open_for_reading(const char* utf8_path) {
 }
 
 PresetCosts preset_costs_of(std::span<const std::byte> file) {
-    const std::optional<std::span<const std::byte>> headers = header_list(file);
-    return headers ? read_headers(*headers).costs : PresetCosts{};
+    return read_headers_of(file).costs;
 }
 
 // Reads the chunk headers of the top level only, and then the headers' list whole, leaving the samples,
@@ -288,8 +293,7 @@ SoundfontHeaders read_soundfont_headers(const std::string& utf8_path) {
             if (!read_at(file.get(), at + chunk.size(), rest)) {
                 return {};
             }
-            const std::optional<std::span<const std::byte>> headers = header_list(alone);
-            ReadHeaders read = headers ? read_headers(*headers) : ReadHeaders{};
+            ReadHeaders read = read_headers_of(alone);
             if (read.costs.empty()) {
                 return {};
             }

@@ -474,15 +474,14 @@ uint64_t SampleLoader::cost_of(size_t channel) const {
     if (costs_.empty()) {
         return 0;
     }
-    const auto found = costs_.find({live_bank(static_cast<int64_t>(channel)), channels_[channel].program});
-    return found != costs_.end() ? found->second : std::numeric_limits<uint64_t>::max();
+    return listed_cost(live_bank(static_cast<int64_t>(channel)), channels_[channel].program)
+        .value_or(std::numeric_limits<uint64_t>::max());
 }
 
-// On the loading thread, the only one that changes `costs_`, which needs no lock to read them. Nothing for a
-// preset that the file doesn't list.
-uint64_t SampleLoader::cost_of(int32_t bank, int32_t program) const {
+// Under `mutex_`, or on the loading thread, the only one that changes `costs_`.
+std::optional<uint64_t> SampleLoader::listed_cost(int32_t bank, int32_t program) const {
     const auto found = costs_.find({bank, program});
-    return found != costs_.end() ? found->second : 0;
+    return found != costs_.end() ? std::optional(found->second) : std::nullopt;
 }
 
 // The helpers then load their shares beside what ours unpacks meanwhile. Gives the costs of the new one's
@@ -552,7 +551,7 @@ bool SampleLoader::load_channel(std::unique_lock<std::mutex>& lock, int64_t chan
     const int32_t program = channels_[static_cast<size_t>(channel)].program;
     lock.unlock();
     const int32_t bank = live_bank(channel);
-    select_and_pin({static_cast<int32_t>(channel), bank, program}, cost_of(bank, program));
+    select_and_pin({static_cast<int32_t>(channel), bank, program});
     lock.lock();
     if (quitting_) {
         return false;
@@ -579,15 +578,17 @@ bool SampleLoader::load_channel(std::unique_lock<std::mutex>& lock, int64_t chan
 bool SampleLoader::load_preset(std::unique_lock<std::mutex>& lock) {
     const PresetChoice preset = presets_to_load_.front();
     lock.unlock();
-    select_and_pin(preset, cost_of(preset.bank, preset.program));
+    select_and_pin(preset);
     lock.lock();
     // Only this thread takes them off.
     presets_to_load_.erase(presets_to_load_.begin());
     return !quitting_;
 }
 
-// Of a preset shared out, each helper pins its share. On the loading thread, without `mutex_`.
-void SampleLoader::select_and_pin(const PresetChoice& choice, uint64_t cost) {
+// Of a preset shared out, each helper pins its share; one that the file doesn't list is left to ours. On the
+// loading thread, without `mutex_`.
+void SampleLoader::select_and_pin(const PresetChoice& choice) {
+    const uint64_t cost = listed_cost(choice.bank, choice.program).value_or(0);
     if (cost >= least_shared_cost && helpers_ready(cost >= shared_cost)) {
         on_helpers(0, helpers_.size(), cancelled_, [this, &choice](size_t index) {
             select_and_pin_on(helpers_[index].synth.get(), helpers_[index].soundfont_id, choice);

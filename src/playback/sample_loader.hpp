@@ -31,6 +31,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <thread>
@@ -133,13 +134,13 @@ private:
     bool has_work() const;
     int64_t next_channel() const;
     uint64_t cost_of(size_t channel) const;
-    uint64_t cost_of(int32_t bank, int32_t program) const;
+    std::optional<uint64_t> listed_cost(int32_t bank, int32_t program) const;
     PresetCosts load_own_soundfont(const std::string& utf8_path);
     void load_helpers_soundfont(const std::string& utf8_path, const SampleHeaders& samples);
     bool helpers_ready(bool wait);
     bool load_channel(std::unique_lock<std::mutex>& lock, int64_t channel);
     bool load_preset(std::unique_lock<std::mutex>& lock);
-    void select_and_pin(const PresetChoice& preset, uint64_t cost);
+    void select_and_pin(const PresetChoice& preset);
     void request(int64_t channel);
     void request(int64_t channel, uint64_t asked);
     int32_t live_bank(int64_t channel) const;
